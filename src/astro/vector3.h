@@ -1,0 +1,12 @@
+// Rectangular coordinates.
+#pragma once
+
+namespace mpeph::astro {
+
+struct Vector3 {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+}  // namespace mpeph::astro

@@ -1,0 +1,118 @@
+// Checked arithmetic: the elementary functions of the numeric code, each of
+// which tests its argument before the operation and ends the run with the
+// arithmetic error report of the failing condition.
+//
+// How failures are caught:
+//  - A named function (sqrt, log10, pow, exp, sin, cos, tan, atan2) tests its
+//    own domain before it computes.  When the test fails it first looks at the
+//    floating-point exception flags: a plain operation that already failed
+//    (a division by zero, an overflow, an invalid operation) came first, and
+//    that is the one reported.
+//  - Plain arithmetic (+ - * /) is not wrapped.  Its failures raise the IEEE
+//    flags FE_DIVBYZERO, FE_OVERFLOW and FE_INVALID, which every numeric step
+//    tests at its end with check_float_flags() after clearing them at its
+//    start with clear_float_flags().
+// A new numeric function therefore calls the checked_* forms for the named
+// functions, writes plain arithmetic as it stands, and is called from a step
+// that clears the flags before and checks them after (the run driver does
+// this around the element conversion and around every table row).
+#pragma once
+
+#ifdef __FAST_MATH__
+#error "mpeph needs IEEE double arithmetic: do not build it with -ffast-math or -Ofast"
+#endif
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+
+#include "fields/run_end.h"
+
+namespace mpeph::fields {
+
+inline constexpr int kDivideByZero = 2100;
+inline constexpr int kMathOverflow = 2101;
+inline constexpr int kSinCosRange = 2102;
+inline constexpr int kExpRange = 2103;
+inline constexpr int kSqrtNegative = 2104;
+inline constexpr int kLogNonPositive = 2105;
+inline constexpr int kArctanZero = 2131;
+inline constexpr int kNegativeToRealPower = 2133;
+inline constexpr int kZeroToNegativePower = 2134;
+inline constexpr int kIndefinite = 2136;
+
+// Largest argument of exp whose result is finite.
+inline constexpr double kExpArgumentLimit = 709.782712893384;
+// Smallest magnitude at which sine, cosine and tangent refuse their argument (2^63).
+inline constexpr double kTrigArgumentLimit = 9223372036854775808.0;
+
+inline constexpr int kFailureFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+
+// Clears the failure flags; called at the start of a numeric step.
+inline void clear_float_flags() { std::feclearexcept(kFailureFlags); }
+
+// Throws the arithmetic report of a plain operation that failed since the
+// flags were cleared: division by zero before overflow before invalid.
+void check_float_flags(Place at = {});
+
+// Ends the run for a named function whose own test failed (after reporting an
+// earlier plain failure, if there was one).
+[[noreturn]] void fail_checked(int code, Place at);
+
+inline double checked_sqrt(double x, Place at = {}) {
+  if (x < 0.0) fail_checked(kSqrtNegative, at);
+  return std::sqrt(x);
+}
+
+inline double checked_log10(double x, Place at = {}) {
+  if (!(x > 0.0) && !std::isnan(x)) fail_checked(kLogNonPositive, at);
+  return std::log10(x);
+}
+
+inline double checked_exp(double x, Place at = {}) {
+  if (x > kExpArgumentLimit) fail_checked(kExpRange, at);
+  return std::exp(x);
+}
+
+inline double checked_sin(double x, Place at = {}) {
+  if (std::fabs(x) >= kTrigArgumentLimit) fail_checked(kSinCosRange, at);
+  return std::sin(x);
+}
+
+inline double checked_cos(double x, Place at = {}) {
+  if (std::fabs(x) >= kTrigArgumentLimit) fail_checked(kSinCosRange, at);
+  return std::cos(x);
+}
+
+inline double checked_tan(double x, Place at = {}) {
+  if (std::fabs(x) >= kTrigArgumentLimit) fail_checked(kSinCosRange, at);
+  return std::tan(x);
+}
+
+inline double checked_atan2(double y, double x, Place at = {}) {
+  if (y == 0.0 && x == 0.0) fail_checked(kArctanZero, at);
+  return std::atan2(y, x);
+}
+
+// Real power base^exponent.
+inline double checked_pow(double base, double exponent, Place at = {}) {
+  if (base < 0.0 && std::trunc(exponent) != exponent) fail_checked(kNegativeToRealPower, at);
+  if (base == 0.0 && exponent < 0.0) fail_checked(kZeroToNegativePower, at);
+  return std::pow(base, exponent);
+}
+
+// Division a / b where the code divides by a value that can be zero and the
+// report must name this very division.
+inline double checked_div(double a, double b, Place at = {}) {
+  if (b == 0.0) fail_checked(a == 0.0 || std::isnan(a) ? kIndefinite : kDivideByZero, at);
+  return a / b;
+}
+
+// A double truncated toward zero and passed through a 32-bit signed integer;
+// a value outside that range (or not a number) is an invalid operation.
+inline std::int32_t checked_trunc_int32(double x, Place at = {}) {
+  if (!(x > -2147483649.0 && x < 2147483648.0)) fail_checked(kIndefinite, at);
+  return static_cast<std::int32_t>(x);
+}
+
+}  // namespace mpeph::fields

@@ -1,0 +1,149 @@
+// The fixed-column field engine: a format text is parsed once into a list of
+// descriptors (A, I, F, X with repeat counts); records are read from and
+// written to plain character strings through it.
+//
+// The engine never throws and never ends the run: every read and write returns
+// a FieldStatus, and the caller (a unit, an internal record, a dialogue read
+// with an error branch) decides what a failure means.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mpeph::fields {
+
+// Codes of field errors (error class 14, "Data format").
+inline constexpr int kBadRealText = 1236;           // F text not a number, or overflows
+inline constexpr int kFieldTooLong = 1251;          // I collects > 36 chars, F > 40
+inline constexpr int kSecondInternalRecord = 1265;  // a second record written to an internal record
+inline constexpr int kInternalRecordFull = 1266;    // a write beyond the internal record's length
+inline constexpr int kBadIntegerText = 1274;        // I text not an integer or outside 32 bits
+inline constexpr int kItemKindMismatch = 1274;      // an item under a descriptor of another kind
+
+// Outcome of a read or write: ok, end of file (external sources only), or a
+// field error with its code.
+struct FieldStatus {
+  enum class Kind { ok, end_of_file, field_error };
+  Kind kind = Kind::ok;
+  int code = 0;
+  constexpr bool ok() const { return kind == Kind::ok; }
+  static constexpr FieldStatus success() { return {}; }
+  static constexpr FieldStatus end() { return {Kind::end_of_file, 0}; }
+  static constexpr FieldStatus error(int c) { return {Kind::field_error, c}; }
+};
+
+struct Descriptor {
+  enum class Kind { text, integer, real, skip };
+  Kind kind = Kind::skip;
+  int repeat = 1;     // data descriptors: items served
+  int width = 0;      // A: 0 means "the length of the item"; X: columns skipped
+  int decimals = 0;   // F only
+};
+
+// A parsed format text such as " (I4,I3,1X,A2,A1,A5)\r".  Scanning starts at
+// the first "(" and ends at the matching final ")"; blanks inside are ignored,
+// letters are taken in either case, and nothing after the final ")" is looked at.
+class FormatText {
+ public:
+  // Parses the stored text.  The program's format texts are constants; a
+  // malformed text throws std::invalid_argument.
+  explicit FormatText(std::string_view stored_text);
+
+  const std::vector<Descriptor>& descriptors() const { return descriptors_; }
+  // The most columns one record read with this format can consume (A without
+  // a width counts as unbounded: npos).  A unit uses it to read no more of a
+  // line than a read needs.
+  std::size_t record_extent() const { return extent_; }
+
+ private:
+  std::vector<Descriptor> descriptors_;
+  std::size_t extent_ = 0;
+};
+
+// Destination of one read item.
+struct InItem {
+  enum class Kind { integer, real, text };
+  Kind kind;
+  std::int32_t* integer_ptr = nullptr;
+  double* real_ptr = nullptr;
+  char* text_ptr = nullptr;
+  std::size_t text_length = 0;
+
+  static InItem of(std::int32_t& v) { return {Kind::integer, &v, nullptr, nullptr, 0}; }
+  static InItem of(double& v) { return {Kind::real, nullptr, &v, nullptr, 0}; }
+  // A text item of fixed length: the string's current size.
+  static InItem of(std::string& v) { return {Kind::text, nullptr, nullptr, v.data(), v.size()}; }
+  static InItem text(char* data, std::size_t length) {
+    return {Kind::text, nullptr, nullptr, data, length};
+  }
+};
+
+// Value of one written item.
+struct OutItem {
+  enum class Kind { integer, real, text };
+  Kind kind;
+  std::int32_t integer = 0;
+  double real = 0.0;
+  std::string_view text{};
+
+  static OutItem of(std::int32_t v) { return {Kind::integer, v, 0.0, {}}; }
+  static OutItem of(double v) { return {Kind::real, 0, v, {}}; }
+  static OutItem of(std::string_view v) { return {Kind::text, 0, 0.0, v}; }
+};
+
+// A supplier of records for read_fields: one line of a unit, or an internal
+// record.  next_record delivers the next record (at most max_columns of it are
+// needed) or reports end of file or a failure of the unit.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  virtual FieldStatus next_record(std::size_t max_columns, std::string_view& record) = 0;
+};
+
+// A receiver of records for write_fields: a unit, or an internal record.
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  virtual FieldStatus deliver(std::string_view record) = 0;
+  // At most this many characters fit in one record (an internal record's
+  // length); appending beyond it is the field error 1266.
+  virtual std::size_t capacity() const { return std::string_view::npos; }
+};
+
+// Reads one record (more only when items remain after the final ")") and
+// stores a value in each item, in order.
+FieldStatus read_fields(RecordSource& source, const FormatText& format,
+                        std::span<const InItem> items);
+
+// Edits the items, in order, into one record and delivers it.
+FieldStatus write_fields(RecordSink& sink, const FormatText& format,
+                         std::span<const OutItem> items);
+
+// Internal records: a character variable of fixed length.
+// Reading: its characters are the record.
+FieldStatus read_internal(std::string_view variable, const FormatText& format,
+                          std::span<const InItem> items);
+// Writing: the variable receives the record, blank-filled to its length.
+FieldStatus write_internal(std::span<char> variable, const FormatText& format,
+                           std::span<const OutItem> items);
+
+// Single-field editors, exposed for the tests and the benchmarks.
+// Appends the Fw.d text of x (w characters) to out.
+void edit_real(std::string& out, double x, int width, int decimals);
+// Appends the Iw text of v (w characters) to out.
+void edit_integer(std::string& out, std::int32_t v, int width);
+// The 16 significant decimal digits of a finite non-zero |x| by the rule of
+// the F editor (trailing zeros removed) and its decimal exponent E, with
+// |x| = 0.D × 10^E.
+struct DecimalDigits {
+  char digits[17] = {};
+  int length = 0;
+  int exponent = 0;
+};
+DecimalDigits sixteen_digits(double magnitude);
+
+}  // namespace mpeph::fields

@@ -1,0 +1,53 @@
+// How a run ends early.  Code deep inside the program (a field read, a checked
+// logarithm, the two-body motion) never calls exit(): it throws a RunEnd, and
+// the run driver catches it, writes the stop text or the error report, closes
+// the units and returns the exit status.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mpeph::fields {
+
+// Where a failure happened, printed in the place line of the error report as
+// "PC = ssss: oooo": the subsystem number and the number of the operation in
+// it.  Zero where nothing better is known.
+struct Place {
+  std::uint16_t subsystem = 0;
+  std::uint16_t operation = 0;
+};
+
+enum class EndKind {
+  stop,           // the stop text alone (end of ELS.IN before the first line)
+  input_wrong,    // "Input wrong", then the stop text
+  error_report,   // the error report (a unit, a field or an arithmetic failure)
+  orbit_failure,  // "Orbit solution failed to converge", then the stop text
+};
+
+struct RunEnd {
+  EndKind kind = EndKind::stop;
+  int code = 0;         // error report code (1004, 2105, ...)
+  int error_class = 0;  // 0 for arithmetic failures and internal records
+  std::string message;  // the text after "? Error: "
+  Place place{};
+};
+
+// Error classes of unit failures and the text that begins their messages.
+inline constexpr int kClassOperation = 3;
+inline constexpr int kClassFileName = 7;
+inline constexpr int kClassDeviceFull = 8;
+inline constexpr int kClassFileNotFound = 10;
+inline constexpr int kClassDataFormat = 14;
+
+// The text of an error class (1 to 17); empty for any other number.
+const char* error_class_text(int error_class);
+
+// The message of an arithmetic failure code (2100 to 2136).
+const char* arithmetic_message(int code);
+
+// Builders for the three kinds of report.
+RunEnd unit_failure(int code, int error_class, const std::string& file_name, Place at = {});
+RunEnd internal_record_failure(int code, Place at = {});
+RunEnd arithmetic_failure(int code, Place at = {});
+
+}  // namespace mpeph::fields
