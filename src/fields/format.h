@@ -39,9 +39,9 @@ struct FieldStatus {
 struct Descriptor {
   enum class Kind { text, integer, real, skip };
   Kind kind = Kind::skip;
-  int repeat = 1;     // data descriptors: items served
-  int width = 0;      // A: 0 means "the length of the item"; X: columns skipped
-  int decimals = 0;   // F only
+  int repeat = 1;    // data descriptors: items served
+  int width = 0;     // A: 0 means "the length of the item"; X: columns skipped
+  int decimals = 0;  // F only
 };
 
 // A parsed format text such as " (I4,I3,1X,A2,A1,A5)\r".  Scanning starts at
@@ -54,6 +54,8 @@ class FormatText {
   explicit FormatText(std::string_view stored_text);
 
   const std::vector<Descriptor>& descriptors() const { return descriptors_; }
+  // Whether the list holds at least one A, I or F descriptor.
+  bool has_data_descriptor() const { return has_data_; }
   // The most columns one record read with this format can consume (A without
   // a width counts as unbounded: npos).  A unit uses it to read no more of a
   // line than a read needs.
@@ -62,6 +64,7 @@ class FormatText {
  private:
   std::vector<Descriptor> descriptors_;
   std::size_t extent_ = 0;
+  bool has_data_ = false;
 };
 
 // Destination of one read item.
@@ -112,6 +115,12 @@ class RecordSink {
   // At most this many characters fit in one record (an internal record's
   // length); appending beyond it is the field error 1266.
   virtual std::size_t capacity() const { return std::string_view::npos; }
+  // The engine builds each record here before delivering it; the sink keeps
+  // it so that its storage is reused from one write to the next.
+  std::string& record_buffer() { return record_buffer_; }
+
+ private:
+  std::string record_buffer_;
 };
 
 // Reads one record (more only when items remain after the final ")") and
@@ -124,21 +133,32 @@ FieldStatus write_fields(RecordSink& sink, const FormatText& format,
                          std::span<const OutItem> items);
 
 // Internal records: a character variable of fixed length.
-// Reading: its characters are the record.
+// Reading: its characters are the record; a read that needs a second record
+// fails with kSecondInternalRecord.
 FieldStatus read_internal(std::string_view variable, const FormatText& format,
                           std::span<const InItem> items);
-// Writing: the variable receives the record, blank-filled to its length.
+// Writing: the variable receives the record, blank-filled to its length.  A
+// field that would reach past the length fails with kInternalRecordFull, a
+// second record with kSecondInternalRecord; the fields written before the
+// failure stay in the variable, blank-filled.
 FieldStatus write_internal(std::span<char> variable, const FormatText& format,
                            std::span<const OutItem> items);
 
 // Single-field editors, exposed for the tests and the benchmarks.
-// Appends the Fw.d text of x (w characters) to out.
+// Appends the Fw.d text of x (w characters) to out.  A value that is not a
+// number is written from "*#NAN" ("*#IND" for the indefinite value that
+// invalid operations produce, sign bit set and no payload), an infinity from
+// "*#INF", cut to w or filled up to w on the right with asterisks.
 void edit_real(std::string& out, double x, int width, int decimals);
 // Appends the Iw text of v (w characters) to out.
 void edit_integer(std::string& out, std::int32_t v, int width);
-// The 16 significant decimal digits of a finite non-zero |x| by the rule of
-// the F editor (trailing zeros removed) and its decimal exponent E, with
-// |x| = 0.D × 10^E.
+// The 16 significant decimal digits D of a finite non-zero magnitude by the
+// rule of the F editor, and its decimal exponent E, with magnitude ≈ 0.D × 10^E
+// and 0.1 ≤ magnitude × 10^-E < 1.  The exact decimal expansion is cut after
+// its 16th significant digit, and that digit is raised by one (with carries;
+// 10^16 becomes "1" with E + 1) when the discarded part is at least
+// 0.50018279848418246 of its unit.  Trailing zeros of D are removed.  A
+// negative argument is taken by its magnitude; zero gives "0" with E = 0.
 struct DecimalDigits {
   char digits[17] = {};
   int length = 0;

@@ -45,6 +45,14 @@ const char* error_class_text(int error_class);
 // The message of an arithmetic failure code (2100 to 2136).
 const char* arithmetic_message(int code);
 
+// An end without a report: the stop, "Input wrong", the orbit failure.
+inline RunEnd plain_end(EndKind kind, Place at = {}) {
+  RunEnd end;
+  end.kind = kind;
+  end.place = at;
+  return end;
+}
+
 // Builders for the three kinds of report.
 RunEnd unit_failure(int code, int error_class, const std::string& file_name, Place at = {});
 RunEnd internal_record_failure(int code, Place at = {});

@@ -1,0 +1,129 @@
+#include "fields/console.h"
+
+#include <array>
+
+namespace mpeph::fields {
+
+namespace {
+constexpr std::size_t kFlushSize = 1 << 16;
+constexpr std::size_t kTextChunk = 79;
+constexpr int kCarriageReturn = 13;
+constexpr int kLineFeed = 10;
+constexpr int kCtrlZ = 26;
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kStopText = "Stop - Program terminated.";
+constexpr int kCodeWidth = 5;
+constexpr int kHexDigits = 4;
+constexpr int kHexBase = 16;
+
+// " hhhh": a blank and four hexadecimal digits with leading zeros.
+std::string blank_and_hex(unsigned value) {
+  static constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string text(1 + kHexDigits, ' ');
+  for (int i = kHexDigits; i >= 1; --i) {
+    text[static_cast<std::size_t>(i)] = kDigits[value % kHexBase];
+    value /= kHexBase;
+  }
+  return text;
+}
+}  // namespace
+
+void Console::put(std::string_view bytes) {
+  if (broken_) return;
+  buffer_.append(bytes);
+  if (buffer_.size() >= kFlushSize) flush();
+}
+
+void Console::flush() {
+  if (!broken_ && !buffer_.empty() && !out_.write(buffer_.data(), buffer_.size())) broken_ = true;
+  buffer_.clear();
+}
+
+FieldStatus Console::deliver(std::string_view record) {
+  const char control = record.empty() ? ' ' : record.front();
+  switch (control) {
+    case '0': put("\r\n\n"); break;
+    case '1': put("\r\n\f\b \r"); break;
+    case '+': put("\r"); break;
+    case ' ':
+      if (state_ == ConsoleLineState::line_pending) put(kCrLf);
+      break;
+    default: put(kCrLf); break;
+  }
+  if (!record.empty()) put(record.substr(1));
+  state_ = ConsoleLineState::line_pending;
+  return FieldStatus::success();
+}
+
+FieldStatus Console::next_record(std::size_t /*max_columns*/, std::string_view& record) {
+  if (state_ == ConsoleLineState::line_pending) put(kCrLf);
+  flush();
+  state_ = ConsoleLineState::after_answer;
+  answer_.clear();
+  int c = reader_.get();
+  if (c == -1) return FieldStatus::end();  // nothing left to read: no echo
+  if (c == -2) return FieldStatus::error(kNoDataCode);
+  const bool end_of_input = c == kCtrlZ;
+  bool too_long = false;
+  while (c >= 0 && c != kLineFeed) {
+    if (c == kCarriageReturn && reader_.peek() == kLineFeed) {
+      c = reader_.get();
+      break;
+    }
+    if (answer_.size() < kMaxAnswerLength) {
+      answer_.push_back(static_cast<char>(c));
+    } else {
+      too_long = true;
+    }
+    c = reader_.get();
+  }
+  if (!input_is_terminal_) put("\n");
+  if (c == -2) return FieldStatus::error(kNoDataCode);
+  if (end_of_input) return FieldStatus::end();
+  if (too_long) return FieldStatus::error(kAnswerTooLongCode);
+  record = answer_;
+  return FieldStatus::success();
+}
+
+void Console::write_text(std::string_view text) {
+  std::string record;
+  do {
+    const std::string_view chunk = text.substr(0, kTextChunk);
+    text.remove_prefix(chunk.size());
+    record.assign(1, ' ');
+    record.append(chunk);
+    deliver(record);
+  } while (!text.empty());
+}
+
+void Console::write_stop_text() {
+  if (state_ != ConsoleLineState::after_answer) put(kCrLf);
+  put(kStopText);
+  put(kCrLf);
+  flush();
+}
+
+void Console::write_report(const RunEnd& end) {
+  const bool pending = state_ == ConsoleLineState::line_pending;
+  put(kCrLf);
+  put("? Error: ");
+  put(end.message);
+  put(kCrLf);
+  std::string code_line = "  Error Code";
+  edit_integer(code_line, end.code, kCodeWidth);
+  if (end.error_class != 0) {
+    code_line += ", Status ";
+    code_line += blank_and_hex(static_cast<unsigned>(end.error_class));
+  }
+  put(code_line);
+  put(kCrLf);
+  std::string place_line = "PC =" + blank_and_hex(end.place.subsystem) + ":" +
+                           blank_and_hex(end.place.operation) + "; SS =" + blank_and_hex(0) +
+                           ", FP =" + blank_and_hex(0) + ", SP =" + blank_and_hex(0);
+  put(place_line);
+  put(kCrLf);
+  if (pending) put(kCrLf);
+  flush();
+}
+
+}  // namespace mpeph::fields

@@ -1,0 +1,155 @@
+// The A, I and F editors.
+#include "fields/field_write.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "fields/format.h"
+
+namespace mpeph::fields {
+namespace {
+
+constexpr char kOverflowMark = '*';
+// The first discarded digit from which the kept digits are rounded up.
+constexpr char kRoundUpDigit = '5';
+constexpr std::int64_t kDecimalBase = 10;
+// Digits of the largest 32-bit magnitude, 2147483648.
+constexpr int kMaxIntegerDigits = 10;
+
+// The texts of values that are not numbers; the first character of each
+// ("1" in the stored form) is written as an asterisk.
+constexpr std::string_view kNotANumberText = "*#NAN";
+constexpr std::string_view kIndefiniteText = "*#IND";
+constexpr std::string_view kInfinityText = "*#INF";
+// The value that invalid operations produce: sign set, quiet, no payload.
+constexpr std::uint64_t kIndefiniteBits = 0xFFF8000000000000;
+
+void fill(std::span<char> field, char c) { std::fill(field.begin(), field.end(), c); }
+
+// Writes the text right-justified, or asterisks when it is wider than field.
+void right_justify(std::span<char> field, std::string_view text) {
+  if (text.size() > field.size()) {
+    fill(field, kOverflowMark);
+    return;
+  }
+  const std::size_t blanks = field.size() - text.size();
+  fill(field.first(blanks), ' ');
+  std::memcpy(field.data() + blanks, text.data(), text.size());
+}
+
+void edit_not_finite(std::span<char> field, double x) {
+  std::string_view text = kInfinityText;
+  if (std::isnan(x)) {
+    text = std::bit_cast<std::uint64_t>(x) == kIndefiniteBits ? kIndefiniteText : kNotANumberText;
+  }
+  const std::size_t shown = std::min(field.size(), text.size());
+  std::memcpy(field.data(), text.data(), shown);
+  fill(field.subspan(shown), kOverflowMark);
+}
+
+// Rounds the digits half up to the k = decimals + E digits that reach the
+// field; trailing zeros of a rounded result are removed.
+void round_to_field(DecimalDigits& d, int decimals) {
+  const int kept = decimals + d.exponent;
+  if (kept < 0) {
+    d.length = 0;
+    return;
+  }
+  if (kept >= d.length) return;
+  const bool up = d.digits[kept] >= kRoundUpDigit;
+  d.length = kept;
+  if (up) {
+    int i = kept - 1;
+    while (i >= 0 && d.digits[i] == '9') --i;
+    if (i < 0) {  // nines only, or nothing kept
+      d.digits[0] = '1';
+      d.length = 1;
+      d.exponent += 1;
+    } else {
+      d.digits[i] += 1;
+      d.length = i + 1;  // the nines after it became zeros
+    }
+  }
+  while (d.length > 0 && d.digits[d.length - 1] == '0') --d.length;
+}
+
+// The digits at the nint + decimals digit positions: `lead` zeros, D, zeros.
+char digit_at(const DecimalDigits& d, int lead, int place) {
+  const int index = place - lead;
+  return index >= 0 && index < d.length ? d.digits[index] : '0';
+}
+
+}  // namespace
+
+namespace detail {
+
+void edit_text_into(std::span<char> field, std::string_view text) {
+  if (field.size() > text.size()) {
+    right_justify(field, text);
+  } else {
+    std::memcpy(field.data(), text.data(), field.size());
+  }
+}
+
+void edit_integer_into(std::span<char> field, std::int32_t v) {
+  char text[kMaxIntegerDigits + 1];
+  char* end = text + sizeof text;
+  char* p = end;
+  std::int64_t magnitude = v < 0 ? -static_cast<std::int64_t>(v) : v;
+  do {
+    *--p = static_cast<char>('0' + magnitude % kDecimalBase);
+    magnitude /= kDecimalBase;
+  } while (magnitude != 0);
+  if (v < 0) *--p = '-';
+  right_justify(field, std::string_view(p, static_cast<std::size_t>(end - p)));
+}
+
+void edit_real_into(std::span<char> field, double x, int decimals) {
+  if (!std::isfinite(x)) {
+    edit_not_finite(field, x);
+    return;
+  }
+  bool negative = std::signbit(x) && x != 0.0;
+  DecimalDigits d = sixteen_digits(x);
+  round_to_field(d, decimals);
+  if (d.length == 0) {  // rounds to zero: no sign
+    negative = false;
+    d.exponent = 0;
+  }
+  int whole = d.exponent > 0 ? d.exponent : 0;
+  if (whole == 0 && decimals == 0) whole = 1;
+  const std::size_t text_length = (negative ? 1u : 0u) + static_cast<std::size_t>(whole) + 1 +
+                                  static_cast<std::size_t>(decimals);
+  if (text_length > field.size()) {
+    fill(field, kOverflowMark);
+    return;
+  }
+  const std::size_t blanks = field.size() - text_length;
+  fill(field.first(blanks), ' ');
+  char* p = field.data() + blanks;
+  if (negative) *p++ = '-';
+  const int lead = d.exponent < whole ? whole - d.exponent : 0;
+  for (int place = 0; place < whole + decimals; ++place) {
+    if (place == whole) *p++ = '.';
+    *p++ = digit_at(d, lead, place);
+  }
+  if (decimals == 0) *p = '.';
+}
+
+}  // namespace detail
+
+void edit_real(std::string& out, double x, int width, int decimals) {
+  const std::size_t start = out.size();
+  out.append(static_cast<std::size_t>(width), ' ');
+  detail::edit_real_into(std::span<char>(out.data() + start, out.size() - start), x, decimals);
+}
+
+void edit_integer(std::string& out, std::int32_t v, int width) {
+  const std::size_t start = out.size();
+  out.append(static_cast<std::size_t>(width), ' ');
+  detail::edit_integer_into(std::span<char>(out.data() + start, out.size() - start), v);
+}
+
+}  // namespace mpeph::fields

@@ -1,0 +1,146 @@
+#include "fields/units.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace mpeph::fields {
+
+namespace {
+constexpr int kCarriageReturn = 13;
+constexpr int kLineFeed = 10;
+constexpr int kCtrlZ = 26;
+constexpr std::size_t kMaxNameLength = 8;
+constexpr std::size_t kMaxExtensionLength = 3;
+// The longest record a unit keeps of one line, whatever the read asks for.
+constexpr std::size_t kMaxRecord = 1 << 12;
+}  // namespace
+
+bool FdSink::write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR && (interrupt_ == nullptr || *interrupt_ == 0)) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::ptrdiff_t FdSource::read(char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, data, size);
+    if (n < 0 && errno == EINTR && (interrupt_ == nullptr || *interrupt_ == 0)) continue;
+    return n < 0 ? -1 : n;
+  }
+}
+
+std::ptrdiff_t StringSource::read(char* data, std::size_t size) {
+  const std::size_t n = std::min(size, bytes_.size() - position_);
+  std::memcpy(data, bytes_.data() + position_, n);
+  position_ += n;
+  return static_cast<std::ptrdiff_t>(n);
+}
+
+bool ByteReader::fill() {
+  if (failed_ || at_end_) return false;
+  const std::ptrdiff_t n = source_.read(buffer_, sizeof buffer_);
+  if (n < 0) {
+    failed_ = true;
+    return false;
+  }
+  if (n == 0) {
+    at_end_ = true;
+    return false;
+  }
+  begin_ = 0;
+  end_ = static_cast<std::size_t>(n);
+  return true;
+}
+
+int ByteReader::peek() {
+  if (begin_ == end_ && !fill()) return failed_ ? -2 : -1;
+  return static_cast<unsigned char>(buffer_[begin_]);
+}
+
+int ByteReader::get() {
+  const int c = peek();
+  if (c >= 0) ++begin_;
+  return c;
+}
+
+std::optional<std::string> unit_file_name(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string upper;
+  for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string_view rest = upper;
+  if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
+    rest.remove_prefix(2);
+  }
+  const std::size_t dot = rest.find('.');
+  const std::string_view base = rest.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? "" : rest.substr(dot + 1);
+  if (base.empty() || base.size() > kMaxNameLength || extension.size() > kMaxExtensionLength ||
+      extension.find('.') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return upper;
+}
+
+FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_view& record) {
+  if (data_ended_) return FieldStatus::end();
+  const std::size_t keep = std::min(max_columns, kMaxRecord);
+  record_.clear();
+  bool any = false;
+  for (;;) {
+    const int c = reader_.get();
+    if (c == -2) {
+      failed_ = true;
+      data_ended_ = true;
+      return FieldStatus::error(kNoDataCode);
+    }
+    if (c == -1 || c == kCtrlZ) {
+      data_ended_ = true;
+      if (!any) return FieldStatus::end();
+      break;
+    }
+    any = true;
+    if (c == kCarriageReturn) {
+      if (reader_.peek() == kLineFeed) reader_.get();
+      break;
+    }
+    if (c == kLineFeed) break;
+    if (record_.size() < keep) record_.push_back(static_cast<char>(c));
+  }
+  record = record_;
+  return FieldStatus::success();
+}
+
+FieldStatus OutputUnit::deliver(std::string_view record) {
+  if (closed_ || failed_) return failed_ ? FieldStatus::error(kCannotCreateCode) : FieldStatus::success();
+  buffer_.append(record);
+  buffer_.append("\r\n");
+  if (buffer_.size() >= kBlock && !flush()) return FieldStatus::error(kCannotCreateCode);
+  return FieldStatus::success();
+}
+
+bool OutputUnit::flush() {
+  if (failed_) return false;
+  if (!buffer_.empty() && !sink_.write(buffer_.data(), buffer_.size())) failed_ = true;
+  buffer_.clear();
+  return !failed_;
+}
+
+bool OutputUnit::close() {
+  if (closed_) return !failed_;
+  closed_ = true;
+  if (failed_) return false;
+  buffer_.push_back(static_cast<char>(kCtrlZ));
+  return flush();
+}
+
+}  // namespace mpeph::fields

@@ -1,0 +1,152 @@
+// The run's units: ELS.IN (unit 4, read), EPH.OUT (unit 8, written), over
+// plain byte streams so that a whole run can be driven from memory in tests.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fields/format.h"
+#include "fields/run_end.h"
+
+namespace mpeph::fields {
+
+// A destination of bytes.  write returns false when the bytes could not be
+// delivered (a full device, a closed pipe).
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual bool write(const char* data, std::size_t size) = 0;
+};
+
+// A supplier of bytes.  read returns the number of bytes read, 0 at the end,
+// or -1 when the source failed.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::ptrdiff_t read(char* data, std::size_t size) = 0;
+};
+
+// Byte streams over POSIX file descriptors.  A call interrupted by a signal
+// is retried, unless the signal asked the run to end (interrupt set): then
+// the call fails.
+class FdSink final : public ByteSink {
+ public:
+  explicit FdSink(int fd, const volatile std::sig_atomic_t* interrupt = nullptr)
+      : fd_(fd), interrupt_(interrupt) {}
+  bool write(const char* data, std::size_t size) override;
+
+ private:
+  int fd_;
+  const volatile std::sig_atomic_t* interrupt_;
+};
+
+class FdSource final : public ByteSource {
+ public:
+  explicit FdSource(int fd, const volatile std::sig_atomic_t* interrupt = nullptr)
+      : fd_(fd), interrupt_(interrupt) {}
+  std::ptrdiff_t read(char* data, std::size_t size) override;
+
+ private:
+  int fd_;
+  const volatile std::sig_atomic_t* interrupt_;
+};
+
+// Byte streams over strings, for tests.
+class StringSink final : public ByteSink {
+ public:
+  bool write(const char* data, std::size_t size) override {
+    bytes.append(data, size);
+    return true;
+  }
+  std::string bytes;
+};
+
+class StringSource final : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::ptrdiff_t read(char* data, std::size_t size) override;
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+// Buffered reading of bytes, one at a time.
+class ByteReader {
+ public:
+  explicit ByteReader(ByteSource& source) : source_(source) {}
+  // The next byte (0..255), -1 at the end, -2 when the source failed.
+  int get();
+  // The next byte without taking it.
+  int peek();
+
+ private:
+  bool fill();
+  ByteSource& source_;
+  char buffer_[1 << 16];
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool failed_ = false;
+  bool at_end_ = false;
+};
+
+// The file-name rule of the units: trailing blanks removed, upper case, an
+// optional drive prefix, a name of 1 to 8 characters and an extension of up
+// to 3.  Returns the name to open, or nothing when the name breaks the rule.
+std::optional<std::string> unit_file_name(std::string_view name);
+
+inline constexpr int kFileNameCode = 1005;
+inline constexpr int kCannotCreateCode = 1003;
+inline constexpr int kFileNotFoundCode = 1004;
+inline constexpr int kNoDataCode = 1298;
+
+// Unit 4: the element file.  A line ends at a carriage return, a carriage
+// return and line feed, or a line feed alone; Ctrl-Z or the physical end of
+// the file ends the data.  A read takes at most the columns it needs and
+// skips the rest of the line without holding it.
+class InputUnit final : public RecordSource {
+ public:
+  InputUnit(ByteSource& source, std::string file_name)
+      : reader_(source), file_name_(std::move(file_name)) {}
+  FieldStatus next_record(std::size_t max_columns, std::string_view& record) override;
+  const std::string& file_name() const { return file_name_; }
+  // A failure of the underlying file (not a field error) during the last read.
+  bool failed() const { return failed_; }
+
+ private:
+  ByteReader reader_;
+  std::string file_name_;
+  std::string record_;
+  bool data_ended_ = false;
+  bool failed_ = false;
+};
+
+// Unit 8: the table file.  Each record is followed by a carriage return and a
+// line feed; closing writes one Ctrl-Z.  Output is buffered in large blocks.
+class OutputUnit final : public RecordSink {
+ public:
+  OutputUnit(ByteSink& sink, std::string file_name) : sink_(sink), file_name_(std::move(file_name)) {}
+  ~OutputUnit() override = default;
+  FieldStatus deliver(std::string_view record) override;
+  // Writes the buffered lines; false when the device refused them.
+  bool flush();
+  // Writes the final Ctrl-Z and flushes; false when that failed.  Once closed,
+  // further records are ignored.
+  bool close();
+  bool closed() const { return closed_; }
+  bool failed() const { return failed_; }
+  const std::string& file_name() const { return file_name_; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  ByteSink& sink_;
+  std::string file_name_;
+  std::string buffer_;
+  bool closed_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace mpeph::fields
