@@ -1,5 +1,63 @@
 // The element line of ELS.IN: its two layouts, their decoding into the
 // element set and the range tests.
+//
+// How to write an element line
+// ----------------------------
+// Only the first line of ELS.IN is read, as 94 columns (a shorter line is
+// completed with blanks).  Column 73 tells the layout: a point there means
+// the packed layout, anything else the named layout.  Angles are in degrees,
+// referred to the ecliptic and equinox of 1950.0.
+//
+// Every number stands right-aligned in its columns or carries its own decimal
+// point: a blank inside a field counts as a zero (an epoch day typed "5 "
+// reads as 50), and a field without a point takes the implied decimals shown
+// after the point of its width (for instance "   1234567" in F10.6 is 1.234567).
+//
+// Packed layout (columns 1-94):
+//   cols  width  format  content
+//    1-5    5    A5      packed identification: number, survey or
+//                        provisional designation (decoded into the name)
+//    6-10   5    F5.2    H, absolute magnitude
+//   11-20  10    F10.6   M, mean anomaly at the epoch, degrees
+//   21-30  10    F10.6   argument of perihelion, 0 <= w < 360
+//   31-40  10    F10.6   longitude of the ascending node, 0 <= node < 360
+//   41-49   9    F9.6    inclination, 0 <= i < 360
+//   50-59  10    F10.8   e, eccentricity, 0 <= e < 3
+//   60-70  11    F11.9   n, mean daily motion, degrees per day
+//   71-80  10    F10.7   a, semimajor axis, AU, 0 <= a < 100; its point
+//                        must stand in column 73
+//   81-82   2            not read
+//   83-86   4    F4.1    G, slope parameter (blank gives 0.0)
+//   87-88   2            not read
+//   89-90   2    I2      epoch year minus 1900 (blank gives 1900)
+//   91-92   2    I2      epoch month, 1 to 12
+//   93-94   2    F2.0    epoch day, 1 <= day < 32
+//
+// Named layout (columns 1-66; column 73 must not hold a point):
+//   cols  width  format  content
+//    1-9    9    A9      name of the object
+//   10      1            not read
+//   11-15   5    F5.2    H, absolute magnitude
+//   16      1            not read
+//   17-18   2    I2      epoch year minus 1900
+//   19-20   2    I2      epoch month, 1 to 12
+//   21-22   2    F2.0    epoch day, 1 <= day < 32
+//   23-30   8    F8.2    M, mean anomaly at the epoch, degrees
+//   31-38   8    F8.2    argument of perihelion, 0 <= w < 360
+//   39-45   7    F7.2    longitude of the ascending node, 0 <= node < 360
+//   46-51   6    F6.2    inclination, 0 <= i < 360
+//   52-59   8    F8.4    e, eccentricity, 0 <= e < 3
+//   60-66   7    F7.4    a, semimajor axis, AU, 0 < a < 100
+// The named layout has no mean motion (it is formed from a by Kepler's third
+// law) and no G (0.25 is taken).
+//
+// Comets and other orbits with e >= 1 (parabolas, hyperbolas), in either
+// layout: the semimajor-axis field holds the perihelion distance q in AU
+// (0 < q < 100), and the mean-anomaly field holds the time from perihelion
+// passage to the epoch in days (positive when the epoch is after the
+// perihelion, negative before).  The mean-motion field of the packed layout is
+// then not used.  Example: a parabola with perihelion on 1990 April 9.9138 and
+// the epoch 1990 April 1 carries -8.9138 in the mean-anomaly field.
 #pragma once
 
 #include <cstdint>
@@ -27,16 +85,23 @@ enum class RecordOutcome { accepted, rejected };
 
 struct ElementResult {
   RecordOutcome outcome = RecordOutcome::rejected;
-  OrbitElements elements{};
+  OrbitElements elements{};  // filled only when accepted
 };
 
-// Decodes the 94-character element record (the first line of ELS.IN as read
-// with "(A94)") into the element set and tests its ranges.
-//   record: exactly 94 characters
-// Returns accepted with the elements, or rejected when a range test fails
-// ("Input wrong").  A field that does not read as a number, and an arithmetic
-// failure (a mean motion of 0, a named-layout semimajor axis of 0 or less),
-// throw fields::RunEnd with the report.
+// Decodes the element record (the first line of ELS.IN as read with "(A94)")
+// into the element set and tests its ranges.
+//   record: the 94 characters of the record (a shorter text is completed with
+//           blanks, characters past the 94th are not looked at)
+// Computes, for e < 1, T = epoch - M / n (n from the axis in the named
+// layout) and q = (1 - e) a; for e >= 1, T = epoch - the days of the
+// mean-anomaly field and q = the axis field.  T is returned as a calendar date.
+// Returns accepted with the elements, or rejected ("Input wrong") when the
+// epoch month or day, or afterwards an angle, e, a or q is out of range.
+// Throws fields::RunEnd with the error report when a field does not read as a
+// number (the internal-record report, e.g. 1236) or when the arithmetic fails
+// before the range tests: a packed mean motion of 0 (2100, or 2136 with M = 0),
+// a named semimajor axis of 0 (2134) or below (2133).
+// A numeric step: it clears the floating-point flags at its start.
 ElementResult read_element_record(std::string_view record);
 
 }  // namespace mpeph::elements

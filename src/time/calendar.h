@@ -13,15 +13,27 @@ struct CalendarDate {
 };
 
 // Julian Date of a calendar date.
-//   year, month: the calendar year and month (the callers check 1 <= month <= 12)
-//   day:         day with fraction; a day past the month's end runs on into the next month
-// Returns the Julian Date (days).  No failure outcome.
+//   year:  calendar year, astronomical numbering (year 0 is 1 B.C.)
+//   month: 1 to 12 (the callers check the range)
+//   day:   day of the month with fraction, 1.0 = the first day at 0 h; a day
+//          past the month's end runs on into the next month
+// Returns the Julian Date (days): Gregorian from 1582 October 15.0, Julian
+// before; the days October 5 to 14 of 1582 are counted on in the Julian
+// calendar.  Years below 0 come out one day early whenever the leap-day count
+// truncates toward zero (year + [month >= 3] not a multiple of 4).
+// No failure outcome; uses only plain arithmetic and truncation.
 double calendar_to_jd(std::int32_t year, std::int32_t month, double day);
 
-// Calendar date of a Julian Date.  The whole day number and the fraction are
-// split through a division by 10000, so the day of a date at 0 h can come out
-// as the previous day plus 0.99999...; only day number plus fraction is exact
-// to about 5e-10 day.  No failure outcome.
+// Calendar date of a Julian Date.
+//   jd: Julian Date (days)
+// Returns year, month and day with fraction.  The whole day number and the
+// fraction are split through a division by 10000, so the day of a date at 0 h
+// can come out as the previous day plus 0.99999... (at the first of a month:
+// the last day of the previous month, with its month and year); day number
+// plus fraction is exact to about 5e-10 day.
+// Fails only for a Julian Date whose year lies outside the 32-bit range (or
+// that is not a number): the invalid-operation flag is raised for the calling
+// numeric step to report, and year (or month) is INT32_MIN.
 CalendarDate jd_to_calendar(double jd);
 
 }  // namespace mpeph::time

@@ -1,0 +1,190 @@
+#include "elements/element_record.h"
+
+#include <array>
+#include <cstddef>
+
+#include "astro/constants.h"
+#include "elements/packed_name.h"
+#include "fields/checked_math.h"
+#include "fields/format.h"
+#include "fields/run_end.h"
+#include "time/calendar.h"
+
+namespace mpeph::elements {
+namespace {
+
+// Places of the failures of this reader in the error report.
+constexpr std::uint16_t kElementsSubsystem = 2;
+constexpr std::uint16_t kOpReadFields = 1;          // a field of the record
+constexpr std::uint16_t kOpMeanMotion = 2;          // n from the semimajor axis
+constexpr std::uint16_t kOpPerihelionPassage = 3;   // T and its calendar date
+constexpr std::uint16_t kOpPerihelionDistance = 4;  // q
+
+constexpr std::size_t kRecordLength = 94;
+constexpr std::size_t kPackedFieldLength = 5;
+constexpr std::size_t kNameLength = 9;
+
+// The format texts as stored: a leading blank, a carriage return after ")".
+constexpr std::string_view kLayoutTestFormat = " (72X,A1)\r";
+constexpr std::string_view kPackedFormat =
+    " (A5,F5.2,3F10.6,F9.6,F10.8,F11.9,F10.7,2X,F4.1,2X,2I2,     F2.0)\r";
+constexpr std::string_view kNamedFormat = " (A9,1X,F5.2,1X,2I2,F2.0,2F8.2,F7.2,F6.2,F8.4,F7.4)\r";
+constexpr char kPackedLayoutMark = '.';  // the point of the packed semimajor axis, column 73
+
+constexpr double kDefaultSlope = 0.25;  // G of the named layout
+constexpr std::int32_t kEpochYearBase = 1900;
+
+// n = k a^(-3/2) / degree, in degrees per day.
+constexpr double kHalfTurnDegrees = 180.0;
+constexpr double kDegree = astro::kPi / kHalfTurnDegrees;
+constexpr double kMeanMotionExponent = -(3.0 / 2.0);
+
+// Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
+constexpr std::int32_t kFirstMonth = 1;
+constexpr std::int32_t kLastMonth = 12;
+constexpr double kFirstDay = 1.0;
+constexpr double kDayLimit = 32.0;
+constexpr double kAngleLimit = 360.0;
+constexpr double kEccentricityLimit = 3.0;
+constexpr double kDistanceLimit = 100.0;  // a (closed orbits) or q (open orbits), AU
+constexpr double kOpenOrbitEccentricity = 1.0;
+
+// The fields of an element line as read, before conversion.
+struct RawElements {
+  std::string name = std::string(kNameLength, ' ');
+  double abs_magnitude = 0.0;
+  double slope = kDefaultSlope;
+  double mean_anomaly = 0.0;  // degrees; days from perihelion to the epoch when e >= 1
+  double arg_perihelion = 0.0;
+  double node = 0.0;
+  double inclination = 0.0;
+  double eccentricity = 0.0;
+  double mean_motion = 0.0;     // degrees per day
+  double semimajor_axis = 0.0;  // AU; the perihelion distance when e >= 1
+  std::int32_t epoch_year = 0;  // two-digit field: years after 1900
+  std::int32_t epoch_month = 0;
+  double epoch_day = 0.0;
+};
+
+// Reads the fields of the 94-character record; a field error ends the run
+// with the report of an internal record.
+void read_or_fail(std::string_view record, const fields::FormatText& format,
+                  std::span<const fields::InItem> items) {
+  const fields::FieldStatus status = fields::read_internal(record, format, items);
+  if (!status.ok()) {
+    throw fields::internal_record_failure(status.code, {kElementsSubsystem, kOpReadFields});
+  }
+}
+
+bool is_packed_layout(std::string_view record) {
+  static const fields::FormatText format(kLayoutTestFormat);
+  std::string column73(1, ' ');
+  const std::array items = {fields::InItem::of(column73)};
+  read_or_fail(record, format, items);
+  return column73[0] == kPackedLayoutMark;
+}
+
+RawElements read_packed_layout(std::string_view record) {
+  static const fields::FormatText format(kPackedFormat);
+  RawElements raw;
+  std::string packed(kPackedFieldLength, ' ');
+  const std::array items = {fields::InItem::of(packed),
+                            fields::InItem::of(raw.abs_magnitude),
+                            fields::InItem::of(raw.mean_anomaly),
+                            fields::InItem::of(raw.arg_perihelion),
+                            fields::InItem::of(raw.node),
+                            fields::InItem::of(raw.inclination),
+                            fields::InItem::of(raw.eccentricity),
+                            fields::InItem::of(raw.mean_motion),
+                            fields::InItem::of(raw.semimajor_axis),
+                            fields::InItem::of(raw.slope),
+                            fields::InItem::of(raw.epoch_year),
+                            fields::InItem::of(raw.epoch_month),
+                            fields::InItem::of(raw.epoch_day)};
+  read_or_fail(record, format, items);
+  raw.name = decode_packed_field(packed);
+  return raw;
+}
+
+RawElements read_named_layout(std::string_view record) {
+  static const fields::FormatText format(kNamedFormat);
+  RawElements raw;
+  const std::array items = {
+      fields::InItem::of(raw.name),           fields::InItem::of(raw.abs_magnitude),
+      fields::InItem::of(raw.epoch_year),     fields::InItem::of(raw.epoch_month),
+      fields::InItem::of(raw.epoch_day),      fields::InItem::of(raw.mean_anomaly),
+      fields::InItem::of(raw.arg_perihelion), fields::InItem::of(raw.node),
+      fields::InItem::of(raw.inclination),    fields::InItem::of(raw.eccentricity),
+      fields::InItem::of(raw.semimajor_axis)};
+  read_or_fail(record, format, items);
+  return raw;
+}
+
+// Mean daily motion (degrees per day) of a semimajor axis a (AU), by Kepler's third law.
+double mean_motion_of_axis(double a) {
+  return astro::kGaussK *
+         fields::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) / kDegree;
+}
+
+bool epoch_in_range(const RawElements& raw) {
+  if (raw.epoch_month < kFirstMonth || raw.epoch_month > kLastMonth) return false;
+  return raw.epoch_day >= kFirstDay && raw.epoch_day < kDayLimit;
+}
+
+bool angle_in_range(double degrees) { return degrees >= 0.0 && degrees < kAngleLimit; }
+
+// The range tests of the angles, the eccentricity and the orbit size, in this order.
+bool orbit_in_range(const RawElements& raw, bool open_orbit) {
+  if (!angle_in_range(raw.arg_perihelion)) return false;
+  if (!angle_in_range(raw.node)) return false;
+  if (!angle_in_range(raw.inclination)) return false;
+  if (!(raw.eccentricity >= 0.0 && raw.eccentricity < kEccentricityLimit)) return false;
+  const double size = raw.semimajor_axis;
+  if (open_orbit) return size > 0.0 && size < kDistanceLimit;
+  return size >= 0.0 && size < kDistanceLimit;
+}
+
+}  // namespace
+
+ElementResult read_element_record(std::string_view record) {
+  fields::clear_float_flags();
+  std::string line(record.substr(0, kRecordLength));
+  line.resize(kRecordLength, ' ');
+
+  const bool packed = is_packed_layout(line);
+  RawElements raw = packed ? read_packed_layout(line) : read_named_layout(line);
+  // A parabola or hyperbola carries q in the axis field and the days from
+  // perihelion to the epoch in the mean-anomaly field; it has no mean motion.
+  const bool open_orbit = raw.eccentricity >= kOpenOrbitEccentricity;
+  if (!packed && !open_orbit) raw.mean_motion = mean_motion_of_axis(raw.semimajor_axis);
+
+  ElementResult result;
+  result.outcome = RecordOutcome::rejected;
+  if (!epoch_in_range(raw)) return result;
+  const double epoch_jd =
+      time::calendar_to_jd(raw.epoch_year + kEpochYearBase, raw.epoch_month, raw.epoch_day);
+  const double perihelion_jd =
+      open_orbit ? epoch_jd - raw.mean_anomaly : epoch_jd - raw.mean_anomaly / raw.mean_motion;
+  const time::CalendarDate passage = time::jd_to_calendar(perihelion_jd);
+  fields::check_float_flags({kElementsSubsystem, kOpPerihelionPassage});
+  if (!orbit_in_range(raw, open_orbit)) return result;
+
+  OrbitElements& elements = result.elements;
+  elements.name = raw.name;
+  elements.abs_magnitude = raw.abs_magnitude;
+  elements.slope = raw.slope;
+  elements.arg_perihelion = raw.arg_perihelion;
+  elements.node = raw.node;
+  elements.inclination = raw.inclination;
+  elements.eccentricity = raw.eccentricity;
+  elements.perihelion_distance =
+      open_orbit ? raw.semimajor_axis : (1.0 - raw.eccentricity) * raw.semimajor_axis;
+  elements.perihelion_year = passage.year;
+  elements.perihelion_month = passage.month;
+  elements.perihelion_day = passage.day;
+  fields::check_float_flags({kElementsSubsystem, kOpPerihelionDistance});
+  result.outcome = RecordOutcome::accepted;
+  return result;
+}
+
+}  // namespace mpeph::elements

@@ -1,0 +1,344 @@
+// Tests of the element-record reader.  The fixtures are the sample element
+// lines of the project (Ceres, Vesta in the named layout, Eros, comet Austin);
+// expected values are the numbers written in their columns, the published
+// elements they were made from, and hand computations of the perihelion
+// passage T = epoch - M / n.
+#include "elements/element_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cstddef>
+#include <string>
+
+#include "fields/run_end.h"
+#include "time/calendar.h"
+
+namespace mpeph::elements {
+namespace {
+
+// The sample lines, columns 1 to 94 (packed) or 1 to 66 (named).
+const std::string kCeres =
+    "00001 3.32287.265000 71.238647 80.03834010.6065140.078000000.213962312 2.7685000  0.11  "
+    "891001";
+const std::string kVestaNamed =
+    "VESTA      3.16 901105  152.19  149.94 103.37  7.14  0.0906 2.3607";
+const std::string kEros =
+    "0043311.16172.017914178.843379303.59739110.8234660.222589020.559879540 1.4579400  0.46  "
+    "900101";
+const std::string kAustinParabolic =
+    "89X1  6.00 -8.913800 61.570900 75.30430058.9370001.000000000.000000000 0.3494280  0.15  "
+    "900401";
+
+// The line with columns first_column.. (counted from 1) replaced by text; the
+// line is blank-extended when the text reaches past its end.
+std::string with_columns(std::string line, std::size_t first_column, const std::string& text) {
+  const std::size_t end = first_column - 1 + text.size();
+  if (line.size() < end) line.resize(end, ' ');
+  line.replace(first_column - 1, text.size(), text);
+  return line;
+}
+
+double perihelion_jd(const OrbitElements& e) {
+  return time::calendar_to_jd(e.perihelion_year, e.perihelion_month, e.perihelion_day);
+}
+
+ElementResult accepted(const std::string& line) {
+  const ElementResult result = read_element_record(line);
+  EXPECT_EQ(result.outcome, RecordOutcome::accepted) << "[" << line << "]";
+  return result;
+}
+
+fields::RunEnd run_end_of(const std::string& line) {
+  try {
+    read_element_record(line);
+  } catch (const fields::RunEnd& end) {
+    return end;
+  }
+  ADD_FAILURE() << "no error report for [" << line << "]";
+  return {};
+}
+
+// --- The sample lines ----------------------------------------------------------
+
+TEST(ElementRecordSamples, CeresPackedLineGivesItsWrittenElements) {
+  const OrbitElements e = accepted(kCeres).elements;
+  EXPECT_EQ(e.name, "00001    ");
+  EXPECT_EQ(e.abs_magnitude, 3.32);
+  EXPECT_EQ(e.slope, 0.11);
+  EXPECT_EQ(e.arg_perihelion, 71.238647);
+  EXPECT_EQ(e.node, 80.03834);
+  EXPECT_EQ(e.inclination, 10.606514);
+  EXPECT_EQ(e.eccentricity, 0.078);
+  // Published (equinox J2000) elements: the angles of 1950.0 lie within a degree.
+  EXPECT_NEAR(e.arg_perihelion, 71.274, 1.0);
+  EXPECT_NEAR(e.node, 80.702, 1.0);
+  EXPECT_NEAR(e.inclination, 10.607, 0.01);
+  EXPECT_EQ(e.perihelion_distance, (1.0 - 0.078) * 2.7685);
+  EXPECT_NEAR(e.perihelion_distance, 2.552557, 1e-12);
+  // T = 2447800.5 - 287.265 / 0.213962312 = 2446457.9037394 = 1986 January 27.4037394.
+  EXPECT_NEAR(perihelion_jd(e), 2446457.9037394025, 1e-8);
+  EXPECT_EQ(e.perihelion_year, 1986);
+  EXPECT_EQ(e.perihelion_month, 1);
+  EXPECT_NEAR(e.perihelion_day, 27.4037394025, 1e-8);
+}
+
+TEST(ElementRecordSamples, VestaNamedLineFormsMeanMotionFromTheAxis) {
+  const OrbitElements e = accepted(kVestaNamed).elements;
+  EXPECT_EQ(e.name, "VESTA    ");
+  EXPECT_EQ(e.abs_magnitude, 3.16);
+  EXPECT_EQ(e.slope, 0.25);  // the named layout carries no G
+  EXPECT_EQ(e.arg_perihelion, 149.94);
+  EXPECT_EQ(e.node, 103.37);
+  EXPECT_EQ(e.inclination, 7.14);
+  EXPECT_EQ(e.eccentricity, 0.0906);
+  EXPECT_NEAR(e.node, 104.015, 1.0);
+  EXPECT_NEAR(e.perihelion_distance, 2.14682058, 1e-12);
+  // n = 0.01720209895 * 2.3607^-1.5 / (pi/180) = 0.2717333067879 deg/day;
+  // T = 2448200.5 - 152.19 / n = 2447640.4287971 = 1989 April 23.9287971.
+  EXPECT_NEAR(perihelion_jd(e), 2447640.4287971025, 1e-8);
+  EXPECT_EQ(e.perihelion_year, 1989);
+  EXPECT_EQ(e.perihelion_month, 4);
+  EXPECT_NEAR(e.perihelion_day, 23.9287971025, 1e-8);
+}
+
+TEST(ElementRecordSamples, ErosPackedLineWithItsOwnMeanMotion) {
+  const OrbitElements e = accepted(kEros).elements;
+  EXPECT_EQ(e.name, "00433    ");
+  EXPECT_EQ(e.abs_magnitude, 11.16);
+  EXPECT_EQ(e.slope, 0.46);
+  EXPECT_EQ(e.eccentricity, 0.22258902);
+  EXPECT_EQ(e.perihelion_distance, (1.0 - 0.22258902) * 1.45794);
+  // T = 2447892.5 - 172.017914 / 0.55987954 = 1989 February 27.7590639.
+  EXPECT_NEAR(perihelion_jd(e), 2447585.2590638516, 1e-8);
+  EXPECT_EQ(e.perihelion_year, 1989);
+  EXPECT_EQ(e.perihelion_month, 2);
+  EXPECT_NEAR(e.perihelion_day, 27.7590638516, 1e-8);
+}
+
+// e = 1: the axis field is q, the mean-anomaly field the days from perihelion
+// to the epoch, and the mean-motion field (0 here) is not used.
+TEST(ElementRecordSamples, ParabolicCometCarriesQAndDaysFromPerihelion) {
+  const OrbitElements e = accepted(kAustinParabolic).elements;
+  EXPECT_EQ(e.name, "1989 X1  ");
+  EXPECT_EQ(e.eccentricity, 1.0);
+  EXPECT_EQ(e.perihelion_distance, 0.349428);
+  EXPECT_EQ(e.arg_perihelion, 61.5709);
+  EXPECT_EQ(e.node, 75.3043);
+  EXPECT_EQ(e.inclination, 58.937);
+  // Published: T = 1990 April 9.9138 (the epoch April 1.0 plus 8.9138 days).
+  EXPECT_NEAR(perihelion_jd(e), 2447982.5 + 8.9138, 1e-8);
+  EXPECT_EQ(e.perihelion_year, 1990);
+  EXPECT_EQ(e.perihelion_month, 4);
+  EXPECT_NEAR(e.perihelion_day, 9.9138, 1e-8);
+}
+
+// --- Range tests ----------------------------------------------------------------
+
+struct EditCase {
+  const char* what;
+  std::size_t column;
+  const char* text;
+  RecordOutcome outcome;
+};
+
+void expect_outcomes(const std::string& base, const EditCase* first, const EditCase* last) {
+  for (const EditCase* c = first; c != last; ++c) {
+    const std::string line = with_columns(base, c->column, c->text);
+    EXPECT_EQ(read_element_record(line).outcome, c->outcome) << c->what << ": [" << line << "]";
+  }
+}
+
+constexpr RecordOutcome kIn = RecordOutcome::accepted;
+constexpr RecordOutcome kOut = RecordOutcome::rejected;
+
+// clang-format off
+TEST(ElementRecordRanges, PackedLayoutBoundsAreInclusiveBelowAndExclusiveAbove) {
+  const EditCase cases[] = {
+      {"w 0",            21, "  0.000000", kIn},  {"w below 0",    21, " -0.000001", kOut},
+      {"w below 360",    21, "359.999999", kIn},  {"w 360",        21, "360.000000", kOut},
+      {"node 0",         31, "  0.000000", kIn},  {"node below 0", 31, " -0.000001", kOut},
+      {"node below 360", 31, "359.999999", kIn},  {"node 360",     31, "360.000000", kOut},
+      {"i 0",            41, " 0.000000", kIn},   {"i below 0",    41, "-0.000001", kOut},
+      {"i above 180",    41, "190.00000", kIn},   {"i below 360",  41, "359.99999", kIn},
+      {"i 360",          41, "360.00000", kOut},
+      {"e 0",            50, "0.00000000", kIn},  {"e below 0",    50, "-0.0000001", kOut},
+      {"e below 3",      50, "2.99999999", kIn},  {"e 3",          50, "3.00000000", kOut},
+      {"a 0",            71, " 0.0000000", kIn},  {"a below 0",    71, "-0.0000001", kOut},
+      {"a of 10 or more, point still in column 73", 71, "12.3456789", kIn},
+      {"a below 100",    71, "99.9999999", kIn},  {"a 100",        71, " 1.0000E02", kOut},
+      {"month 0",        91, "00", kOut},          {"month 1",      91, "01", kIn},
+      {"month 12",       91, "12", kIn},          {"month 13",     91, "13", kOut},
+      {"day 0",          93, "00", kOut},          {"day 1",        93, " 1", kIn},
+      {"day 31",         93, "31", kIn},          {"day 32",       93, "32", kOut},
+      {"day 5 and a blank reads 50", 93, "5 ", kOut},
+      {"blank day",      93, "  ", kOut},
+  };
+  expect_outcomes(kCeres, std::begin(cases), std::end(cases));
+}
+
+TEST(ElementRecordRanges, NamedLayoutBoundsAreInclusiveBelowAndExclusiveAbove) {
+  const EditCase cases[] = {
+      {"w 0",            31, "    0.00", kIn},  {"w below 0",    31, "   -0.01", kOut},
+      {"w below 360",    31, "  359.99", kIn},  {"w 360",        31, "  360.00", kOut},
+      {"node 0",         39, "   0.00", kIn},   {"node below 0", 39, "  -0.01", kOut},
+      {"node below 360", 39, " 359.99", kIn},   {"node 360",     39, " 360.00", kOut},
+      {"i 0",            46, "  0.00", kIn},    {"i below 0",    46, " -0.01", kOut},
+      {"i above 180",    46, "270.00", kIn},    {"i below 360",  46, "359.99", kIn},
+      {"i 360",          46, "360.00", kOut},
+      {"e 0",            52, "  0.0000", kIn},  {"e below 0",    52, " -0.0001", kOut},
+      {"e below 3",      52, "  2.9999", kIn},  {"e 3",          52, "  3.0000", kOut},
+      {"a below 100",    60, "99.9999", kIn},   {"a 100",        60, "100.000", kOut},
+      {"month 0",        19, "00", kOut},        {"month 1",      19, "01", kIn},
+      {"month 12",       19, "12", kIn},        {"month 13",     19, "13", kOut},
+      {"day 0",          21, "00", kOut},        {"day 1",        21, " 1", kIn},
+      {"day 31",         21, "31", kIn},        {"day 32",       21, "32", kOut},
+      {"day 5 and a blank reads 50", 21, "5 ", kOut},
+  };
+  expect_outcomes(kVestaNamed, std::begin(cases), std::end(cases));
+}
+// clang-format on
+
+// The tests of step order: the epoch is tested before T is formed, so a bad
+// month rejects the line even with a mean motion of 0.
+TEST(ElementRecordRanges, EpochTestComesBeforeTheDivisionByTheMeanMotion) {
+  const std::string line = with_columns(with_columns(kCeres, 60, "0.000000000"), 91, "13");
+  EXPECT_EQ(read_element_record(line).outcome, RecordOutcome::rejected);
+}
+
+// --- Fields as read ---------------------------------------------------------------
+
+TEST(ElementRecordFields, BlankSlopeGivesZeroInThePackedLayout) {
+  const ElementResult result = accepted(with_columns(kCeres, 83, "    "));
+  EXPECT_EQ(result.elements.slope, 0.0);
+}
+
+TEST(ElementRecordFields, FieldWithoutPointTakesItsImpliedDecimals) {
+  // "   3160" under F5.2 of columns 6-10: 316 with two implied decimals.
+  const ElementResult result = accepted(with_columns(kCeres, 6, "  316"));
+  EXPECT_EQ(result.elements.abs_magnitude, 3.16);
+}
+
+// With M = 0 the perihelion passage is the epoch itself, which shows the year.
+TEST(ElementRecordFields, TwoDigitYearIsCountedFrom1900AndBlankIs1900) {
+  const std::string zero_anomaly = with_columns(kCeres, 11, "  0.000000");
+  struct YearCase {
+    const char* field;
+    double epoch_jd;  // 0 h of October 1 of the year
+  };
+  // 1999 October 1.0 = 2000 January 1.0 (2451544.5) less 92 days;
+  // 1900 October 1.0 = 1900 January 1.0 (2415020.5) plus 273 days.
+  const YearCase cases[] = {{"99", 2451452.5}, {"  ", 2415293.5}, {"89", 2447800.5}};
+  for (const YearCase& c : cases) {
+    const ElementResult result = accepted(with_columns(zero_anomaly, 89, c.field));
+    EXPECT_NEAR(perihelion_jd(result.elements), c.epoch_jd, 1e-9) << "[" << c.field << "]";
+  }
+}
+
+TEST(ElementRecordFields, ShortRecordIsCompletedWithBlanksThatCountAsZeros) {
+  // A record that ends after column 93: the epoch day "1" and the blank of
+  // column 94 read as 10, so T moves 9 days later than Ceres' own.
+  const std::string line = with_columns(kCeres, 93, "1").substr(0, 93);
+  const ElementResult result = accepted(line);
+  EXPECT_NEAR(perihelion_jd(result.elements), 2446457.9037394025 + 9.0, 1e-8);
+}
+
+// --- Layout detection ---------------------------------------------------------------
+
+TEST(ElementRecordLayout, PointInColumn73SelectsThePackedLayout) {
+  // A named line carrying further text with a point in column 73 is read as
+  // packed: its columns 41-49 ("03.37  7.") hold two points, a field error.
+  const std::string long_named = with_columns(kVestaNamed, 67, "      .5 more text");
+  const fields::RunEnd end = run_end_of(long_named);
+  EXPECT_EQ(end.code, 1236);
+  // Without the point the same line is a valid named line.
+  const std::string without_point = with_columns(long_named, 73, "x");
+  EXPECT_EQ(accepted(without_point).elements.name, "VESTA    ");
+}
+
+// --- Orbits with e >= 1 ----------------------------------------------------------
+
+// clang-format off
+TEST(ElementRecordOpenOrbits, AxisFieldIsQAndMustLieStrictlyBetween0And100) {
+  const std::string hyperbola = with_columns(kAustinParabolic, 50, "1.50000000");
+  const EditCase cases[] = {
+      {"q 0",          71, " 0.0000000", kOut}, {"q above 0", 71, " 0.0000001", kIn},
+      {"q below 100",  71, "99.9999999", kIn},  {"q 100",     71, " 1.0000E02", kOut},
+      {"q below 0",    71, "-0.3494280", kOut},
+  };
+  expect_outcomes(hyperbola, std::begin(cases), std::end(cases));
+}
+// clang-format on
+
+TEST(ElementRecordOpenOrbits, HyperbolaTakesTDaysFromTheMeanAnomalyField) {
+  // Epoch 1990 April 1.0 (2447982.5), perihelion 20.5 days after the epoch.
+  const std::string line =
+      with_columns(with_columns(kAustinParabolic, 50, "1.20000000"), 11, "-20.500000");
+  const OrbitElements e = accepted(line).elements;
+  EXPECT_EQ(e.perihelion_distance, 0.349428);  // not (1 - e) a
+  EXPECT_NEAR(perihelion_jd(e), 2447982.5 + 20.5, 1e-9);
+  EXPECT_EQ(e.perihelion_month, 4);
+  EXPECT_NEAR(e.perihelion_day, 21.5, 1e-9);
+}
+
+TEST(ElementRecordOpenOrbits, NamedLayoutFormsNoMeanMotionForAnOpenOrbit) {
+  // e = 1.2, q = 0.5 AU, perihelion 10 days after the epoch 1990 November 5.0.
+  std::string line = with_columns(kVestaNamed, 52, "  1.2000");
+  line = with_columns(line, 60, " 0.5000");
+  line = with_columns(line, 23, "  -10.00");
+  const OrbitElements e = accepted(line).elements;
+  EXPECT_EQ(e.perihelion_distance, 0.5);
+  EXPECT_NEAR(perihelion_jd(e), 2448200.5 + 10.0, 1e-9);
+  // q = 0 is rejected by the range test, not by a power of zero.
+  EXPECT_EQ(read_element_record(with_columns(line, 60, " 0.0000")).outcome,
+            RecordOutcome::rejected);
+}
+
+// --- Error reports -------------------------------------------------------------------
+
+TEST(ElementRecordErrors, NonNumericFieldEndsWithTheInternalRecordReport) {
+  const fields::RunEnd end = run_end_of(with_columns(kCeres, 6, " 3.3x"));
+  EXPECT_EQ(end.kind, fields::EndKind::error_report);
+  EXPECT_EQ(end.code, 1236);
+  EXPECT_EQ(end.error_class, 0);
+  EXPECT_EQ(end.message, "Operation error in runtime");
+  EXPECT_EQ(run_end_of(with_columns(kVestaNamed, 23, "  1x2.19")).code, 1236);
+}
+
+TEST(ElementRecordErrors, ZeroMeanMotionGivesTheDivisionReportBeforeAnyRangeTest) {
+  const std::string zero_n = with_columns(kCeres, 60, "0.000000000");
+  fields::RunEnd end = run_end_of(zero_n);
+  EXPECT_EQ(end.kind, fields::EndKind::error_report);
+  EXPECT_EQ(end.code, 2100);  // 287.265 / 0
+  EXPECT_EQ(end.error_class, 0);
+  // 0 / 0 is the indefinite result; a rejected angle does not come first.
+  const std::string zero_over_zero =
+      with_columns(with_columns(zero_n, 11, "  0.000000"), 21, "400.000000");
+  EXPECT_EQ(run_end_of(zero_over_zero).code, 2136);
+}
+
+TEST(ElementRecordErrors, NamedAxisOfZeroOrBelowGivesThePowerReports) {
+  EXPECT_EQ(run_end_of(with_columns(kVestaNamed, 60, " 0.0000")).code, 2134);
+  EXPECT_EQ(run_end_of(with_columns(kVestaNamed, 60, "-1.0000")).code, 2133);
+  // The mean motion is formed before the epoch is tested.
+  const std::string bad_month = with_columns(kVestaNamed, 19, "13");
+  EXPECT_EQ(run_end_of(with_columns(bad_month, 60, " 0.0000")).code, 2134);
+}
+
+// M / n of 1e12 days puts T some 2.7e9 years back: its year does not fit 32
+// bits, and the conversion is reported as an invalid operation.
+TEST(ElementRecordErrors, PerihelionYearBeyond32BitsGivesTheIndefiniteReport) {
+  const std::string line = with_columns(with_columns(kCeres, 11, "999.999999"), 60, "0.000000001");
+  EXPECT_EQ(run_end_of(line).code, 2136);
+}
+
+// A division by zero of an earlier step must not be reported by this one.
+TEST(ElementRecordErrors, StaleFloatingPointFlagsAreClearedAtTheStart) {
+  std::feraiseexcept(FE_DIVBYZERO | FE_INVALID);
+  const ElementResult result = read_element_record(kCeres);
+  EXPECT_EQ(result.outcome, RecordOutcome::accepted);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+}  // namespace
+}  // namespace mpeph::elements
