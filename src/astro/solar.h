@@ -4,6 +4,21 @@
 
 namespace mpeph::astro {
 
+// The Sun's geometric place for the mean equinox and ecliptic of date.
+struct SolarCoordinatesOfDate {
+  double longitude = 0.0;  // radians, not reduced to one revolution
+  double latitude = 0.0;   // radians
+  double radius = 0.0;     // AU
+  double obliquity = 0.0;  // mean obliquity of the ecliptic of date, radians
+};
+
+// Newcomb's theory of the Sun: mean elements, the elliptic terms, the lunar,
+// planetary and long-period perturbations.
+//   jd: Julian Date (ephemeris time)
+// Failures: an argument of a sine or cosine beyond 2^63 (a jd some 1e15
+// years away) throws the arithmetic report.
+SolarCoordinatesOfDate solar_coordinates_of_date(double jd);
+
 // Geometric geocentric position of the Sun by Newcomb's theory.
 //   jd: Julian Date (ephemeris time)
 // Returns the vector Earth -> Sun in AU, equatorial axes of the mean equator

@@ -4,36 +4,65 @@
 #include <cstdint>
 
 #include "astro/geocentric.h"
+#include "astro/vector3.h"
 #include "elements/element_record.h"
+#include "time/calendar.h"
 
 namespace mpeph::driver {
+
+// The run driver's number in the place line of the error report.
+inline constexpr std::uint16_t kDriverSubsystem = 1;
 
 // The values of one table row, prepared for printing.
 struct EphemerisRow {
   std::int32_t year = 0;
   std::int32_t month = 0;
-  double day = 0.0;           // after a move into the next month: between 0.995 and 1
-  double ra_hours = 0.0;      // whole hours, 0..23
-  double ra_minutes = 0.0;    // minutes of time, with the precision addition
-  double dec_degrees = 0.0;   // whole degrees with the declination's sign (minus zero kept)
-  double dec_minutes = 0.0;   // minutes of arc with the declination's sign
-  double delta = 0.0;         // AU
-  double r = 0.0;             // AU
-  double elongation = 0.0;    // degrees
-  double phase_angle = 0.0;   // degrees
-  double magnitude = 0.0;     // V
+  double day = 0.0;               // after a move into the next month: between 0.995 and 1
+  double ra_hours = 0.0;          // whole hours, 0..23
+  double ra_minutes = 0.0;        // minutes of time, with the precision addition
+  double dec_degrees = 0.0;       // whole degrees with the declination's sign (minus zero kept)
+  double dec_minutes = 0.0;       // minutes of arc with the declination's sign
+  double delta = 0.0;             // AU
+  double r = 0.0;                 // AU
+  double elongation = 0.0;        // degrees
+  double phase_angle = 0.0;       // degrees
+  double magnitude = 0.0;         // V
   std::int32_t ra_precision = 0;  // 0: minutes to 0.01; 1: to 0.1; 2: whole minutes
 };
 
 struct SexagesimalParts {
-  double whole = 0.0;      // x truncated toward zero through a 32-bit integer (plain zero for -1 < x < 0)
+  double whole =
+      0.0;  // x truncated toward zero through a 32-bit integer (plain zero for -1 < x < 0)
   double remainder = 0.0;  // (x - whole) * 60, with the sign of x
 };
 
+// Splits x (hours or degrees) into its whole part and its minutes.
+// A whole part outside the 32-bit range throws the arithmetic report
+// (an invalid operation).
 SexagesimalParts sexagesimal_split(double x);
 
+// Whether February of `year` has 29 days: the Gregorian rule from 1583 on,
+// the Julian rule (every fourth year) before.
+bool is_leap_year(std::int32_t year);
+
+// The printable row from the geocentric place, the Sun's geocentric vector,
+// the calendar date of the table date and the object's H and G: the
+// elongation and phase angle, V, the sexagesimal splits with their carries,
+// the precision of right ascension and the move of a day that would print
+// past its month's end.
+// A plain operation that fails (a zero distance divides by zero) only raises
+// the floating-point flags; the caller clears them before and checks them
+// after.  The checked functions (root, logarithm, arc tangent, the phase
+// term) throw fields::RunEnd at once, reporting a plain failure raised
+// earlier first.
+EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const astro::Vector3& sun,
+                                    const time::CalendarDate& date, double abs_magnitude,
+                                    double slope);
+
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the
-// elements for H and G).  Arithmetic failures throw fields::RunEnd.
+// elements for H and G).  Clears the floating-point failure flags at its
+// start and checks them at its end: any arithmetic failure of the row throws
+// fields::RunEnd with the arithmetic report.
 EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
                                  const astro::OrbitGeometry& orbit);
 

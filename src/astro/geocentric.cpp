@@ -1,0 +1,68 @@
+#include "astro/geocentric.h"
+
+#include <cmath>
+
+#include "astro/constants.h"
+#include "astro/places.h"
+#include "astro/two_body.h"
+#include "fields/checked_math.h"
+#include "time/calendar.h"
+
+namespace mpeph::astro {
+namespace {
+
+constexpr double kLightTimeTolerance = 1e-6;  // days
+constexpr double kDegreesPerHalfTurn = 180.0;
+constexpr double kDegreesPerHour = 15.0;
+
+}  // namespace
+
+OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclination, double q,
+                             double e, std::int32_t perihelion_year,
+                             std::int32_t perihelion_month, double perihelion_day) {
+  OrbitGeometry orbit;
+  orbit.perihelion_jd = time::calendar_to_jd(perihelion_year, perihelion_month, perihelion_day);
+  orbit.orientation = orbit_orientation_vectors(arg_perihelion, node, inclination);
+  orbit.q = q;
+  orbit.e = e;
+  return orbit;
+}
+
+GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun) {
+  Vector3 p;
+  Vector3 g;
+  double delta = 0.0;
+  double light_instant = t;
+  for (;;) {
+    p = two_body_position(orbit.q, orbit.e, light_instant - orbit.perihelion_jd,
+                          orbit.orientation.p, orbit.orientation.q, kGaussK);
+    g = Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
+    delta = fields::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
+                                 astro_place(operation::kGeocentricDistance));
+    const double previous = light_instant;
+    light_instant = previous - delta * kLightTimePerAu;
+    if (std::fabs(light_instant - previous) <= kLightTimeTolerance) break;
+    if (std::isnan(light_instant)) {
+      // A place that is not a number would never settle: the failure that
+      // made it is reported, or else the indefinite value itself.
+      constexpr fields::Place at = astro_place(operation::kLightTime);
+      fields::check_float_flags(at);
+      throw fields::arithmetic_failure(fields::kIndefinite, at);
+    }
+  }
+
+  GeocentricPlace place;
+  place.delta = delta;
+  place.r = fields::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
+                                 astro_place(operation::kHeliocentricDistance));
+  double alpha = fields::checked_atan2(g.y, g.x, astro_place(operation::kRightAscension));
+  if (alpha < 0.0) alpha = alpha + 2.0 * kPi;
+  constexpr fields::Place at = astro_place(operation::kDeclination);
+  const double delta_dec = fields::checked_atan2(
+      g.z, fields::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
+  place.ra_hours = alpha / ((kPi / kDegreesPerHalfTurn) * kDegreesPerHour);
+  place.dec_degrees = delta_dec / (kPi / kDegreesPerHalfTurn);
+  return place;
+}
+
+}  // namespace mpeph::astro

@@ -1,0 +1,39 @@
+#include "astro/magnitude.h"
+
+#include <array>
+
+#include "astro/constants.h"
+#include "astro/places.h"
+#include "fields/checked_math.h"
+
+namespace mpeph::astro {
+namespace {
+
+constexpr double kDegreesPerHalfTurn = 180.0;
+constexpr double kMagnitudeFactor = 2.5;
+
+// The two phase functions exp(-(A tan(beta/2)^B)).
+struct PhaseFunction {
+  double a = 0.0;
+  double b = 0.0;
+};
+constexpr std::array<PhaseFunction, 2> kPhaseFunctions = {{{3.33, 0.63}, {1.87, 1.22}}};
+
+double phase_function(const PhaseFunction& function, double half_angle_tangent) {
+  const double power = fields::checked_pow(half_angle_tangent, function.b,
+                                           astro_place(operation::kPhasePower));
+  return fields::checked_exp(-(function.a * power), astro_place(operation::kPhaseExponential));
+}
+
+}  // namespace
+
+double phase_term(double slope, double phase_angle) {
+  const double beta = (kPi / kDegreesPerHalfTurn) * phase_angle;
+  const double t = fields::checked_tan(beta / 2.0, astro_place(operation::kPhaseTangent));
+  const double phi1 = phase_function(kPhaseFunctions[0], t);
+  const double phi2 = phase_function(kPhaseFunctions[1], t);
+  const double s = (1.0 - slope) * phi1 + phi2 * slope;
+  return -(fields::checked_log10(s, astro_place(operation::kPhaseLogarithm)) * kMagnitudeFactor);
+}
+
+}  // namespace mpeph::astro

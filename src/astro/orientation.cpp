@@ -1,0 +1,47 @@
+#include "astro/orientation.h"
+
+#include "astro/constants.h"
+#include "astro/places.h"
+#include "fields/checked_math.h"
+
+namespace mpeph::astro {
+namespace {
+
+constexpr double kDegreesPerHalfTurn = 180.0;
+
+struct SineCosine {
+  double sin = 0.0;
+  double cos = 0.0;
+};
+
+SineCosine sine_cosine(double radians) {
+  constexpr fields::Place at = astro_place(operation::kOrientationAngles);
+  return {fields::checked_sin(radians, at), fields::checked_cos(radians, at)};
+}
+
+}  // namespace
+
+OrbitOrientation orbit_orientation_vectors(double arg_perihelion, double node,
+                                           double inclination) {
+  const double k = kPi / kDegreesPerHalfTurn;
+  const SineCosine eps = sine_cosine(k * kObliquity1950Degrees);
+  const SineCosine w = sine_cosine(arg_perihelion * k);
+  const SineCosine n = sine_cosine(node * k);
+  const SineCosine i = sine_cosine(inclination * k);
+
+  const double a = w.sin * n.sin;
+  const double b = w.sin * n.cos;
+  const double c = i.sin * w.sin;
+  const double e = w.cos * n.sin;
+  const double f = w.cos * n.cos;
+  const double h = w.cos * i.sin;
+  const double u = i.cos * f - a;
+  const double v = i.cos * b + e;
+
+  OrbitOrientation out;
+  out.p = Vector3{f - i.cos * a, eps.cos * v - eps.sin * c, eps.cos * c + eps.sin * v};
+  out.q = Vector3{-(e * i.cos) - b, eps.cos * u - eps.sin * h, eps.cos * h + eps.sin * u};
+  return out;
+}
+
+}  // namespace mpeph::astro

@@ -1,0 +1,225 @@
+#include "astro/solar.h"
+
+#include <array>
+#include <cstddef>
+
+#include "astro/constants.h"
+#include "astro/places.h"
+#include "astro/precession.h"
+#include "astro/solar_terms.h"
+#include "fields/checked_math.h"
+
+namespace mpeph::astro {
+namespace {
+
+// Origins and units of the time arguments.
+constexpr double kJd1900 = 2415020.0;  // 1900 January 0.5
+constexpr double kJd1850 = 2396758.0;  // 1850 January 0.5
+constexpr double kJd1800 = 2378496.0;  // 1800 January 0.5
+constexpr double kDaysPerCentury = 36525.0;
+constexpr double kDaysPerYear = 365.25;
+
+// Mean elements, radians, as polynomials (constant term first).
+constexpr std::array<double, 3> kSunMeanLongitude = {4.881627934111871, 628.3319509909086,
+                                                     5.279620987282842e-06};
+constexpr std::array<double, 4> kSunMeanAnomaly = {6.256583580497099, 628.3019457267408,
+                                                   -2.617993877991491e-06, -5.817764173314427e-08};
+constexpr std::array<double, 4> kMoonMeanLongitude = {5.859485105530519, 8399.709200339594,
+                                                      4.619304753611657e-05, 6.544984694978729e-08};
+constexpr std::array<double, 4> kMoonNode = {0.5807638839584459, -33.75728238223387,
+                                             3.964806284113784e-05, 3.470781143063166e-08};
+constexpr std::array<double, 4> kMoonPerigee = {3.933938487925745, 71.01833330913286,
+                                                -0.0001752456013106637, 1.773109075921903e-07};
+
+// The great inequality in Jupiter's mean anomaly:
+// amplitude * sin(5 MS - 2 MJ - rate * Y + phase).
+constexpr double kGreatInequalityAmplitude = 0.00579904067;
+constexpr double kGreatInequalitySaturn = 5.0;
+constexpr double kGreatInequalityJupiter = 2.0;
+constexpr double kGreatInequalityRate = 0.000397401726;
+constexpr double kGreatInequalityPhase = 1.1719644977;
+
+// Radius perturbations and the elliptic radius are in this unit of log10 R.
+constexpr double kLogRadiusUnit = 1e-09;
+constexpr double kTen = 10.0;
+
+// Mean obliquity of date, degrees: c0 - c1 T - c2 T^2 + c3 T^3.
+constexpr double kObliquityAt1900 = 23.4522944;
+constexpr double kObliquityT = 0.0130125;
+constexpr double kObliquityT2 = 1.63889e-06;
+constexpr double kObliquityT3 = 5.0278e-07;
+
+struct TimeArguments {
+  double t = 0.0;        // Julian centuries from 1900 January 0.5
+  double years = 0.0;    // Julian years from 1850 January 0.5
+  double t_1800 = 0.0;   // Julian centuries from 1800 January 0.5
+};
+
+// Sums of the perturbations: longitude and latitude in 0.001", log R in 1e-9.
+struct Perturbations {
+  double longitude = 0.0;
+  double log_radius = 0.0;
+  double latitude = 0.0;
+};
+
+struct MoonArguments {
+  double elongation = 0.0;            // D
+  double anomaly = 0.0;               // l
+  double latitude_argument = 0.0;     // F
+  double sun_less_node = 0.0;         // L - node
+};
+
+// Horner's scheme, constant term first in the table.
+template <std::size_t N>
+double horner(const std::array<double, N>& c, double x) {
+  double r = c[N - 1];
+  for (std::size_t k = N - 1; k-- > 0;) r = r * x + c[k];
+  return r;
+}
+
+TimeArguments time_arguments(double jd) {
+  return {(jd - kJd1900) / kDaysPerCentury, (jd - kJd1850) / kDaysPerYear,
+          (jd - kJd1800) / kDaysPerCentury};
+}
+
+MoonArguments moon_arguments(double t_1800, double sun_longitude) {
+  const double lm = horner(kMoonMeanLongitude, t_1800);
+  const double node = horner(kMoonNode, t_1800);
+  const double perigee = horner(kMoonPerigee, t_1800);
+  return {lm - sun_longitude, lm - perigee, lm - node, sun_longitude - node};
+}
+
+// The Moon's perturbations, with the Sun's uncorrected mean anomaly g.
+Perturbations lunar_perturbations(const MoonArguments& moon, double g) {
+  constexpr fields::Place at = astro_place(operation::kLunarTerms);
+  Perturbations s;
+  for (const LunarTerm& term : kLunarLongitudeTerms) {
+    const double a = (term.d * moon.elongation + term.l * moon.anomaly) + term.g * g;
+    s.longitude = s.longitude + term.longitude_sin * fields::checked_sin(a, at);
+    s.log_radius = s.log_radius + term.log_radius_cos * fields::checked_cos(a, at);
+  }
+  for (const LunarLatitudeTerm& term : kLunarLatitudeTerms) {
+    const double a =
+        (term.f * moon.latitude_argument + term.l * moon.anomaly) + term.n * moon.sun_less_node;
+    s.latitude = s.latitude + term.latitude_sin * fields::checked_sin(a, at);
+  }
+  return s;
+}
+
+// Mean anomalies of the planets, Jupiter's with the great inequality.
+std::array<double, kPlanetCount> planet_mean_anomalies(double years) {
+  std::array<double, kPlanetCount> m{};
+  for (std::size_t p = 0; p < kPlanetCount; ++p) {
+    m[p] = kPlanetMeanAnomalies[p].at_epoch + kPlanetMeanAnomalies[p].per_year * years;
+  }
+  double& jupiter = m[static_cast<std::size_t>(Planet::jupiter)];
+  const double saturn = m[static_cast<std::size_t>(Planet::saturn)];
+  const double argument = ((kGreatInequalitySaturn * saturn - kGreatInequalityJupiter * jupiter) -
+                           kGreatInequalityRate * years) +
+                          kGreatInequalityPhase;
+  jupiter = jupiter + kGreatInequalityAmplitude *
+                          fields::checked_sin(argument, astro_place(operation::kGreatInequality));
+  return m;
+}
+
+// The long-period terms, 0.001".
+double long_period_terms(double t) {
+  constexpr fields::Place at = astro_place(operation::kLongPeriodTerms);
+  double lp = 0.0;
+  for (const LongPeriodTerm& term : kLongPeriodTerms) {
+    lp = lp + (term.amplitude + term.amplitude_rate * t) *
+                  fields::checked_sin(term.phase + term.rate * t, at);
+  }
+  return lp;
+}
+
+// Equation of the centre, 0.001", with the corrected g.
+double equation_of_centre(double t, double g) {
+  constexpr fields::Place at = astro_place(operation::kEllipticTerms);
+  double c = 0.0;
+  for (std::size_t m = 0; m < kEquationOfCentre.size(); ++m) {
+    const double multiple = static_cast<double>(m + 1) * g;
+    c = c + horner(kEquationOfCentre[m], t) * fields::checked_sin(multiple, at);
+  }
+  return c;
+}
+
+// Logarithm of the elliptic radius vector, 1e-9, with the corrected g.
+double elliptic_log_radius(double t, double g) {
+  constexpr fields::Place at = astro_place(operation::kEllipticTerms);
+  double lambda = horner(kLogRadiusConstant, t);
+  for (std::size_t m = 0; m < kLogRadiusTerms.size(); ++m) {
+    const double multiple = static_cast<double>(m + 1) * g;
+    lambda = lambda - horner(kLogRadiusTerms[m], t) * fields::checked_cos(multiple, at);
+  }
+  return lambda;
+}
+
+// Adds the planetary perturbations to s, rows in table order.
+void add_planetary_perturbations(const std::array<double, kPlanetCount>& m, double g,
+                                 Perturbations& s) {
+  constexpr fields::Place at = astro_place(operation::kPlanetaryTerms);
+  for (const PlanetaryTerm& term : kPlanetaryTerms) {
+    const double a = term.i * m[static_cast<std::size_t>(term.planet)] + term.j * g;
+    const double cos_a = fields::checked_cos(a, at);
+    const double sin_a = fields::checked_sin(a, at);
+    s.longitude = (term.longitude_cos * cos_a + term.longitude_sin * sin_a) + s.longitude;
+    s.log_radius = (term.log_radius_cos * cos_a + term.log_radius_sin * sin_a) + s.log_radius;
+    s.latitude = (term.latitude_cos * cos_a + term.latitude_sin * sin_a) + s.latitude;
+  }
+}
+
+// Mean obliquity of the ecliptic of date, radians (powers of T, not Horner).
+double mean_obliquity(double t) {
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+  return (((kObliquityAt1900 - kObliquityT * t) - kObliquityT2 * t2) + kObliquityT3 * t3) /
+         kDegreesPerRadian;
+}
+
+}  // namespace
+
+SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
+  const TimeArguments time = time_arguments(jd);
+  const double sun_longitude = horner(kSunMeanLongitude, time.t);
+  double g = horner(kSunMeanAnomaly, time.t);
+
+  Perturbations s = lunar_perturbations(moon_arguments(time.t_1800, sun_longitude), g);
+  const std::array<double, kPlanetCount> planets = planet_mean_anomalies(time.years);
+  const double lp = long_period_terms(time.t);
+  g = g + lp / kMasPerRadian;
+
+  const double centre = equation_of_centre(time.t, g);
+  const double elliptic_radius =
+      fields::checked_pow(kTen, elliptic_log_radius(time.t, g) * kLogRadiusUnit,
+                          astro_place(operation::kEllipticRadius));
+  add_planetary_perturbations(planets, g, s);
+
+  SolarCoordinatesOfDate out;
+  out.radius = fields::checked_pow(kTen, s.log_radius * kLogRadiusUnit,
+                                   astro_place(operation::kRadiusVector)) *
+               elliptic_radius;
+  out.longitude = sun_longitude + ((s.longitude + lp) + centre) / kMasPerRadian;
+  out.latitude = s.latitude / kMasPerRadian;
+  out.obliquity = mean_obliquity(time.t);
+  return out;
+}
+
+Vector3 solar_position(double jd) {
+  constexpr fields::Place at = astro_place(operation::kSolarRectangular);
+  const SolarCoordinatesOfDate sun = solar_coordinates_of_date(jd);
+  const double cos_b = fields::checked_cos(sun.latitude, at);
+  const double sin_b = fields::checked_sin(sun.latitude, at);
+  const double cos_l = fields::checked_cos(sun.longitude, at);
+  const double sin_l = fields::checked_sin(sun.longitude, at);
+  const double cos_e = fields::checked_cos(sun.obliquity, at);
+  const double sin_e = fields::checked_sin(sun.obliquity, at);
+  const Vector3 of_date{
+      (sun.radius * cos_b) * cos_l,
+      sun.radius * ((cos_b * sin_l) * cos_e - sin_b * sin_e),
+      sun.radius * ((cos_b * sin_l) * sin_e + sin_b * cos_e),
+  };
+  return precess_to_1950(jd, of_date);
+}
+
+}  // namespace mpeph::astro

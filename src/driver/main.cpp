@@ -1,0 +1,69 @@
+// mpeph: the ephemeris of one minor planet or comet.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "driver/run.h"
+#include "fields/units.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupt = 0;
+
+extern "C" void on_interrupt(int signal_number) { g_interrupt = signal_number; }
+
+constexpr int kExitUsage = 2;
+
+const char kUsage[] =
+    "Usage: mpeph\n"
+    "       mpeph --help | --version\n"
+    "\n"
+    "Computes the ephemeris of one minor planet or comet: right ascension and\n"
+    "declination (mean equator and equinox 1950.0), distances from the Earth and\n"
+    "the Sun, elongation, phase angle and visual magnitude for a series of dates.\n"
+    "\n"
+    "Reads the first line of ELS.IN in the current folder (orbital elements),\n"
+    "asks on the console for the initial and final dates (YYYY MM DD.DDDDD) and\n"
+    "the step (XX.XXXXX days; return selects the defaults), and writes the table\n"
+    "to the console and to EPH.OUT.\n"
+    "\n"
+    "Exit status: 0 table written; 1 input rejected (Input wrong, empty ELS.IN,\n"
+    "end of console input); 2 error report; 3 orbit solution failed;\n"
+    "130/143 ended by SIGINT/SIGTERM.\n";
+
+void install_handlers() {
+  struct sigaction action {};
+  action.sa_handler = on_interrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read returns and the run ends
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::fputs("mpeph " MPEPH_VERSION "\n", stdout);
+      return 0;
+    }
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  install_handlers();
+  mpeph::fields::FdSource console_in(STDIN_FILENO, &g_interrupt);
+  mpeph::fields::FdSink console_out(STDOUT_FILENO, &g_interrupt);
+  const mpeph::driver::RunEnvironment environment{console_in, console_out,
+                                                  ::isatty(STDIN_FILENO) == 1, ".", &g_interrupt};
+  return mpeph::driver::run_ephemeris(environment);
+}

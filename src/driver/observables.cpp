@@ -1,0 +1,250 @@
+#include "driver/observables.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "astro/constants.h"
+#include "astro/magnitude.h"
+#include "astro/solar.h"
+#include "fields/checked_math.h"
+
+namespace mpeph::driver {
+namespace {
+
+// Places of the operations of this file in the error report, numbered from
+// 0x41 so that they read as "0041"... in the report's place line.
+enum Operation : std::uint16_t {
+  kOpSunDistance = 0x41,
+  kOpElongationRoot,
+  kOpElongationAngle,
+  kOpPhaseRoot,
+  kOpPhaseAngle,
+  kOpLogDelta,
+  kOpLogR,
+  kOpSplit,
+  kOpHours,
+  kOpRowFlags,
+};
+
+constexpr fields::Place at(Operation op) { return fields::Place{kDriverSubsystem, op}; }
+
+inline constexpr double kDegree = astro::kPi / 180.0;  // radians per degree
+inline constexpr double kMinutesPerUnit = 60.0;
+inline constexpr double kMagnitudePerDecade = 5.0;  // 5 log10 of a distance
+
+// Minutes above these would print as 60.00 (time, two decimals) or 60.0
+// (arc, one decimal) and are carried into the next unit instead.
+inline constexpr double kTimeMinutesCarry = 59.995;
+inline constexpr double kArcMinutesCarry = 59.95;
+
+// Near the pole right ascension is shown less finely: whole minutes from
+// 85 degrees, tenths from 70.  The added half of the last shown digit turns
+// the editor's rounding to two decimals into a rounding to the shown digit.
+inline constexpr double kWholeMinutesFrom = 85.0;
+inline constexpr double kTenthsFrom = 70.0;
+inline constexpr double kWholeMinuteHalf = 0.5;
+inline constexpr double kTenthHalf = static_cast<double>(0.05f);  // held in single precision
+inline constexpr std::int32_t kPrecisionHundredths = 0;
+inline constexpr std::int32_t kPrecisionTenths = 1;
+inline constexpr std::int32_t kPrecisionWholeMinutes = 2;
+
+inline constexpr std::int32_t kHoursPerDay = 24;
+
+// A day prints to two decimals: above these it would print as the day after
+// the month's last day.
+inline constexpr double kPastLongMonth = 31.995;
+inline constexpr double kPastShortMonth = 30.995;
+inline constexpr double kPastLeapFebruary = 29.995;
+inline constexpr double kPastFebruary = 28.995;
+inline constexpr std::int32_t kFebruary = 2;
+inline constexpr std::int32_t kMarch = 3;
+inline constexpr std::int32_t kDecember = 12;
+inline constexpr double kLongMonthDays = 31.0;
+inline constexpr double kShortMonthDays = 30.0;
+inline constexpr double kLeapFebruaryDays = 29.0;
+inline constexpr double kFebruaryDays = 28.0;
+inline constexpr std::int32_t kFirstGregorianLeapRuleYear = 1583;
+inline constexpr std::int32_t kLeapCycle = 4;
+inline constexpr std::int32_t kCentury = 100;
+inline constexpr std::int32_t kGregorianCycle = 400;
+
+struct Angles {
+  double elongation = 0.0;
+  double phase_angle = 0.0;
+};
+
+// The angle opposite side `far` in the triangle with sides `near_a`,
+// `near_b` and `far`, by the cosine rule, in degrees.  The absolute value
+// under the root keeps a cosine that rounding put just beyond +-1 from
+// failing.
+double angle_by_cosine_rule(double near_a, double near_b, double far, Operation root,
+                            Operation angle) {
+  const double c = ((near_a * near_a + near_b * near_b) - far * far) / ((2.0 * near_a) * near_b);
+  const double s = fields::checked_sqrt(std::fabs(1.0 - c * c), at(root));
+  return fields::checked_atan2(s, c, at(angle)) / kDegree;
+}
+
+// Elongation (Sun-Earth-object) and phase angle (Sun-object-Earth) from the
+// Sun's distance sun_distance and the object's distances delta and r.
+Angles triangle_angles(double sun_distance, double delta, double r) {
+  Angles a;
+  a.elongation =
+      angle_by_cosine_rule(sun_distance, delta, r, kOpElongationRoot, kOpElongationAngle);
+  a.phase_angle = angle_by_cosine_rule(delta, r, sun_distance, kOpPhaseRoot, kOpPhaseAngle);
+  return a;
+}
+
+// V = 5 log10(delta) + 5 log10(r), then + H, then + the phase term.
+double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
+                        double phase_angle) {
+  const double term = astro::phase_term(slope, phase_angle);
+  double v = kMagnitudePerDecade * fields::checked_log10(delta, at(kOpLogDelta)) +
+             kMagnitudePerDecade * fields::checked_log10(r, at(kOpLogR));
+  v = v + abs_magnitude;
+  v = v + term;
+  return v;
+}
+
+struct RightAscension {
+  std::int32_t hours = 0;
+  double minutes = 0.0;
+  std::int32_t precision = kPrecisionHundredths;
+};
+
+struct Declination {
+  double degrees = 0.0;  // unsigned, after the carry of the minutes
+  double minutes = 0.0;  // unsigned
+};
+
+// Minutes of arc that would print as 60.0 go into the degrees.
+Declination carried_declination(const SexagesimalParts& dec) {
+  Declination d{std::fabs(dec.whole), std::fabs(dec.remainder)};
+  if (d.minutes > kArcMinutesCarry) {
+    d.degrees = d.degrees + 1.0;
+    d.minutes = 0.0;
+  }
+  return d;
+}
+
+// Hours and minutes of time with their carries and the precision that the
+// (carried) whole degrees of declination call for.
+RightAscension carried_right_ascension(const SexagesimalParts& ra, double abs_dec_degrees) {
+  RightAscension a{fields::checked_trunc_int32(ra.whole, at(kOpHours)), ra.remainder,
+                   kPrecisionHundredths};
+  if (a.minutes > kTimeMinutesCarry) {
+    a.hours = a.hours + 1;
+    a.minutes = 0.0;
+  }
+  if (abs_dec_degrees >= kWholeMinutesFrom) {
+    a.precision = kPrecisionWholeMinutes;
+    a.minutes = a.minutes + kWholeMinuteHalf;
+  } else if (abs_dec_degrees >= kTenthsFrom) {
+    a.precision = kPrecisionTenths;
+    a.minutes = a.minutes + kTenthHalf;
+  }
+  if (a.precision != kPrecisionHundredths && a.minutes > kTimeMinutesCarry) {
+    a.hours = a.hours + 1;
+    a.minutes = 0.0;
+  }
+  if (a.hours == kHoursPerDay) a.hours = 0;
+  return a;
+}
+
+// Right ascension and declination of the row, from hours and degrees.
+void set_place_fields(double ra_hours, double dec_degrees, EphemerisRow& row) {
+  const SexagesimalParts ra = sexagesimal_split(ra_hours);
+  const SexagesimalParts dec = sexagesimal_split(dec_degrees);
+  const Declination d = carried_declination(dec);
+  const RightAscension a = carried_right_ascension(ra, d.degrees);
+  row.ra_hours = static_cast<double>(a.hours);
+  row.ra_minutes = a.minutes;
+  row.ra_precision = a.precision;
+  // The sign goes on both parts, so a declination between -1 and 0 degrees
+  // keeps it as a minus zero (or as -1 after a carry).
+  const double sign = dec_degrees < 0.0 ? -1.0 : 1.0;
+  row.dec_degrees = sign * d.degrees;
+  row.dec_minutes = sign * d.minutes;
+}
+
+// April, June, September, November.
+inline constexpr auto kThirtyDayMonths = std::to_array<std::int32_t>({4, 6, 9, 11});
+
+bool is_thirty_day_month(std::int32_t month) {
+  return std::find(kThirtyDayMonths.begin(), kThirtyDayMonths.end(), month) !=
+         kThirtyDayMonths.end();
+}
+
+// Moves a day that would print as the day after its month's last day into
+// the next month.  At most one move, at most once.
+void move_past_month_end(EphemerisRow& row) {
+  if (row.day > kPastLongMonth) {
+    row.month = row.month + 1;
+    row.day = row.day - kLongMonthDays;
+    if (row.month == kDecember + 1) {
+      row.year = row.year + 1;
+      row.month = 1;
+    }
+  } else if (row.month == kFebruary) {
+    const bool leap = is_leap_year(row.year);
+    const double past_end = leap ? kPastLeapFebruary : kPastFebruary;
+    if (row.day > past_end) {
+      row.month = kMarch;
+      row.day = row.day - (leap ? kLeapFebruaryDays : kFebruaryDays);
+    }
+  } else if (is_thirty_day_month(row.month) && row.day > kPastShortMonth) {
+    row.month = row.month + 1;
+    row.day = row.day - kShortMonthDays;
+  }
+}
+
+}  // namespace
+
+SexagesimalParts sexagesimal_split(double x) {
+  SexagesimalParts parts;
+  parts.whole = static_cast<double>(fields::checked_trunc_int32(x, at(kOpSplit)));
+  parts.remainder = (x - parts.whole) * kMinutesPerUnit;
+  return parts;
+}
+
+bool is_leap_year(std::int32_t year) {
+  if (year % kLeapCycle != 0) return false;
+  if (year < kFirstGregorianLeapRuleYear) return true;
+  return year % kCentury != 0 || year % kGregorianCycle == 0;
+}
+
+EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const astro::Vector3& sun,
+                                    const time::CalendarDate& date, double abs_magnitude,
+                                    double slope) {
+  const double sun_distance =
+      fields::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, at(kOpSunDistance));
+  const Angles angles = triangle_angles(sun_distance, place.delta, place.r);
+
+  EphemerisRow row;
+  row.year = date.year;
+  row.month = date.month;
+  row.day = date.day;
+  row.delta = place.delta;
+  row.r = place.r;
+  row.elongation = angles.elongation;
+  row.phase_angle = angles.phase_angle;
+  row.magnitude = visual_magnitude(place.delta, place.r, abs_magnitude, slope, angles.phase_angle);
+  set_place_fields(place.ra_hours, place.dec_degrees, row);
+  move_past_month_end(row);
+  return row;
+}
+
+EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
+                                 const astro::OrbitGeometry& orbit) {
+  fields::clear_float_flags();
+  const astro::Vector3 sun = astro::solar_position(jd);
+  const astro::GeocentricPlace place = astro::geocentric_place(jd, orbit, sun);
+  const time::CalendarDate date = time::jd_to_calendar(jd);
+  const EphemerisRow row =
+      observables_from_place(place, sun, date, elements.abs_magnitude, elements.slope);
+  fields::check_float_flags(at(kOpRowFlags));
+  return row;
+}
+
+}  // namespace mpeph::driver

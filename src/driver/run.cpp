@@ -1,0 +1,273 @@
+#include "driver/run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "astro/geocentric.h"
+#include "driver/dialogue.h"
+#include "driver/observables.h"
+#include "driver/table.h"
+#include "elements/element_record.h"
+#include "fields/checked_math.h"
+#include "fields/console.h"
+#include "fields/format.h"
+#include "fields/run_end.h"
+
+namespace mpeph::driver {
+
+namespace {
+
+using fields::EndKind;
+using fields::FormatText;
+using fields::InItem;
+using fields::OutItem;
+using fields::RunEnd;
+
+constexpr std::string_view kElementFile = "ELS.IN";
+constexpr std::string_view kTableFile = "EPH.OUT";
+constexpr std::string_view kInputWrong = "Input wrong";
+constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
+constexpr std::size_t kElementRecordLength = 94;
+constexpr fields::Place kPlaceOrbitGeometry{1, 1};
+constexpr mode_t kCreateMode = 0666;
+
+// The run was asked to end by a signal.
+struct Interrupted {
+  int signal_number = 0;
+};
+
+const FormatText& element_line_format() {
+  static const FormatText format(" (A94)\r");
+  return format;
+}
+const FormatText& console_name_format() {
+  static const FormatText format(" (1X,A9)\r");
+  return format;
+}
+const FormatText& file_name_format() {
+  static const FormatText format(" (A9)\r");
+  return format;
+}
+const FormatText& console_line_format() {
+  static const FormatText format(" (1X,A75)\r");
+  return format;
+}
+const FormatText& file_line_format() {
+  static const FormatText format(" (A75)\r");
+  return format;
+}
+
+// An open file descriptor, closed when it goes.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string path_in(const std::string& directory, std::string_view name) {
+  return directory + "/" + std::string(name);
+}
+
+// Opens ELS.IN for reading: a missing file, a folder or one that cannot be
+// read is "File not found".
+int open_element_file(const RunEnvironment& environment, const std::string& name) {
+  const int fd = ::open(path_in(environment.directory, name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int open_table_file(const RunEnvironment& environment, const std::string& name) {
+  return ::open(path_in(environment.directory, name).c_str(),
+                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
+}
+
+// Everything a run holds once both units are open.
+struct OpenRun {
+  fields::Console& console;
+  fields::InputUnit& elements_unit;
+  fields::OutputUnit& table_unit;
+  const volatile std::sig_atomic_t* interrupt;
+};
+
+void stop_if_interrupted(const OpenRun& run) {
+  if (run.interrupt != nullptr && *run.interrupt != 0) throw Interrupted{*run.interrupt};
+}
+
+// One line to the console, then the same text to EPH.OUT.
+void write_both(const OpenRun& run, const FormatText& console_format, const FormatText& file_format,
+                std::string_view text) {
+  const std::array<OutItem, 1> items = {OutItem::of(text)};
+  fields::write_fields(run.console, console_format, items);
+  const fields::FieldStatus status = fields::write_fields(run.table_unit, file_format, items);
+  if (!status.ok()) {
+    const int error_class = status.code == fields::kCannotCreateCode ? fields::kClassDeviceFull
+                                                                     : fields::kClassDataFormat;
+    throw fields::unit_failure(status.code, error_class, run.table_unit.file_name());
+  }
+}
+
+enum class RecordRead { line, no_line };
+
+RecordRead read_first_line(const OpenRun& run, std::string& record) {
+  record.assign(kElementRecordLength, ' ');
+  const std::array<InItem, 1> items = {InItem::of(record)};
+  const fields::FieldStatus status =
+      fields::read_fields(run.elements_unit, element_line_format(), items);
+  if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
+  if (!status.ok()) {
+    const int error_class =
+        status.code == fields::kNoDataCode ? fields::kClassOperation : fields::kClassDataFormat;
+    throw fields::unit_failure(status.code, error_class, run.elements_unit.file_name());
+  }
+  return RecordRead::line;
+}
+
+astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
+  fields::clear_float_flags();
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(
+      e.arg_perihelion, e.node, e.inclination, e.perihelion_distance, e.eccentricity,
+      e.perihelion_year, e.perihelion_month, e.perihelion_day);
+  fields::check_float_flags(kPlaceOrbitGeometry);
+  return geometry;
+}
+
+// The rows of the table: the running date starts one step before the initial
+// date and grows by repeated addition; a date equal to the final date still
+// gets its row.
+void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
+                const astro::OrbitGeometry& geometry) {
+  std::int32_t row_count = 1;
+  PrintRecord line{};
+  double table_date = span.start_jd - span.step_days;
+  for (;;) {
+    table_date = table_date + span.step_days;
+    if (table_date > span.end_jd) break;
+    stop_if_interrupted(run);
+    const EphemerisRow row = compute_observables(table_date, e, geometry);
+    make_print_record(row, row_count, line);
+    write_both(run, console_line_format(), file_line_format(),
+               std::string_view(line.data(), line.size()));
+    row_count = row_count + 1;
+  }
+}
+
+// The run from the element line to the last row; returns the exit status of
+// the ends that do not go through a RunEnd.
+int run_table(const OpenRun& run) {
+  std::string record;
+  if (read_first_line(run, record) == RecordRead::no_line) throw fields::plain_end(EndKind::stop);
+  const elements::ElementResult element = elements::read_element_record(record);
+  if (element.outcome == elements::RecordOutcome::rejected) {
+    throw fields::plain_end(EndKind::input_wrong);
+  }
+  const std::optional<TableSpan> span = ask_dates_and_step(run.console);
+  stop_if_interrupted(run);
+  if (!span) throw fields::plain_end(EndKind::input_wrong);
+  const astro::OrbitGeometry geometry = geometry_of(element.elements);
+  write_both(run, console_name_format(), file_name_format(), element.elements.name);
+  write_both(run, console_line_format(), file_line_format(), kHeaderLine);
+  write_rows(run, *span, element.elements, geometry);
+  if (!run.table_unit.close()) {
+    throw fields::unit_failure(fields::kCannotCreateCode, fields::kClassDeviceFull,
+                               run.table_unit.file_name());
+  }
+  run.console.write_stop_text();
+  return kExitTableWritten;
+}
+
+// Ends the run for a RunEnd: the console text of its kind, then EPH.OUT closed.
+int finish(const OpenRun& run, const RunEnd& end) {
+  switch (end.kind) {
+    case EndKind::stop:
+      run.table_unit.close();
+      run.console.write_stop_text();
+      return kExitInputRejected;
+    case EndKind::input_wrong:
+      run.table_unit.close();
+      run.console.write_text(kInputWrong);
+      run.console.write_stop_text();
+      return kExitInputRejected;
+    case EndKind::orbit_failure:
+      run.table_unit.close();
+      run.console.write_text(kOrbitFailed);
+      run.console.write_stop_text();
+      return kExitOrbitFailure;
+    case EndKind::error_report:
+      break;
+  }
+  run.console.write_report(end);
+  run.table_unit.close();
+  return kExitErrorReport;
+}
+
+int run_with_units(const RunEnvironment& environment, fields::Console& console,
+                   const std::string& element_name, const std::string& table_name) {
+  FileHandle element_fd(open_element_file(environment, element_name));
+  if (element_fd.get() < 0) {
+    console.write_report(
+        fields::unit_failure(fields::kFileNotFoundCode, fields::kClassFileNotFound, element_name));
+    return kExitErrorReport;
+  }
+  FileHandle table_fd(open_table_file(environment, table_name));
+  if (table_fd.get() < 0) {
+    console.write_report(
+        fields::unit_failure(fields::kCannotCreateCode, fields::kClassDeviceFull, table_name));
+    return kExitErrorReport;
+  }
+  fields::FdSource element_source(element_fd.get());
+  fields::FdSink table_sink(table_fd.get());
+  fields::InputUnit elements_unit(element_source, element_name);
+  fields::OutputUnit table_unit(table_sink, table_name);
+  const OpenRun run{console, elements_unit, table_unit, environment.interrupt};
+  try {
+    return run_table(run);
+  } catch (const RunEnd& end) {
+    return finish(run, end);
+  } catch (const Interrupted& interrupted) {
+    table_unit.close();
+    console.flush();
+    return kExitSignalBase + interrupted.signal_number;
+  }
+}
+
+}  // namespace
+
+int run_ephemeris(const RunEnvironment& environment) {
+  fields::Console console(environment.console_in, environment.console_out,
+                          environment.console_is_terminal);
+  const std::optional<std::string> element_name = fields::unit_file_name(kElementFile);
+  const std::optional<std::string> table_name = fields::unit_file_name(kTableFile);
+  int status = kExitErrorReport;
+  if (!element_name || !table_name) {
+    console.write_report(
+        fields::unit_failure(fields::kFileNameCode, fields::kClassFileName,
+                             std::string(element_name ? kTableFile : kElementFile)));
+  } else {
+    status = run_with_units(environment, console, *element_name, *table_name);
+  }
+  console.flush();
+  if (console.broken() && (status == kExitTableWritten || status == kExitInputRejected)) {
+    status = kExitErrorReport;
+  }
+  return status;
+}
+
+}  // namespace mpeph::driver

@@ -1,0 +1,37 @@
+// The ephemeris run: one object, one table.
+#pragma once
+
+#include <csignal>
+#include <string>
+
+#include "fields/units.h"
+
+namespace mpeph::driver {
+
+// Exit statuses of a run.
+inline constexpr int kExitTableWritten = 0;  // the table was written to its last row
+inline constexpr int kExitInputRejected = 1;  // "Input wrong", an empty ELS.IN, end of console input
+inline constexpr int kExitErrorReport = 2;    // the error report (a unit, field or arithmetic failure)
+inline constexpr int kExitOrbitFailure = 3;   // the two-body motion could not be solved
+inline constexpr int kExitSignalBase = 128;   // 128 + the signal that ended the run
+
+// What a run talks to: the console's two streams, and the folder that holds
+// ELS.IN and receives EPH.OUT.
+struct RunEnvironment {
+  fields::ByteSource& console_in;
+  fields::ByteSink& console_out;
+  bool console_is_terminal = false;
+  std::string directory = ".";
+  // Set by a signal handler to the number of the signal that asks the run to
+  // end (SIGINT, SIGTERM); 0 while none arrived.
+  const volatile std::sig_atomic_t* interrupt = nullptr;
+};
+
+// Runs the program: opens ELS.IN and EPH.OUT, reads the first element line,
+// asks for the dates and the step, writes the heading and one row per table
+// date to the console and to EPH.OUT, and ends with the stop text (or
+// "Input wrong", the error report, or the orbit failure line).  Returns the
+// exit status.
+int run_ephemeris(const RunEnvironment& environment);
+
+}  // namespace mpeph::driver

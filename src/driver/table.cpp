@@ -1,0 +1,199 @@
+#include "driver/table.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "fields/format.h"
+#include "fields/run_end.h"
+
+namespace mpeph::driver {
+
+const std::string_view kHeaderLine =
+    "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  ";
+
+namespace {
+
+// Places of the internal records of this file in the error report.
+inline constexpr std::uint16_t kOpEditRecord = 0x51;
+inline constexpr std::uint16_t kOpPickCells = 0x52;
+inline constexpr std::uint16_t kOpPrintRecord = 0x53;
+
+// Cell numbers (1 to 56) of the characters the rework looks at.
+enum Cell : std::size_t {
+  kDayPoint = 11,
+  kDayTenths = 12,
+  kDayHundredths = 13,
+  kMinutesPoint = 19,
+  kMinutesTenths = 20,
+  kMinutesHundredths = 21,
+  kDecSign = 22,
+  kDegreesTens = 23,
+  kDegreesUnits = 24,
+  kArcMinutesLead = 26,  // the first column of the minutes of arc: a two-digit value's minus
+  kArcMinutesTens = 27,
+  kArcMinutesUnits = 28,
+  kDeltaFirst = 31,  // the short row blanks from here to the last cell
+  kRFirst = 37,
+  kMagnitudeFirst = 53,
+};
+
+// Blank digits that become zeros: month tens, day tens, both hour digits,
+// both minute-of-time digits, units of delta, r, elongation and phase angle.
+inline constexpr auto kZeroWhenBlank =
+    std::to_array<std::size_t>({6, 9, 14, 15, 17, 18, 32, 38, 45, 50});
+
+// Cells that the printed row leaves out: the point of the hours, the point
+// of the degrees and the lead column of the minutes of arc.
+inline constexpr auto kUnprintedCells = std::to_array<std::size_t>({16, 25, 26});
+inline constexpr std::size_t kPrintedCellCount = kCellCount - kUnprintedCells.size();
+
+// The cell numbers that the printed row shows, in order.
+constexpr std::array<std::size_t, kPrintedCellCount> printed_cells() {
+  std::array<std::size_t, kPrintedCellCount> printed{};
+  std::size_t next = 0;
+  for (std::size_t n = 1; n <= kCellCount; ++n) {
+    bool shown = true;
+    for (const std::size_t skipped : kUnprintedCells) shown = shown && n != skipped;
+    if (shown) printed[next++] = n;
+  }
+  return printed;
+}
+inline constexpr auto kPrintedCells = printed_cells();
+
+// From these values on a field cannot show its leading digits; its first
+// printed column shows an asterisk.
+inline constexpr double kDistanceOverflow = 100.0;
+inline constexpr double kMagnitudeOverflowLow = -10.0;
+inline constexpr double kMagnitudeOverflowHigh = 100.0;
+
+inline constexpr std::int32_t kFullRowCount = 1;
+
+constexpr char kBlank = ' ';
+constexpr char kZero = '0';
+constexpr char kMinus = '-';
+constexpr char kPlus = '+';
+constexpr char kOverflowMark = '*';
+
+char& cell(RowCells& cells, std::size_t number) { return cells.cell[number - 1]; }
+
+void throw_on_failure(const fields::FieldStatus& status, std::uint16_t operation) {
+  if (!status.ok())
+    throw fields::internal_record_failure(status.code, fields::Place{kDriverSubsystem, operation});
+}
+
+// A minus sign that the editing of a small negative number of minutes left
+// in the minutes' leading columns; the minus flag says whether one was found.
+bool take_declination_minus(RowCells& cells) {
+  bool minus = cell(cells, kArcMinutesLead) == kMinus;
+  for (const std::size_t n : {kArcMinutesTens, kArcMinutesUnits}) {
+    if (cell(cells, n) == kMinus) {
+      minus = true;
+      cell(cells, n) = kZero;
+    }
+  }
+  return minus;
+}
+
+// A blank degree digit becomes a zero; a minus in it moves to the sign place.
+void fill_degree_digit(RowCells& cells, std::size_t number) {
+  char& digit = cell(cells, number);
+  if (digit == kBlank) digit = kZero;
+  if (digit == kMinus) {
+    digit = kZero;
+    cell(cells, kDecSign) = kMinus;
+  }
+}
+
+void fill_leading_zeros(RowCells& cells) {
+  for (const std::size_t n : kZeroWhenBlank) {
+    if (cell(cells, n) == kBlank) cell(cells, n) = kZero;
+  }
+  // A whole day is printed without point and decimals.
+  if (cell(cells, kDayHundredths) == kZero && cell(cells, kDayTenths) == kZero) {
+    for (const std::size_t n : {kDayPoint, kDayTenths, kDayHundredths}) cell(cells, n) = kBlank;
+  }
+  for (const std::size_t n : {kArcMinutesTens, kArcMinutesUnits}) {
+    if (cell(cells, n) == kBlank) cell(cells, n) = kZero;
+  }
+  fill_degree_digit(cells, kDegreesUnits);
+  fill_degree_digit(cells, kDegreesTens);
+  if (cell(cells, kDecSign) == kBlank) cell(cells, kDecSign) = kPlus;
+}
+
+void blank_ra_decimals(RowCells& cells) {
+  if (cells.ra_precision >= 1) cell(cells, kMinutesHundredths) = kBlank;
+  if (cells.ra_precision == 2) {
+    cell(cells, kMinutesTenths) = kBlank;
+    cell(cells, kMinutesPoint) = kBlank;
+  }
+}
+
+void mark_overflows(const EphemerisRow& row, RowCells& cells) {
+  if (row.delta >= kDistanceOverflow) cell(cells, kDeltaFirst) = kOverflowMark;
+  if (row.r >= kDistanceOverflow) cell(cells, kRFirst) = kOverflowMark;
+  if (row.magnitude <= kMagnitudeOverflowLow || row.magnitude >= kMagnitudeOverflowHigh)
+    cell(cells, kMagnitudeFirst) = kOverflowMark;
+}
+
+}  // namespace
+
+void edit_row(const EphemerisRow& row, EditRecord& record) {
+  static const fields::FormatText kEditFormat(
+      "(I4,I3,F6.2,F7.0,F6.2,F7.0,F5.1,F8.3,F8.3,F9.1,F8.1,       F8.1,I1)");
+  using fields::OutItem;
+  const auto items = std::to_array<OutItem>(
+      {OutItem::of(row.year), OutItem::of(row.month), OutItem::of(row.day),
+       OutItem::of(row.ra_hours), OutItem::of(row.ra_minutes), OutItem::of(row.dec_degrees),
+       OutItem::of(row.dec_minutes), OutItem::of(row.delta), OutItem::of(row.r),
+       OutItem::of(row.elongation), OutItem::of(row.phase_angle), OutItem::of(row.magnitude),
+       OutItem::of(row.ra_precision)});
+  throw_on_failure(fields::write_internal(std::span<char>(record), kEditFormat, items),
+                   kOpEditRecord);
+}
+
+RowCells pick_cells(const EditRecord& record) {
+  static const fields::FormatText kCellFormat(
+      "(10A1,3A1,4X,3A1,1X,5A1,3X,4A1,A1,4A1,2X,6A1,2X,6A1,4X,5A1,3X,5A1,4X,4A1,I1)");
+  RowCells cells;
+  std::array<fields::InItem, kCellCount + 1> items{};
+  for (std::size_t i = 0; i < kCellCount; ++i) items[i] = fields::InItem::text(&cells.cell[i], 1);
+  items[kCellCount] = fields::InItem::of(cells.ra_precision);
+  throw_on_failure(
+      fields::read_internal(std::string_view(record.data(), record.size()), kCellFormat, items),
+      kOpPickCells);
+  return cells;
+}
+
+void rework_cells(const EphemerisRow& row, std::int32_t& row_count, RowCells& cells) {
+  const bool minus = take_declination_minus(cells);
+  fill_leading_zeros(cells);
+  blank_ra_decimals(cells);
+  if (minus) cell(cells, kDecSign) = kMinus;
+  if (row_count != kFullRowCount) {
+    row_count = 0;
+    for (std::size_t n = kDeltaFirst; n <= kCellCount; ++n) cell(cells, n) = kBlank;
+  }
+  mark_overflows(row, cells);
+}
+
+void lay_out_row(const RowCells& cells, PrintRecord& out) {
+  static const fields::FormatText kPrintFormat(
+      "(10A1,3A1,1X,2A1,1X,5A1,3X,3A1,1X,4A1,3X,6A1,3X,6A1,3X,5A1,3X,5A1,4X,4A1)");
+  std::array<fields::OutItem, kPrintedCellCount> items{};
+  for (std::size_t i = 0; i < kPrintedCellCount; ++i)
+    items[i] = fields::OutItem::of(std::string_view(&cells.cell[kPrintedCells[i] - 1], 1));
+  throw_on_failure(fields::write_internal(std::span<char>(out), kPrintFormat, items),
+                   kOpPrintRecord);
+}
+
+void make_print_record(const EphemerisRow& row, std::int32_t& row_count, PrintRecord& out) {
+  EditRecord record{};
+  edit_row(row, record);
+  RowCells cells = pick_cells(record);
+  rework_cells(row, row_count, cells);
+  lay_out_row(cells, out);
+}
+
+}  // namespace mpeph::driver

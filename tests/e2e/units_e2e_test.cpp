@@ -1,0 +1,95 @@
+// End-to-end runs of mpeph around its two files: missing, empty, impossible
+// to create.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/run_mpeph.h"
+
+namespace mpeph::testing {
+namespace {
+
+const std::regex kPlaceLine(R"(PC = [0-9A-F]{4}: [0-9A-F]{4}; SS = [0-9A-F]{4}, FP = [0-9A-F]{4}, SP = [0-9A-F]{4})");
+
+// Splits a report off the console bytes: everything before its place line,
+// the place line, and what follows it.
+struct ReportParts {
+  std::string before;
+  std::string place;
+  std::string after;
+};
+
+ReportParts split_at_place_line(const std::string& console) {
+  const std::size_t at = console.find("PC =");
+  if (at == std::string::npos) return {console, "", ""};
+  const std::size_t end = console.find("\r\n", at);
+  return {console.substr(0, at), console.substr(at, end - at), console.substr(end)};
+}
+
+TEST(UnitsEndToEnd, MissingElementFileGivesTheFileNotFoundReportAndNoTableFile) {
+  const RunOutput out = run_mpeph({.els_in = std::nullopt, .answers = "\n\n\n"});
+  const ReportParts report = split_at_place_line(out.console);
+  EXPECT_EQ(report.before,
+            "\r\n? Error: File not found error in file ELS.IN\r\n"
+            "  Error Code 1004, Status  000A\r\n");
+  EXPECT_TRUE(std::regex_match(report.place, kPlaceLine)) << report.place;
+  EXPECT_EQ(report.after, "\r\n");
+  EXPECT_FALSE(out.eph_out.has_value());
+  EXPECT_EQ(out.exit_status, 2);
+}
+
+TEST(UnitsEndToEnd, TableFileThatCannotBeCreatedGivesTheDeviceFullReport) {
+  const RunOutput out = run_mpeph({.els_in = "anything\r\n", .answers = "\n\n\n", .eph_out_is_directory = true});
+  const ReportParts report = split_at_place_line(out.console);
+  EXPECT_EQ(report.before,
+            "\r\n? Error: Device full error in file EPH.OUT\r\n"
+            "  Error Code 1003, Status  0008\r\n");
+  EXPECT_TRUE(std::regex_match(report.place, kPlaceLine)) << report.place;
+  EXPECT_EQ(report.after, "\r\n");
+  EXPECT_EQ(out.exit_status, 2);
+}
+
+TEST(UnitsEndToEnd, EmptyElementFileStopsAtOnceWithOnlyTheStopText) {
+  for (const std::string& els : {std::string(), std::string("\x1a"), std::string("\x1a" "01566")}) {
+    const RunOutput out = run_mpeph({.els_in = els, .answers = "\n\n\n"});
+    EXPECT_EQ(out.console, "\r\nStop - Program terminated.\r\n");
+    ASSERT_TRUE(out.eph_out.has_value());
+    EXPECT_EQ(*out.eph_out, "\x1a");
+    EXPECT_EQ(out.exit_status, 1);
+  }
+}
+
+TEST(UnitsEndToEnd, ElementFileThatIsAFolderIsNotFound) {
+  RunInput input;
+  input.els_in_is_directory = true;
+  input.answers = "\n\n\n";
+  const RunOutput out = run_mpeph(input);
+  EXPECT_EQ(split_at_place_line(out.console).before,
+            "\r\n? Error: File not found error in file ELS.IN\r\n"
+            "  Error Code 1004, Status  000A\r\n");
+  EXPECT_FALSE(out.eph_out.has_value());
+  EXPECT_EQ(out.exit_status, 2);
+}
+
+TEST(UnitsEndToEnd, UnknownArgumentPrintsTheUsageOnStandardErrorAndTouchesNoFile) {
+  const RunOutput out = run_mpeph({.els_in = "x\r\n", .arguments = {"--frobnicate"}});
+  EXPECT_EQ(out.exit_status, 2);
+  EXPECT_FALSE(out.eph_out.has_value());
+  EXPECT_NE(out.error_stream.find("Usage: mpeph"), std::string::npos);
+  EXPECT_TRUE(out.console.empty());
+}
+
+TEST(UnitsEndToEnd, HelpAndVersionExitZeroAndTouchNoFile) {
+  const RunOutput help = run_mpeph({.els_in = "x\r\n", .arguments = {"--help"}});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.console.find("ELS.IN"), std::string::npos);
+  EXPECT_NE(help.console.find("Exit status"), std::string::npos);
+  EXPECT_FALSE(help.eph_out.has_value());
+  const RunOutput version = run_mpeph({.els_in = "x\r\n", .arguments = {"--version"}});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.console.rfind("mpeph ", 0), 0u);
+  EXPECT_FALSE(version.eph_out.has_value());
+}
+
+}  // namespace
+}  // namespace mpeph::testing
