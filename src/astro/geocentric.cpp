@@ -18,8 +18,8 @@ constexpr double kDegreesPerHour = 15.0;
 }  // namespace
 
 OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclination, double q,
-                             double e, std::int32_t perihelion_year,
-                             std::int32_t perihelion_month, double perihelion_day) {
+                             double e, std::int32_t perihelion_year, std::int32_t perihelion_month,
+                             double perihelion_day) {
   OrbitGeometry orbit;
   orbit.perihelion_jd = time::calendar_to_jd(perihelion_year, perihelion_month, perihelion_day);
   orbit.orientation = orbit_orientation_vectors(arg_perihelion, node, inclination);
@@ -40,7 +40,7 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
     delta = fields::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
                                  astro_place(operation::kGeocentricDistance));
     const double previous = light_instant;
-    light_instant = previous - delta * kLightTimePerAu;
+    light_instant = t - delta * kLightTimePerAu;
     if (std::fabs(light_instant - previous) <= kLightTimeTolerance) break;
     if (std::isnan(light_instant)) {
       // A place that is not a number would never settle: the failure that
@@ -58,8 +58,8 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
   double alpha = fields::checked_atan2(g.y, g.x, astro_place(operation::kRightAscension));
   if (alpha < 0.0) alpha = alpha + 2.0 * kPi;
   constexpr fields::Place at = astro_place(operation::kDeclination);
-  const double delta_dec = fields::checked_atan2(
-      g.z, fields::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
+  const double delta_dec =
+      fields::checked_atan2(g.z, fields::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
   place.ra_hours = alpha / ((kPi / kDegreesPerHalfTurn) * kDegreesPerHour);
   place.dec_degrees = delta_dec / (kPi / kDegreesPerHalfTurn);
   return place;

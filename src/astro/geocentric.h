@@ -25,11 +25,15 @@ struct OrbitGeometry {
 
 // Forms T, P and Q of an element set.
 OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclination, double q,
-                             double e, std::int32_t perihelion_year,
-                             std::int32_t perihelion_month, double perihelion_day);
+                             double e, std::int32_t perihelion_year, std::int32_t perihelion_month,
+                             double perihelion_day);
 
-// Geocentric place of the object at table date t with the light time.
+// Geocentric place of the object at table date t with the light time: the
+// object's position is taken at t - delta * 0.0057756, iterated from t until
+// the instant moves by at most 1e-6 day; the place is that of the last pass.
 //   sun: solar_position(t)
+// Failures: those of two_body_position; a distance that is not a number
+// (which would never settle) throws the arithmetic report.
 GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun);
 
 }  // namespace mpeph::astro

@@ -20,8 +20,8 @@ struct PhaseFunction {
 constexpr std::array<PhaseFunction, 2> kPhaseFunctions = {{{3.33, 0.63}, {1.87, 1.22}}};
 
 double phase_function(const PhaseFunction& function, double half_angle_tangent) {
-  const double power = fields::checked_pow(half_angle_tangent, function.b,
-                                           astro_place(operation::kPhasePower));
+  const double power =
+      fields::checked_pow(half_angle_tangent, function.b, astro_place(operation::kPhasePower));
   return fields::checked_exp(-(function.a * power), astro_place(operation::kPhaseExponential));
 }
 

@@ -21,8 +21,7 @@ SineCosine sine_cosine(double radians) {
 
 }  // namespace
 
-OrbitOrientation orbit_orientation_vectors(double arg_perihelion, double node,
-                                           double inclination) {
+OrbitOrientation orbit_orientation_vectors(double arg_perihelion, double node, double inclination) {
   const double k = kPi / kDegreesPerHalfTurn;
   const SineCosine eps = sine_cosine(k * kObliquity1950Degrees);
   const SineCosine w = sine_cosine(arg_perihelion * k);

@@ -41,9 +41,8 @@ Matrix forward_rotation(double t0, double tau) {
   const double tau2 = tau * tau;
   const double tau3 = tau * tau * tau;
   const double rate = (kZetaT0 * big_t + kZetaT02 * big_t2) + kZetaRate;
-  const double zeta =
-      ((rate * tau + (kZetaTau2 - kZetaTau2T0 * big_t) * tau2) + kZetaTau3 * tau3) *
-      kRadiansPerArcsecond;
+  const double zeta = ((rate * tau + (kZetaTau2 - kZetaTau2T0 * big_t) * tau2) + kZetaTau3 * tau3) *
+                      kRadiansPerArcsecond;
   const double z =
       ((rate * tau + (kZTau2T0 * big_t + kZTau2) * tau2) + kZTau3 * tau3) * kRadiansPerArcsecond;
   const double theta = (((kThetaRate - (kThetaT0 * big_t + kThetaT02 * big_t2)) * tau +

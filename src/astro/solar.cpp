@@ -50,9 +50,9 @@ constexpr double kObliquityT2 = 1.63889e-06;
 constexpr double kObliquityT3 = 5.0278e-07;
 
 struct TimeArguments {
-  double t = 0.0;        // Julian centuries from 1900 January 0.5
-  double years = 0.0;    // Julian years from 1850 January 0.5
-  double t_1800 = 0.0;   // Julian centuries from 1800 January 0.5
+  double t = 0.0;       // Julian centuries from 1900 January 0.5
+  double years = 0.0;   // Julian years from 1850 January 0.5
+  double t_1800 = 0.0;  // Julian centuries from 1800 January 0.5
 };
 
 // Sums of the perturbations: longitude and latitude in 0.001", log R in 1e-9.
@@ -63,10 +63,10 @@ struct Perturbations {
 };
 
 struct MoonArguments {
-  double elongation = 0.0;            // D
-  double anomaly = 0.0;               // l
-  double latitude_argument = 0.0;     // F
-  double sun_less_node = 0.0;         // L - node
+  double elongation = 0.0;         // D
+  double anomaly = 0.0;            // l
+  double latitude_argument = 0.0;  // F
+  double sun_less_node = 0.0;      // L - node
 };
 
 // Horner's scheme, constant term first in the table.

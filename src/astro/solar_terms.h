@@ -59,11 +59,11 @@ struct MeanAnomaly {
 };
 
 inline constexpr std::array<MeanAnomaly, kPlanetCount> kPlanetMeanAnomalies = {{
-    {4.3296383, 26.08784648},    // Mercury
-    {1.998402, 10.21322923},     // Venus
-    {1.9173489, 3.340556174},    // Mars
-    {2.5836283, 0.5296346478},   // Jupiter
-    {4.9692316, 0.2132432808},   // Saturn
+    {4.3296383, 26.08784648},   // Mercury
+    {1.998402, 10.21322923},    // Venus
+    {1.9173489, 3.340556174},   // Mars
+    {2.5836283, 0.5296346478},  // Jupiter
+    {4.9692316, 0.2132432808},  // Saturn
 }};
 
 // A long-period term of the mean longitude and anomaly (0.001"):

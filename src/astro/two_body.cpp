@@ -37,8 +37,7 @@ constexpr double kHandOver = 0.2;
 // Gauss's time factor: 1 - sum of these times A^2 ... A^7.
 constexpr std::size_t kTimeFactorLowestPower = 2;
 constexpr std::array<double, 6> kTimeFactorSeries = {
-    3.0 / 175.0,         2.0 / 525.0, 372.0 / 336875.0, 8044.0 / 21896875.0,
-    0.000131675, 4.9577e-05};
+    3.0 / 175.0, 2.0 / 525.0, 372.0 / 336875.0, 8044.0 / 21896875.0, 0.000131675, 4.9577e-05};
 // The anomaly factor: 1 + sum of these times A^1 ... A^7.
 constexpr std::array<double, 7> kAnomalyFactorSeries = {
     2.0 / 5.0,  38.0 / 175.0, 328.0 / 2625.0, 24726.0 / 336875.0, 114344.0 / 2627625.0,
@@ -110,8 +109,8 @@ std::optional<double> kepler_newton(double m, double e) {
     } else {
       if (std::fabs(anomaly) > fields::kExpArgumentLimit) return std::nullopt;
       const double x = fields::checked_exp(anomaly, astro_place(operation::kKeplerHyperbola));
-      next = anomaly + (m - ((e * (x - 1.0 / x)) * kHalf - anomaly)) /
-                           ((e * (x + 1.0 / x)) * kHalf - 1.0);
+      next = anomaly +
+             (m - ((e * (x - 1.0 / x)) * kHalf - anomaly)) / ((e * (x + 1.0 / x)) * kHalf - 1.0);
     }
     if (std::fabs(next - anomaly) < kKeplerTolerance) return next;
     anomaly = next;
@@ -199,8 +198,8 @@ std::optional<double> safeguarded_hyperbola(double m, double e) {
   const HyperbolicEquation equation{e, target};
   const double limit = fields::kExpArgumentLimit;
   double lo = std::min(inverse_sinh(target / e), limit);
-  double hi = target > (e - 1.0) * kLargeSinh ? limit
-                                               : std::min(inverse_sinh(target / (e - 1.0)), limit);
+  double hi =
+      target > (e - 1.0) * kLargeSinh ? limit : std::min(inverse_sinh(target / (e - 1.0)), limit);
   if (equation(lo).f > 0.0) lo = 0.0;
   if (equation(hi).f < 0.0) hi = limit;
   const std::optional<double> root = bracketed_root(equation, lo, hi);
@@ -216,9 +215,9 @@ double solve_kepler(double m, double e) {
   std::fegetexceptflag(&flags, fields::kFailureFlags);
   if (const std::optional<double> settled = kepler_newton(m, e)) return *settled;
   std::fesetexceptflag(&flags, fields::kFailureFlags);
-  const std::optional<double> root =
-      e <= 1.0 ? bracketed_root(EllipticEquation{e, m}, m - 1.0, m + 1.0)
-               : safeguarded_hyperbola(m, e);
+  const std::optional<double> root = e <= 1.0
+                                         ? bracketed_root(EllipticEquation{e, m}, m - 1.0, m + 1.0)
+                                         : safeguarded_hyperbola(m, e);
   if (!root) fail_orbit();
   return *root;
 }
@@ -226,8 +225,8 @@ double solve_kepler(double m, double e) {
 // Position in the plane from the eccentric or hyperbolic anomaly.
 PlaneCoordinates conic_position(const Derived& d, double e, Kind kind, double anomaly) {
   if (d.n == 0.0) fail_orbit();
-  const double b = d.a * fields::checked_sqrt(std::fabs(1.0 - e * e),
-                                              astro_place(operation::kPlaneEllipse));
+  const double b =
+      d.a * fields::checked_sqrt(std::fabs(1.0 - e * e), astro_place(operation::kPlaneEllipse));
   if (kind == Kind::elliptic) {
     constexpr fields::Place at = astro_place(operation::kPlaneEllipse);
     return {d.a * (fields::checked_cos(anomaly, at) - e),

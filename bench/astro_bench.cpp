@@ -1,0 +1,49 @@
+// Costs of the positional astronomy of one table date.
+#include <benchmark/benchmark.h>
+
+#include "astro/constants.h"
+#include "astro/geocentric.h"
+#include "astro/orientation.h"
+#include "astro/solar.h"
+#include "astro/two_body.h"
+
+namespace {
+
+using mpeph::astro::Vector3;
+
+void BM_SolarPosition(benchmark::State& state) {
+  double jd = 2447800.5;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mpeph::astro::solar_position(jd));
+    jd += 1.0;
+  }
+}
+BENCHMARK(BM_SolarPosition);
+
+// q, e and the days since perihelion of each kind of solution.
+void BM_TwoBody(benchmark::State& state, double q, double e, double dt) {
+  const mpeph::astro::OrbitOrientation o = mpeph::astro::orbit_orientation_vectors(73, 80, 10);
+  double step = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        mpeph::astro::two_body_position(q, e, dt + step, o.p, o.q, mpeph::astro::kGaussK));
+    step = step < 100.0 ? step + 1.0 : 0.0;
+  }
+}
+BENCHMARK_CAPTURE(BM_TwoBody, ellipse, 2.55, 0.08, 300.0);
+BENCHMARK_CAPTURE(BM_TwoBody, near_parabolic_series, 0.587, 0.967, 30.0);
+BENCHMARK_CAPTURE(BM_TwoBody, near_parabolic_handed_over, 0.587, 0.967, 2000.0);
+BENCHMARK_CAPTURE(BM_TwoBody, hyperbola, 1.5, 1.2, 300.0);
+
+void BM_GeocentricPlace(benchmark::State& state) {
+  const mpeph::astro::OrbitGeometry orbit =
+      mpeph::astro::orbit_geometry(73.0, 80.0, 10.6, 2.55, 0.08, 1989, 7, 15.0);
+  const double t = 2447800.5;
+  const Vector3 sun = mpeph::astro::solar_position(t);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mpeph::astro::geocentric_place(t, orbit, sun));
+  }
+}
+BENCHMARK(BM_GeocentricPlace);
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "astro/solar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "astro/constants.h"
+#include "astro/precession.h"
+#include "astro/solar_terms.h"
+#include "tests/astro/near.h"
+
+namespace mpeph::astro {
+namespace {
+
+using testing::dot;
+using testing::length;
+using testing::near;
+
+constexpr double kSixDecimals = 5e-7;
+
+struct PublishedSun {
+  double jd;
+  Vector3 sun;
+  double distance;
+};
+
+TEST(SolarPosition, PublishedPositionsBeforeAtAndAfter1950CatchWrongTermsOrPrecession) {
+  const PublishedSun cases[] = {
+      {2433282.5, {0.170924, -0.888329, -0.385258}, 0.983243},  // 1950.0, no precession
+      {2415020.0, {0.176529, -0.887387, -0.384966}, 0.983268},  // 1900, forward rotation
+      {2451545.0, {0.165329, -0.889342, -0.385575}, 0.983327},  // 2000, transposed rotation
+  };
+  for (const PublishedSun& c : cases) {
+    SCOPED_TRACE(c.jd);
+    const Vector3 sun = solar_position(c.jd);
+    EXPECT_TRUE(near(sun, c.sun, kSixDecimals));
+    EXPECT_TRUE(near(length(sun), c.distance, kSixDecimals));
+  }
+}
+
+TEST(SolarPosition, LatitudeCoefficientsAddUpToThePublishedBoundOf1725) {
+  // A mistyped or misplaced latitude coefficient changes this checksum.
+  long total = 0;
+  for (const LunarLatitudeTerm& t : kLunarLatitudeTerms) total += std::abs(t.latitude_sin);
+  for (const PlanetaryTerm& t : kPlanetaryTerms) {
+    total += std::abs(t.latitude_cos) + std::abs(t.latitude_sin);
+  }
+  EXPECT_EQ(total, 1725);
+}
+
+TEST(SolarPosition, MercuryRowsCarryNoLatitudeAndRowsStayGroupedByPlanet) {
+  Planet previous = Planet::mercury;
+  for (const PlanetaryTerm& t : kPlanetaryTerms) {
+    EXPECT_GE(static_cast<int>(t.planet), static_cast<int>(previous));
+    previous = t.planet;
+    if (t.planet == Planet::mercury) {
+      EXPECT_EQ(t.latitude_cos, 0);
+      EXPECT_EQ(t.latitude_sin, 0);
+    }
+  }
+}
+
+TEST(SolarPosition, LatitudeNeverExceeds1725MilliarcsecondsOverCenturies) {
+  const double bound = 1725.0 / kMasPerRadian;
+  for (double jd = 2300000.5; jd < 2600000.0; jd += 997.3) {
+    const double latitude = solar_coordinates_of_date(jd).latitude;
+    ASSERT_LE(std::fabs(latitude), bound) << "jd " << jd;
+  }
+}
+
+TEST(SolarPosition, ObliquityAt1900IsTheConstantTermOnly) {
+  EXPECT_EQ(solar_coordinates_of_date(2415020.0).obliquity, 23.4522944 / 57.29577951308232);
+}
+
+TEST(SolarPosition, RectangularVectorPointsAlongLongitudeLatitudeAndRadius) {
+  // The vector of date is recovered from the 1950.0 vector with the transpose
+  // of the precession (whose columns are the images of the axes); it must
+  // point along the ecliptic longitude and latitude at the distance R.
+  for (const double jd : {2415020.0, 2433282.5, 2447800.5, 2451545.0, 2488128.5}) {
+    SCOPED_TRACE(jd);
+    const SolarCoordinatesOfDate polar = solar_coordinates_of_date(jd);
+    const Vector3 sun = solar_position(jd);
+    const Vector3 of_date{dot(precess_to_1950(jd, {1, 0, 0}), sun),
+                          dot(precess_to_1950(jd, {0, 1, 0}), sun),
+                          dot(precess_to_1950(jd, {0, 0, 1}), sun)};
+    const double ce = std::cos(polar.obliquity);
+    const double se = std::sin(polar.obliquity);
+    const Vector3 ecliptic{of_date.x, ce * of_date.y + se * of_date.z,
+                           -se * of_date.y + ce * of_date.z};
+    const Vector3 expected{polar.radius * std::cos(polar.latitude) * std::cos(polar.longitude),
+                           polar.radius * std::cos(polar.latitude) * std::sin(polar.longitude),
+                           polar.radius * std::sin(polar.latitude)};
+    EXPECT_TRUE(near(ecliptic, expected, 1e-14));
+  }
+}
+
+}  // namespace
+}  // namespace mpeph::astro
