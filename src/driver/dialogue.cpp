@@ -27,6 +27,7 @@ constexpr std::int32_t kMonthsPerYear = 12;
 constexpr double kFirstDay = 1.0;
 constexpr double kDayLimit = 32.0;
 constexpr std::size_t kValueTextLength = 8;
+constexpr char kPoint = '.';
 
 const FormatText& date_answer_format() {
   static const FormatText format(" (I4,I3,1X,A2,A1,A5)\r");
@@ -51,7 +52,7 @@ struct ValueCells {
 // Rebuilds the 8-character text of the cells, its point always in column 3,
 // and reads it back as one number.
 std::optional<double> value_of(ValueCells cells) {
-  if (cells.point != ".") cells.point = ".";
+  cells.point[0] = kPoint;  // whatever stands in the point column is taken as the point
   std::array<char, kValueTextLength> text{};
   const std::array<OutItem, 3> out = {OutItem::of(cells.digits), OutItem::of(cells.point),
                                       OutItem::of(cells.fraction)};
