@@ -1,0 +1,81 @@
+// Lines that cannot be converted: each names the field at fault.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert.h"
+
+namespace {
+
+using mpeph::els::convert_mpc_line;
+using mpeph::els::FieldError;
+
+const std::string kIcarus =
+    "01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057  "
+    "0.88054806   1.0780378";
+const std::string kSwiftTuttle =
+    "0109P         1992 12 19.8047  0.979463  0.962634  153.2308  139.5093  113.3770  20240629"
+    "   4.0  6.0  109P/Swift-Tuttle";
+
+// The line with columns first..first+text.size()-1 (from 1) replaced.
+std::string with(std::string line, std::size_t first, const std::string& text) {
+  return line.replace(first - 1, text.size(), text);
+}
+
+struct BadLine {
+  const char* what;
+  std::string line;
+  const char* field;  // the start of the field name reported
+};
+
+TEST(BadInput, EveryRejectedLineNamesItsField) {
+  const BadLine cases[] = {
+      {"empty line", "", "designation"},
+      {"unknown designation", with(kIcarus, 1, "?1566"), "designation"},
+      {"H not a number", with(kIcarus, 9, "16.5x"), "H"},
+      {"H blank", with(kIcarus, 9, "     "), "H"},
+      {"bad packed epoch", with(kIcarus, 21, "K25BZ"), "epoch"},
+      {"mean anomaly of 360", with(kIcarus, 27, "360.00000"), "mean anomaly"},
+      {"negative argument of perihelion", with(kIcarus, 38, " -1.00000"), "argument of perihelion"},
+      {"node of 360", with(kIcarus, 49, "360.00000"), "ascending node"},
+      {"inclination above 180", with(kIcarus, 60, "180.00001"), "inclination"},
+      {"negative eccentricity", with(kIcarus, 71, "-.0100000"), "eccentricity"},
+      {"e of 1 in the minor-planet format", with(kIcarus, 71, "1.0000000"), "eccentricity"},
+      {"zero mean motion", with(kIcarus, 81, " 0.00000000"), "mean daily motion"},
+      {"semimajor axis missing", kIcarus.substr(0, 91), "semimajor axis"},
+      {"comet month 13", with(kSwiftTuttle, 20, "13"), "perihelion month"},
+      {"comet day not a number", with(kSwiftTuttle, 23, "19.80x7"), "perihelion day"},
+      {"comet q of 0", with(kSwiftTuttle, 31, " 0.000000"), "perihelion distance"},
+      {"comet negative e", with(kSwiftTuttle, 42, "-.962634"), "eccentricity"},
+      {"comet inclination above 180", with(kSwiftTuttle, 72, "213.3770"), "inclination"},
+      {"comet epoch not a date", with(kSwiftTuttle, 82, "20241399"), "epoch"},
+      {"comet bad orbit type", with(kSwiftTuttle, 5, "Q"), "designation"},
+      {"e of 3 or more: mpeph's limit", with(kSwiftTuttle, 42, "3.000000"), "eccentricity"},
+      {"ellipse of a >= 100 AU: mpeph's limit", with(kSwiftTuttle, 42, "0.995000"),
+       "semimajor axis"},
+      {"q >= 100 AU: mpeph's limit", with(with(kSwiftTuttle, 31, "100.00000"), 42, "1.100000"),
+       "semimajor axis"},
+      {"e rounding to 1 in the named layout (a = 50 AU)",
+       with(with(kSwiftTuttle, 31, " 0.002000"), 42, "0.999960"), "eccentricity"},
+  };
+  for (const auto& c : cases) {
+    const auto r = convert_mpc_line(c.line, {});
+    const auto* e = std::get_if<FieldError>(&r);
+    ASSERT_NE(e, nullptr) << c.what;
+    EXPECT_EQ(e->field.rfind(c.field, 0), 0u)
+        << c.what << ": got " << e->field << ": " << e->reason;
+    EXPECT_FALSE(e->reason.empty()) << c.what;
+  }
+}
+
+TEST(BadInput, EpochArgumentMustBeARealDayOfTheCentury) {
+  EXPECT_TRUE(mpeph::els::parse_epoch_argument("1990-01-01"));
+  EXPECT_TRUE(mpeph::els::parse_epoch_argument("1992-02-29"));
+  EXPECT_TRUE(mpeph::els::parse_epoch_argument("1900-12-31"));
+  for (const char* bad : {"1990-02-29", "1900-02-29", "2000-01-01", "1899-12-31", "1990-13-01",
+                          "1990-04-31", "1990-1-01", "19900101", "1990-01-01x"}) {
+    EXPECT_FALSE(mpeph::els::parse_epoch_argument(bad)) << bad;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "mpc_line.h"
+
+#include <charconv>
+#include <optional>
+
+#include "constants.h"
+#include "time/calendar.h"
+
+namespace mpeph::els {
+namespace {
+
+constexpr double kMaxInclination = 180.0;
+constexpr int kMonthsPerYear = 12;
+constexpr int kLastDayOfMonth = 31;
+
+// One fixed-column field: its name for messages and its columns (from 1).
+struct Column {
+  const char* name;
+  std::size_t first;
+  std::size_t last;
+};
+
+// Minor-planet format.
+constexpr Column kMpDesignation{"designation (columns 1-7)", 1, 7};
+constexpr Column kMpH{"H (columns 9-13)", 9, 13};
+constexpr Column kMpG{"G (columns 15-19)", 15, 19};
+constexpr Column kMpEpoch{"epoch (columns 21-25)", 21, 25};
+constexpr Column kMpMeanAnomaly{"mean anomaly (columns 27-35)", 27, 35};
+constexpr Column kMpArgPerihelion{"argument of perihelion (columns 38-46)", 38, 46};
+constexpr Column kMpNode{"ascending node (columns 49-57)", 49, 57};
+constexpr Column kMpInclination{"inclination (columns 60-68)", 60, 68};
+constexpr Column kMpEccentricity{"eccentricity (columns 71-79)", 71, 79};
+constexpr Column kMpMeanMotion{"mean daily motion (columns 81-91)", 81, 91};
+constexpr Column kMpSemimajorAxis{"semimajor axis (columns 93-103)", 93, 103};
+
+// Comet format.
+constexpr Column kCoDesignation{"designation (columns 1-12)", 1, 12};
+constexpr Column kCoPerihelionYear{"perihelion year (columns 15-18)", 15, 18};
+constexpr Column kCoPerihelionMonth{"perihelion month (columns 20-21)", 20, 21};
+constexpr Column kCoPerihelionDay{"perihelion day (columns 23-29)", 23, 29};
+constexpr Column kCoQ{"perihelion distance (columns 31-39)", 31, 39};
+constexpr Column kCoEccentricity{"eccentricity (columns 42-49)", 42, 49};
+constexpr Column kCoArgPerihelion{"argument of perihelion (columns 52-59)", 52, 59};
+constexpr Column kCoNode{"ascending node (columns 62-69)", 62, 69};
+constexpr Column kCoInclination{"inclination (columns 72-79)", 72, 79};
+constexpr Column kCoEpoch{"epoch (columns 82-89)", 82, 89};
+constexpr Column kCoH{"absolute magnitude (columns 92-95)", 92, 95};
+constexpr Column kCoSlope{"slope parameter (columns 97-100)", 97, 100};
+
+// Columns of the field, blank-filled past the end of the line.
+std::string columns_of(std::string_view line, const Column& c) {
+  std::string text(c.last - c.first + 1, ' ');
+  for (std::size_t k = c.first - 1; k < c.last && k < line.size(); ++k) {
+    text[k - (c.first - 1)] = line[k];
+  }
+  return text;
+}
+
+std::string_view trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+bool is_blank(std::string_view line, const Column& c) {
+  return trimmed(columns_of(line, c)).empty();
+}
+
+// Reads the field as a number; the error names the field.
+struct Reader {
+  std::string_view line;
+  std::optional<FieldError> error;
+
+  void fail(const Column& c, std::string reason) {
+    if (!error) error = FieldError{c.name, std::move(reason)};
+  }
+
+  double real(const Column& c) {
+    const std::string text = columns_of(line, c);
+    const std::string_view t = trimmed(text);
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty()) {
+      fail(c, "blank");
+    } else if (ec != std::errc() || end != t.data() + t.size()) {
+      fail(c, "not a number: \"" + std::string(t) + "\"");
+    }
+    return v;
+  }
+
+  int integer(const Column& c) {
+    const std::string text = columns_of(line, c);
+    const std::string_view t = trimmed(text);
+    int v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+      fail(c, "not a whole number: \"" + std::string(t) + "\"");
+    }
+    return v;
+  }
+
+  void angle(const Column& c, double v, double upper, bool upper_included) {
+    if (v < 0.0 || v > upper || (v == upper && !upper_included)) {
+      fail(c, "out of range: " + std::string(trimmed(columns_of(line, c))) + " (0 to " +
+                  std::to_string(static_cast<int>(upper)) +
+                  (upper_included ? ")" : ", not included)"));
+    }
+  }
+
+  void positive(const Column& c, double v) {
+    if (!(v > 0.0)) fail(c, "must be greater than 0: " + std::string(trimmed(columns_of(line, c))));
+  }
+};
+
+bool valid_date(int month, double day) {
+  return month >= 1 && month <= kMonthsPerYear && day >= 1.0 && day < kLastDayOfMonth + 1.0;
+}
+
+// The packed epoch "K25BL": century letter, two digits of the year, month
+// (1-9, A-C) and day (1-9, A-V).
+std::optional<time::CalendarDate> unpack_epoch(std::string_view s) {
+  constexpr int kCenturyLetterBase = 10;
+  constexpr int kLetterBase = 10;
+  const auto code = [&](char c) {
+    return c >= '1' && c <= '9' ? c - '0' : c >= 'A' && c <= 'V' ? c - 'A' + kLetterBase : 0;
+  };
+  if (s.size() != 5 || s[0] < 'A' || s[0] > 'Z' || s[1] < '0' || s[1] > '9' || s[2] < '0' ||
+      s[2] > '9') {
+    return std::nullopt;
+  }
+  const int year = (s[0] - 'A' + kCenturyLetterBase) * 100 + (s[1] - '0') * 10 + (s[2] - '0');
+  const int month = code(s[3]);
+  const int day = code(s[4]);
+  if (!valid_date(month, day)) return std::nullopt;
+  return time::CalendarDate{year, month, static_cast<double>(day)};
+}
+
+void read_orientation(Reader& r, SourceOrbit& o, const Column& w, const Column& n,
+                      const Column& i) {
+  o.arg_perihelion = r.real(w);
+  r.angle(w, o.arg_perihelion, kFullCircleDegrees, false);
+  o.node = r.real(n);
+  r.angle(n, o.node, kFullCircleDegrees, false);
+  o.inclination = r.real(i);
+  r.angle(i, o.inclination, kMaxInclination, true);
+}
+
+std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) {
+  Reader r{line, std::nullopt};
+  SourceOrbit o;
+  o.format = SourceOrbit::Format::minor_planet;
+  const auto designation = unpack_minor_planet_designation(columns_of(line, kMpDesignation));
+  if (!designation) r.fail(kMpDesignation, "not a packed designation");
+  o.abs_magnitude = r.real(kMpH);
+  o.slope_given = !is_blank(line, kMpG);
+  o.slope = o.slope_given ? r.real(kMpG) : kStandardSlope;
+  const auto epoch = unpack_epoch(columns_of(line, kMpEpoch));
+  if (!epoch) r.fail(kMpEpoch, "not a packed date");
+  o.mean_anomaly = r.real(kMpMeanAnomaly);
+  r.angle(kMpMeanAnomaly, o.mean_anomaly, kFullCircleDegrees, false);
+  read_orientation(r, o, kMpArgPerihelion, kMpNode, kMpInclination);
+  o.eccentricity = r.real(kMpEccentricity);
+  if (o.eccentricity < 0.0 || o.eccentricity >= 1.0) {
+    r.fail(kMpEccentricity, "must lie in 0 to 1 (not included) in this format");
+  }
+  o.mean_motion = r.real(kMpMeanMotion);
+  r.positive(kMpMeanMotion, o.mean_motion);
+  o.semimajor_axis = r.real(kMpSemimajorAxis);
+  r.positive(kMpSemimajorAxis, o.semimajor_axis);
+  if (r.error) return *r.error;
+  o.designation = *designation;
+  o.epoch_date = *epoch;
+  o.epoch_jd = time::calendar_to_jd(epoch->year, epoch->month, epoch->day);
+  o.epoch_given = true;
+  return o;
+}
+
+// The comet epoch "20240629" (year, month, day), which may be blank.
+void read_comet_epoch(Reader& r, SourceOrbit& o) {
+  const std::string text = columns_of(r.line, kCoEpoch);
+  if (trimmed(text).empty()) return;
+  int year = 0, month = 0, day = 0;
+  const auto digits = [&](std::size_t from, std::size_t n, int& v) {
+    const auto [end, ec] = std::from_chars(text.data() + from, text.data() + from + n, v);
+    return ec == std::errc() && end == text.data() + from + n;
+  };
+  if (!digits(0, 4, year) || !digits(4, 2, month) || !digits(6, 2, day) ||
+      !valid_date(month, day)) {
+    r.fail(kCoEpoch, "not a date YYYYMMDD: \"" + text + "\"");
+    return;
+  }
+  o.epoch_date = time::CalendarDate{year, month, static_cast<double>(day)};
+  o.epoch_jd = time::calendar_to_jd(year, month, static_cast<double>(day));
+  o.epoch_given = true;
+}
+
+std::variant<SourceOrbit, FieldError> parse_comet(std::string_view line) {
+  Reader r{line, std::nullopt};
+  SourceOrbit o;
+  o.format = SourceOrbit::Format::comet;
+  const auto designation = unpack_comet_designation(columns_of(line, kCoDesignation));
+  if (!designation) r.fail(kCoDesignation, "not a comet number or packed designation");
+  const int year = r.integer(kCoPerihelionYear);
+  const int month = r.integer(kCoPerihelionMonth);
+  const double day = r.real(kCoPerihelionDay);
+  if (!r.error && !valid_date(month, day)) r.fail(kCoPerihelionMonth, "not a date");
+  o.perihelion_distance = r.real(kCoQ);
+  r.positive(kCoQ, o.perihelion_distance);
+  o.eccentricity = r.real(kCoEccentricity);
+  if (o.eccentricity < 0.0) r.fail(kCoEccentricity, "negative");
+  read_orientation(r, o, kCoArgPerihelion, kCoNode, kCoInclination);
+  read_comet_epoch(r, o);
+  o.abs_magnitude = r.real(kCoH);
+  o.slope_given = !is_blank(line, kCoSlope);
+  if (o.slope_given) o.slope = r.real(kCoSlope);
+  if (r.error) return *r.error;
+  o.designation = *designation;
+  o.perihelion_jd = time::calendar_to_jd(year, month, day);
+  return o;
+}
+
+bool looks_like_comet(std::string_view line) {
+  const std::string year = columns_of(line, kCoPerihelionYear);
+  for (char c : year) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::variant<SourceOrbit, FieldError> parse_mpc_line(std::string_view line) {
+  return looks_like_comet(line) ? parse_comet(line) : parse_minor_planet(line);
+}
+
+}  // namespace mpeph::els
