@@ -2,14 +2,10 @@
 // to create.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "support/run_mpeph.h"
 
 namespace mpeph::testing {
 namespace {
-
-const std::regex kPlaceLine(R"(PC = [0-9A-F]{4}: [0-9A-F]{4}; SS = [0-9A-F]{4}, FP = [0-9A-F]{4}, SP = [0-9A-F]{4})");
 
 // Splits a report off the console bytes: everything before its place line,
 // the place line, and what follows it.
@@ -32,7 +28,7 @@ TEST(UnitsEndToEnd, MissingElementFileGivesTheFileNotFoundReportAndNoTableFile) 
   EXPECT_EQ(report.before,
             "\r\n? Error: File not found error in file ELS.IN\r\n"
             "  Error Code 1004, Status  000A\r\n");
-  EXPECT_TRUE(std::regex_match(report.place, kPlaceLine)) << report.place;
+  EXPECT_TRUE(is_place_line(report.place)) << report.place;
   EXPECT_EQ(report.after, "\r\n");
   EXPECT_FALSE(out.eph_out.has_value());
   EXPECT_EQ(out.exit_status, 2);
@@ -44,7 +40,7 @@ TEST(UnitsEndToEnd, TableFileThatCannotBeCreatedGivesTheDeviceFullReport) {
   EXPECT_EQ(report.before,
             "\r\n? Error: Device full error in file EPH.OUT\r\n"
             "  Error Code 1003, Status  0008\r\n");
-  EXPECT_TRUE(std::regex_match(report.place, kPlaceLine)) << report.place;
+  EXPECT_TRUE(is_place_line(report.place)) << report.place;
   EXPECT_EQ(report.after, "\r\n");
   EXPECT_EQ(out.exit_status, 2);
 }

@@ -2,11 +2,19 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cctype>
 #include <cstdlib>
+#include <future>
+#include <thread>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,43 +53,188 @@ std::string read_source_file(const std::string& relative) {
   return read_file(source_path(relative));
 }
 
-RunOutput run_mpeph(const RunInput& input) {
-  const std::string binary = std::filesystem::absolute(mpeph_binary()).string();
+namespace {
+
+bool uses_pipes(const RunInput& input) {
+  return input.console_reader_stops_after || input.signal || input.answers_stay_open;
+}
+
+std::filesystem::path make_run_folder(const RunInput& input) {
   std::string pattern = (std::filesystem::temp_directory_path() / "mpeph-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::filesystem::path dir = pattern;
   if (input.els_in) write_file(dir / "ELS.IN", *input.els_in);
+  if (input.els_in && input.els_in_size > input.els_in->size()) {
+    std::filesystem::resize_file(dir / "ELS.IN", input.els_in_size);
+  }
   if (input.els_in_is_directory) std::filesystem::create_directory(dir / "ELS.IN");
   if (input.eph_out_is_directory) std::filesystem::create_directory(dir / "EPH.OUT");
+  if (input.eph_out_link) std::filesystem::create_symlink(*input.eph_out_link, dir / "EPH.OUT");
   write_file(dir / ".stdin", input.answers);
+  return dir;
+}
 
+// The ends of the two pipes the parent keeps: it writes the answers into one
+// and reads the console from the other.
+struct ConsolePipes {
+  int answers = -1;
+  int console = -1;
+};
+
+void make_pipe(int (&ends)[2]) {
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+}
+
+pid_t spawn_mpeph(const RunInput& input, const std::filesystem::path& dir, ConsolePipes& pipes) {
+  const std::string binary = std::filesystem::absolute(mpeph_binary()).string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (dir / ".stdin").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (dir / ".stdout").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int in[2] = {-1, -1};
+  int out[2] = {-1, -1};
+  if (uses_pipes(input)) {
+    make_pipe(in);
+    make_pipe(out);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, (dir / ".stdin").c_str(), O_RDONLY, 0);
+    if (input.console_closed) {
+      posix_spawn_file_actions_addclose(&actions, 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, (dir / ".stdout").c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+  }
   posix_spawn_file_actions_addopen(&actions, 2, (dir / ".stderr").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  // The program starts with the signals at their defaults and none blocked,
+  // whatever the test process does with them.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int s : {SIGPIPE, SIGINT, SIGTERM}) sigaddset(&defaults, s);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   std::vector<std::string> args = {binary};
   args.insert(args.end(), input.arguments.begin(), input.arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (in[0] >= 0) {
+    ::close(in[0]);
+    ::close(out[1]);
+    pipes = {in[1], out[0]};
+  }
   if (spawned != 0) throw std::runtime_error("posix_spawn failed");
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  return pid;
+}
 
+void write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the program closed its input
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+int exit_status_of(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Waits for the program's end: its exit status and peak memory.
+void wait_for(pid_t pid, RunOutput& output) {
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  output.exit_status = exit_status_of(status);
+  output.max_rss_kb = usage.ru_maxrss;
+}
+
+// Reads the console from its pipe to the end (or until the reader stops),
+// sends the answers when they are due and the signal once its bytes are
+// shown, and waits for the program's end.
+void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOutput& output) {
+  std::promise<void> answers_due;
+  std::thread writer([&input, &pipes, due = answers_due.get_future()]() mutable {
+    due.wait();
+    write_all(pipes.answers, input.answers);
+    if (!input.answers_stay_open) ::close(std::exchange(pipes.answers, -1));
+  });
+  bool due_sent = false;
+  auto send_answers = [&] {
+    if (!due_sent) answers_due.set_value();
+    due_sent = true;
+  };
+  if (!input.console_reader_stops_after) send_answers();
+  bool signalled = false;
+  std::string console;
+  char block[1 << 16];
+  for (;;) {
+    std::size_t want = sizeof block;
+    if (input.console_reader_stops_after) {
+      if (console.size() >= *input.console_reader_stops_after) break;
+      want = std::min(want, *input.console_reader_stops_after - console.size());
+    }
+    const ssize_t n = ::read(pipes.console, block, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    console.append(block, static_cast<std::size_t>(n));
+    if (input.signal && !signalled && console.size() >= input.signal->console_bytes) {
+      ::kill(pid, input.signal->signal_number);
+      signalled = true;
+    }
+  }
+  ::close(pipes.console);
+  send_answers();
+  wait_for(pid, output);
+  writer.join();
+  if (pipes.answers >= 0) ::close(pipes.answers);
+  output.console = std::move(console);
+}
+
+}  // namespace
+
+RunOutput run_mpeph(const RunInput& input) {
+  // A program that closes its input must not end the test process.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::filesystem::path dir = make_run_folder(input);
+  ConsolePipes pipes;
+  const pid_t pid = spawn_mpeph(input, dir, pipes);
   RunOutput output;
-  output.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  output.console = read_file(dir / ".stdout");
+  if (uses_pipes(input)) {
+    drive_console(input, pid, pipes, output);
+  } else {
+    wait_for(pid, output);
+    output.console = read_file(dir / ".stdout");
+  }
   output.error_stream = read_file(dir / ".stderr");
-  if (std::filesystem::is_regular_file(dir / "EPH.OUT")) output.eph_out = read_file(dir / "EPH.OUT");
+  if (std::filesystem::is_regular_file(dir / "EPH.OUT")) {
+    output.eph_out = read_file(dir / "EPH.OUT");
+  }
   std::filesystem::remove_all(dir);
   return output;
+}
+
+bool is_place_line(const std::string& line) {
+  static const std::string kForm = "PC = ####: ####; SS = ####, FP = ####, SP = ####";
+  if (line.size() != kForm.size()) return false;
+  for (std::size_t i = 0; i < kForm.size(); ++i) {
+    const bool hex = std::isdigit(static_cast<unsigned char>(line[i])) ||
+                     (line[i] >= 'A' && line[i] <= 'F');
+    if (kForm[i] == '#' ? !hex : line[i] != kForm[i]) return false;
+  }
+  return true;
 }
 
 std::string crlf(const std::string& text) {

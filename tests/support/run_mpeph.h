@@ -2,6 +2,8 @@
 // collects what it wrote: the console bytes, EPH.OUT and the exit status.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,14 @@ struct RunOutput {
   std::string error_stream;            // everything written to standard error
   std::optional<std::string> eph_out;  // EPH.OUT's bytes, if the file exists
   int exit_status = -1;                // exit code, or 128 + signal
+  long max_rss_kb = 0;                 // the process's peak resident memory, KiB
+};
+
+// A signal sent to the running program once the console has shown a number
+// of bytes.
+struct SignalAfter {
+  int signal_number = 0;
+  std::size_t console_bytes = 0;
 };
 
 struct RunInput {
@@ -21,6 +31,18 @@ struct RunInput {
   std::vector<std::string> arguments;  // command-line arguments after the program name
   bool eph_out_is_directory = false;   // make EPH.OUT a folder, so it cannot be created
   bool els_in_is_directory = false;    // make ELS.IN a folder, so it cannot be read
+  // ELS.IN extended to this many bytes with NUL bytes (a sparse file) when
+  // larger than els_in.
+  std::uint64_t els_in_size = 0;
+  // EPH.OUT made a symbolic link to this path (for instance /dev/full).
+  std::optional<std::string> eph_out_link;
+  bool console_closed = false;  // the program starts with standard output closed
+  // The console and the answers go through pipes when any of the three below
+  // is set.  The console's reader takes this many bytes and closes its end;
+  // only then are the answers sent.
+  std::optional<std::size_t> console_reader_stops_after;
+  std::optional<SignalAfter> signal;
+  bool answers_stay_open = false;  // no end of input after the answers until the run ends
 };
 
 // The path of the mpeph executable: MPEPH_BIN when set, else the one built
@@ -33,6 +55,10 @@ std::string read_source_file(const std::string& relative);
 
 // Runs mpeph; the temporary folder is removed afterwards.
 RunOutput run_mpeph(const RunInput& input);
+
+// Whether a line has the form of the error report's place line:
+// "PC = hhhh: hhhh; SS = hhhh, FP = hhhh, SP = hhhh", each h a hexadecimal digit.
+bool is_place_line(const std::string& line);
 
 // "\r\n" line ends from "\n" ones, for writing expected console text readably.
 std::string crlf(const std::string& text);
