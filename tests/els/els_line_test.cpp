@@ -95,7 +95,8 @@ TEST(ElsLine, SemimajorAxisOfTenOrMoreKeepsThePointInColumn73) {
 
 TEST(ElsLine, CometEllipseInTheNamedLayoutKeepsItsPerihelionPassage) {
   const ElsLine out = convert(kSwiftTuttle);
-  EXPECT_NE(out.text[72], '.');
+  // A named-layout line ends at column 66, so column 73 cannot hold the point.
+  EXPECT_TRUE(out.text.size() < 73 || out.text[72] != '.');
   const auto e = read_back(out.text);
   EXPECT_EQ(e.name, "109P     ");
   EXPECT_DOUBLE_EQ(e.slope, 0.25);
