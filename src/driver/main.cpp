@@ -1,6 +1,8 @@
 // mpeph: the ephemeris of one minor planet or comet.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +13,18 @@
 namespace {
 
 volatile std::sig_atomic_t g_interrupt = 0;
+// /dev/null, opened at the start.  A signal that arrives just before the
+// console is read (after the last test of g_interrupt, before the read
+// blocks) would otherwise leave the read waiting for a line: the handler puts
+// /dev/null in place of standard input, so that read finds the end at once.
+int g_null_input = -1;
 
-extern "C" void on_interrupt(int signal_number) { g_interrupt = signal_number; }
+extern "C" void on_interrupt(int signal_number) {
+  const int saved_errno = errno;
+  g_interrupt = signal_number;
+  if (g_null_input >= 0) ::dup2(g_null_input, STDIN_FILENO);
+  errno = saved_errno;
+}
 
 constexpr int kExitUsage = 2;
 
@@ -34,6 +46,7 @@ const char kUsage[] =
     "130/143 ended by SIGINT/SIGTERM.\n";
 
 void install_handlers() {
+  g_null_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);

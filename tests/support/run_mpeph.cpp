@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cctype>
@@ -56,7 +57,8 @@ std::string read_source_file(const std::string& relative) {
 namespace {
 
 bool uses_pipes(const RunInput& input) {
-  return input.console_reader_stops_after || input.signal || input.answers_stay_open;
+  return input.console_reader_stops_after || input.signal || input.answers_stay_open ||
+         input.answers_then_peak_memory;
 }
 
 std::filesystem::path make_run_folder(const RunInput& input) {
@@ -125,8 +127,13 @@ pid_t spawn_mpeph(const RunInput& input, const std::filesystem::path& dir, Conso
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+  std::vector<std::string> added = input.environment;
+  for (std::string& e : added) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (in[0] >= 0) {
@@ -148,6 +155,23 @@ void write_all(int fd, const std::string& bytes) {
   }
 }
 
+std::string proc_file(pid_t pid, const char* name) {
+  return read_file("/proc/" + std::to_string(pid) + "/" + name);
+}
+
+// Waits (at most a few seconds) until the program sleeps in a read of its
+// input, then returns its peak resident memory (VmHWM), KiB.
+long peak_memory_once_waiting(pid_t pid) {
+  constexpr int kPolls = 500;
+  constexpr auto kPollInterval = std::chrono::milliseconds(10);
+  for (int i = 0; i < kPolls && proc_file(pid, "wchan").find("pipe_read") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  const std::string status = proc_file(pid, "status");
+  const std::size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? 0 : std::stol(status.substr(at + 6));
+}
+
 int exit_status_of(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -166,9 +190,10 @@ void wait_for(pid_t pid, RunOutput& output) {
 // shown, and waits for the program's end.
 void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOutput& output) {
   std::promise<void> answers_due;
-  std::thread writer([&input, &pipes, due = answers_due.get_future()]() mutable {
+  std::thread writer([&input, &pipes, &output, pid, due = answers_due.get_future()]() mutable {
     due.wait();
     write_all(pipes.answers, input.answers);
+    if (input.answers_then_peak_memory) output.waiting_peak_kb = peak_memory_once_waiting(pid);
     if (!input.answers_stay_open) ::close(std::exchange(pipes.answers, -1));
   });
   bool due_sent = false;

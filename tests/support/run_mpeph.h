@@ -15,7 +15,12 @@ struct RunOutput {
   std::string error_stream;            // everything written to standard error
   std::optional<std::string> eph_out;  // EPH.OUT's bytes, if the file exists
   int exit_status = -1;                // exit code, or 128 + signal
-  long max_rss_kb = 0;                 // the process's peak resident memory, KiB
+  // The process's peak resident memory, KiB, as the kernel reports it at the
+  // end (it also counts the test process's memory at the start of the run).
+  long max_rss_kb = 0;
+  // With answers_then_peak_memory: the program's own peak memory, KiB, while
+  // it waited for more input after the answers.
+  long waiting_peak_kb = 0;
 };
 
 // A signal sent to the running program once the console has shown a number
@@ -29,6 +34,7 @@ struct RunInput {
   std::optional<std::string> els_in;   // ELS.IN's bytes; no file when empty
   std::string answers;                 // standard input
   std::vector<std::string> arguments;  // command-line arguments after the program name
+  std::vector<std::string> environment;  // "NAME=value" entries added to the program's environment
   bool eph_out_is_directory = false;   // make EPH.OUT a folder, so it cannot be created
   bool els_in_is_directory = false;    // make ELS.IN a folder, so it cannot be read
   // ELS.IN extended to this many bytes with NUL bytes (a sparse file) when
@@ -43,6 +49,9 @@ struct RunInput {
   std::optional<std::size_t> console_reader_stops_after;
   std::optional<SignalAfter> signal;
   bool answers_stay_open = false;  // no end of input after the answers until the run ends
+  // The answers are sent; once the program waits for more, its own peak
+  // memory is read (waiting_peak_kb); then the input ends.
+  bool answers_then_peak_memory = false;
 };
 
 // The path of the mpeph executable: MPEPH_BIN when set, else the one built

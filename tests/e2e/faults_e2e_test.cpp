@@ -1,0 +1,273 @@
+// End-to-end runs of mpeph under faults and at its limits: a table file that
+// cannot be written, a console that goes away, interrupt and termination
+// signals, hostile ELS.IN bytes and answers, and the arithmetic failures an
+// element line can lead to.  Each run must end through one of the program's
+// ends with its exit status, and EPH.OUT must keep every row written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/run_mpeph.h"
+
+namespace mpeph::testing {
+namespace {
+
+const std::string kDatePrompts =
+    "Enter initial and final dates (return for default)\r\nYYYY MM DD.DDDDD\r\n";
+const std::string kStepPrompts = "\r\nEnter step (return for default = 10.0 days)\r\nXX.XXXXX\r\n";
+const std::string kStopText = "Stop - Program terminated.\r\n";
+const std::string kCtrlZ = "\x1a";
+const std::string kDefaults = "\n\n\n";
+constexpr std::size_t kRowColumns = 75;
+constexpr std::size_t kHeadingLines = 2;  // the name line and the column header
+constexpr long kKiB = 1024;
+
+std::string ceres() { return read_source_file("examples/01_ceres.ELS.IN"); }
+std::string vesta() { return read_source_file("examples/04_vesta_named.ELS.IN"); }
+
+// The line with `text` written over its columns from `column` (counted from 1).
+std::string with_columns(std::string line, std::size_t column, const std::string& text) {
+  line.replace(column - 1, text.size(), text);
+  return line;
+}
+
+// The lines of EPH.OUT before its final Ctrl-Z (which must be its only one).
+std::vector<std::string> table_lines(const std::optional<std::string>& eph) {
+  EXPECT_TRUE(eph.has_value());
+  if (!eph) return {};
+  EXPECT_FALSE(eph->empty());
+  EXPECT_EQ(eph->back(), '\x1a');
+  EXPECT_EQ(eph->find('\x1a'), eph->size() - 1) << "more than one Ctrl-Z";
+  std::vector<std::string> lines;
+  const std::string body = eph->substr(0, eph->size() - 1);
+  for (std::size_t start = 0; start < body.size();) {
+    const std::size_t end = body.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos) << "last line without its line end";
+    if (end == std::string::npos) break;
+    lines.push_back(body.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The table part of the console: what follows the echo of the step answer.
+std::string console_table(const std::string& console) {
+  const std::string after_step = "XX.XXXXX\r\n\n";
+  const std::size_t at = console.find(after_step);
+  return at == std::string::npos ? std::string() : console.substr(at + after_step.size());
+}
+
+// The report's first two lines: "? Error: <message>" and the code line.
+std::string report_head(const std::string& message, const std::string& code_line) {
+  return "\r\n? Error: " + message + "\r\n  Error Code" + code_line + "\r\n";
+}
+
+// A table far longer than the 64 KiB blocks in which output is written:
+// 1990 to 1995, one row a day.
+const std::string kLongTable = "1990 01 01\n1995 12 31\n01\n";
+constexpr std::size_t kLongTableRows = 2191;
+// A table that runs for hours: every 0.00001 day from the year 1000 on.
+const std::string kEndlessTable = "1000 01 01\n2999 12 31\n00.00001\n";
+
+TEST(FaultsEndToEnd, ArithmeticFailureOfTheElementLineGivesItsReportAndNoRow) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string message;
+    std::string code_line;
+  };
+  const std::string packed = ceres();
+  const std::string named = vesta();
+  const Case cases[] = {
+      // T = epoch - M / n.
+      {"mean motion 0", with_columns(packed, 60, "0.000000000"), "REAL divide by zero ", " 2100"},
+      {"mean motion 0 and M 0", with_columns(with_columns(packed, 60, "0.000000000"), 11, "  0.000000"),
+       "REAL Indefinite (uninitialized or previous error)", " 2136"},
+      // n = k a^-1.5 in the named layout.
+      {"semimajor axis 0", with_columns(named, 60, " 0.0000"), "REAL zero to negative power ", " 2134"},
+      {"negative semimajor axis", with_columns(named, 60, "-2.3607"), "negative REAL to REAL power ",
+       " 2133"},
+      // An orbit of a = 0 has q = 0: 1 / q in the two-body motion.
+      {"q 0", with_columns(packed, 71, " 0.0000000"), "REAL divide by zero ", " 2100"},
+      // G = -9.9 makes (1 - G) phi1 + G phi2 negative at Ceres's phase of some 20 degrees.
+      {"G below 0", with_columns(packed, 83, "-9.9"), "LN of non-positive argument ", " 2105"},
+  };
+  for (const Case& c : cases) {
+    const RunOutput out = run_mpeph({.els_in = c.line, .answers = kDefaults});
+    EXPECT_EQ(out.exit_status, 2) << c.what;
+    EXPECT_NE(out.console.find(report_head(c.message, c.code_line)), std::string::npos)
+        << c.what << "\n" << out.console;
+    EXPECT_EQ(out.console.find(kStopText), std::string::npos) << c.what;
+    EXPECT_LE(table_lines(out.eph_out).size(), kHeadingLines) << c.what;
+  }
+}
+
+TEST(FaultsEndToEnd, TableFileOnAFullDeviceGivesTheDeviceFullReportNotTheStop) {
+  const std::string report = report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
+  // The default table fails when EPH.OUT is closed; the long one in the
+  // middle of its rows, which then stop.
+  for (const std::string& answers : {kDefaults, kLongTable}) {
+    const RunOutput out =
+        run_mpeph({.els_in = ceres(), .answers = answers, .eph_out_link = "/dev/full"});
+    EXPECT_EQ(out.exit_status, 2) << answers;
+    const std::size_t at = out.console.find(report);
+    ASSERT_NE(at, std::string::npos) << answers;
+    EXPECT_EQ(out.console.find(kStopText), std::string::npos) << answers;
+    EXPECT_EQ(out.console.find("? Error", at + report.size()), std::string::npos) << "second report";
+  }
+  const RunOutput long_run =
+      run_mpeph({.els_in = ceres(), .answers = kLongTable, .eph_out_link = "/dev/full"});
+  const std::string shown = console_table(long_run.console);
+  EXPECT_LT(shown.size(), kLongTableRows * (kRowColumns + 2)) << "rows went on after the failure";
+}
+
+TEST(FaultsEndToEnd, LostConsoleStillGivesEveryRowInTheTableFileAndStatus2) {
+  const RunOutput normal = run_mpeph({.els_in = ceres(), .answers = kLongTable});
+  ASSERT_EQ(normal.exit_status, 0);
+  ASSERT_EQ(table_lines(normal.eph_out).size(), kHeadingLines + kLongTableRows);
+  struct Case {
+    const char* what;
+    RunInput input;
+  };
+  const Case cases[] = {
+      {"standard output closed", {.els_in = ceres(), .answers = kLongTable, .console_closed = true}},
+      // mpeph < answers | head -c <the date prompts>
+      {"reader gone after the prompts",
+       {.els_in = ceres(), .answers = kLongTable, .console_reader_stops_after = kDatePrompts.size()}},
+      {"reader gone at once",
+       {.els_in = ceres(), .answers = kLongTable, .console_reader_stops_after = 0}},
+  };
+  for (const Case& c : cases) {
+    const RunOutput out = run_mpeph(c.input);
+    EXPECT_EQ(out.exit_status, 2) << c.what;
+    EXPECT_EQ(out.eph_out, normal.eph_out) << c.what;
+  }
+}
+
+TEST(FaultsEndToEnd, SignalDuringTheTableKeepsTheRowsShownAndClosesTheTableFile) {
+  struct Case {
+    int signal_number;
+    int exit_status;
+  };
+  const std::size_t after_bytes = 256 * kKiB;
+  for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    const RunOutput out = run_mpeph({.els_in = ceres(),
+                                     .answers = kEndlessTable,
+                                     .signal = SignalAfter{c.signal_number, after_bytes}});
+    EXPECT_EQ(out.exit_status, c.exit_status);
+    const std::vector<std::string> lines = table_lines(out.eph_out);
+    ASSERT_GT(lines.size(), kHeadingLines + after_bytes / (2 * (kRowColumns + 2)));
+    for (std::size_t i = kHeadingLines; i < lines.size(); ++i) {
+      ASSERT_EQ(lines[i].size(), kRowColumns) << "row " << i;
+    }
+    // Every row shown on the console is in EPH.OUT, and no other.
+    ASSERT_TRUE(out.eph_out.has_value());
+    EXPECT_EQ(console_table(out.console) + "\r\n" + kCtrlZ, *out.eph_out);
+  }
+}
+
+TEST(FaultsEndToEnd, SignalWhileWaitingForAnAnswerEndsAtOnceWithAnEmptyTableFile) {
+  struct Case {
+    std::string answers;  // typed before the program waits
+    std::string shown;    // the console when it waits
+    int signal_number;
+    int exit_status;
+  };
+  const Case cases[] = {
+      {"", kDatePrompts, SIGINT, 130},
+      {"", kDatePrompts, SIGTERM, 143},
+      {"1990 01 01\n", kDatePrompts + "\n", SIGINT, 130},
+      {"\n", kDatePrompts + "\n" + kStepPrompts, SIGTERM, 143},
+  };
+  for (const Case& c : cases) {
+    const RunOutput out =
+        run_mpeph({.els_in = ceres(),
+                   .answers = c.answers,
+                   .signal = SignalAfter{c.signal_number, c.shown.size()},
+                   .answers_stay_open = true});
+    EXPECT_EQ(out.exit_status, c.exit_status) << c.answers;
+    EXPECT_EQ(out.console, c.shown) << c.answers;
+    EXPECT_EQ(out.eph_out, std::optional<std::string>(kCtrlZ)) << c.answers;
+  }
+}
+
+TEST(FaultsEndToEnd, GigabyteElementLineWithoutLineEndIsReadInBoundedMemory) {
+  const RunOutput normal = run_mpeph({.els_in = ceres(), .answers = kDefaults});
+  // The 94 columns of Ceres, then NUL bytes up to 1 GiB, no line end.
+  constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+  const std::string columns = ceres().substr(0, 94);
+  const RunOutput huge =
+      run_mpeph({.els_in = columns, .answers = kDefaults, .els_in_size = kGiB});
+  EXPECT_EQ(huge.exit_status, 0);
+  EXPECT_EQ(huge.console, normal.console);
+  EXPECT_EQ(huge.eph_out, normal.eph_out);
+  EXPECT_LT(huge.max_rss_kb, normal.max_rss_kb + 16 * kKiB) << "the line was held in memory";
+}
+
+TEST(FaultsEndToEnd, ElementLineWithNulOrHighBytesGivesTheFieldReportOrKeepsTheName) {
+  const std::string field_report = report_head("Operation error in runtime", " 1236");
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  const Case bad_fields[] = {
+      {"NUL in H", with_columns(ceres(), 8, std::string(1, '\0'))},
+      {"byte 200 in e", with_columns(ceres(), 55, "\xc8")},
+      {"bytes above 127 in the named layout's a", with_columns(vesta(), 62, "\xe9\xff")},
+  };
+  for (const Case& c : bad_fields) {
+    const RunOutput out = run_mpeph({.els_in = c.line, .answers = kDefaults});
+    EXPECT_EQ(out.exit_status, 2) << c.what;
+    EXPECT_EQ(out.console.substr(0, field_report.size()), field_report) << c.what;
+    EXPECT_EQ(out.eph_out, std::optional<std::string>(kCtrlZ)) << c.what;
+  }
+  // The name of the named layout is text: any byte stands as it is.
+  const std::string name("V\xe9st\0\xff\x80 X", 9);
+  const RunOutput named = run_mpeph({.els_in = with_columns(vesta(), 1, name), .answers = kDefaults});
+  EXPECT_EQ(named.exit_status, 0);
+  const std::vector<std::string> lines = table_lines(named.eph_out);
+  ASSERT_GT(lines.size(), kHeadingLines);
+  EXPECT_EQ(lines[0], name);
+}
+
+TEST(FaultsEndToEnd, TenMegabyteAnswerWithoutLineEndIsInputWrongInBoundedMemory) {
+  // The program's own peak memory once it has taken a short answer, and once
+  // it has taken 10 MiB, each without a line end.
+  const RunOutput short_answer =
+      run_mpeph({.els_in = ceres(), .answers = "1990", .answers_then_peak_memory = true});
+  const RunOutput out = run_mpeph(
+      {.els_in = ceres(), .answers = std::string(10 * kKiB * kKiB, '1'), .answers_then_peak_memory = true});
+  EXPECT_EQ(out.exit_status, 1);
+  EXPECT_EQ(out.console, kDatePrompts + "\nInput wrong\r\n" + kStopText);
+  EXPECT_EQ(out.eph_out, std::optional<std::string>(kCtrlZ));
+  ASSERT_GT(short_answer.waiting_peak_kb, 0);
+  EXPECT_LT(out.waiting_peak_kb, short_answer.waiting_peak_kb + 2 * kKiB) << "the answer was held in memory";
+}
+
+TEST(FaultsEndToEnd, TinyStepOverALongSpanRunsInConstantMemory) {
+  // The same endless table stopped after 1 MiB and after 32 MiB of console.
+  // A program that kept its rows would need 31 MiB more for the longer run;
+  // the bound of 16 MiB leaves room for the sanitizers' own fixed overhead.  (Under
+  // AddressSanitizer freed blocks are held back in a quarantine that grows
+  // with every allocation; it is turned off so that only live memory counts.)
+  auto stopped_after = [](std::size_t bytes) {
+    return run_mpeph({.els_in = ceres(),
+                      .answers = kEndlessTable,
+                      .environment = {"ASAN_OPTIONS=quarantine_size_mb=0"},
+                      .signal = SignalAfter{SIGTERM, bytes}});
+  };
+  const RunOutput short_run = stopped_after(kKiB * kKiB);
+  const RunOutput long_run = stopped_after(32 * kKiB * kKiB);
+  EXPECT_EQ(short_run.exit_status, 143);
+  EXPECT_EQ(long_run.exit_status, 143);
+  ASSERT_TRUE(long_run.eph_out.has_value());
+  EXPECT_GT(long_run.eph_out->size(), 32 * kKiB * kKiB);
+  EXPECT_LT(long_run.max_rss_kb, short_run.max_rss_kb + 16 * kKiB);
+}
+
+}  // namespace
+}  // namespace mpeph::testing
