@@ -106,6 +106,32 @@ TEST(FaultsEndToEnd, ArithmeticFailureOfTheElementLineGivesItsReportAndNoRow) {
   }
 }
 
+TEST(FaultsEndToEnd, PhaseAngleNearHalfATurnEndsWithTheLogarithmReport) {
+  // A circular orbit of 0.5 AU in the ecliptic whose mean longitude at the
+  // epoch, 100 degrees, is the Earth's heliocentric longitude on 1990 Jan 1:
+  // the object stands between the Earth and the Sun, at a phase angle of
+  // about 179.5 degrees.  With G = 1 the phase function underflows to zero
+  // from about 179.15 degrees on, and its logarithm fails.
+  const std::string line =
+      "0000110.00100.000000  0.000000  0.000000 0.0000000.000000002.787710000 0.5000000   1.0  "
+      "900101\r\n";
+  const RunOutput out = run_mpeph({.els_in = line, .answers = "1990 01 01\n1990 01 01\n\n"});
+  EXPECT_EQ(out.exit_status, 2);
+  EXPECT_NE(out.console.find(report_head("LN of non-positive argument ", " 2105")),
+            std::string::npos)
+      << out.console;
+  // The heading was written before the row failed; the row is not.
+  EXPECT_EQ(table_lines(out.eph_out).size(), kHeadingLines);
+  // The same object with G = 0.5 is printed: the phase angle is 179.5 and V
+  // is beyond 100 (its overflow mark).
+  std::string half = line;
+  half.replace(82, 4, " 0.5");
+  const RunOutput printed = run_mpeph({.els_in = half, .answers = "1990 01 01\n1990 01 01\n\n"});
+  EXPECT_EQ(printed.exit_status, 0);
+  ASSERT_TRUE(printed.eph_out.has_value());
+  EXPECT_NE(printed.eph_out->find("179.5    *"), std::string::npos) << *printed.eph_out;
+}
+
 TEST(FaultsEndToEnd, TableFileOnAFullDeviceGivesTheDeviceFullReportNotTheStop) {
   const std::string report = report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
   // The default table fails when EPH.OUT is closed; the long one in the
