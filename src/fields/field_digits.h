@@ -1,6 +1,11 @@
 // The pieces of the sixteen-digit rule of the F editor, exposed for the tests.
 //
-// The digits come from std::to_chars: first a conversion correctly rounded to
+// Most magnitudes a table prints (from 10^-4 to about 10^15, normal doubles
+// with a fraction) take a binary route: x = M / 2^s is scaled by a power of
+// ten as one exact 128-bit product, whose integer part is the sixteen digits
+// and whose remainder decides the sixteenth digit against the threshold.
+//
+// The others take std::to_chars: first a conversion correctly rounded to
 // 16 + kGuardDigits significant digits, which decides the sixteenth digit
 // unless its guard digits equal the threshold exactly; only then from the
 // exact decimal expansion of the double.
@@ -16,6 +21,7 @@
 // of ten, which is what the carried digits give.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "fields/format.h"
@@ -41,6 +47,16 @@ SixteenthDigit sixteenth_from_rounded(std::string_view guard_digits);
 // Decides the sixteenth digit from all the digits that follow it in the exact
 // expansion (an empty or short tail stands for zeros): true when it is raised.
 bool sixteenth_from_exact(std::string_view tail_digits);
+
+// The sixteen digits D of sixteen_digits as one integer 10^15 <= digits <
+// 10^16 (trailing zeros kept) with E, by the binary route; false for a
+// magnitude outside that route (negative, zero, subnormal, below about 10^-4,
+// or 2^53 and above), which then needs sixteen_digits.
+struct SixteenDigitInteger {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+bool sixteen_digit_integer(double magnitude, SixteenDigitInteger& out);
 
 // sixteen_digits computed from the exact decimal expansion alone.
 DecimalDigits sixteen_digits_exact(double magnitude);

@@ -2,10 +2,12 @@
 #include "fields/field_write.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "fields/field_digits.h"
 #include "fields/format.h"
 
 namespace mpeph::fields {
@@ -81,6 +83,71 @@ char digit_at(const DecimalDigits& d, int lead, int place) {
   return index >= 0 && index < d.length ? d.digits[index] : '0';
 }
 
+// The largest count of kept digits (decimals + E) the integer route takes:
+// 16 digits times 10^2 stays below 2^64.
+constexpr int kMaxKeptDigits = 18;
+constexpr int kSixteen = 16;
+constexpr std::uint64_t kTen = 10;
+
+constexpr std::array<std::uint64_t, kMaxKeptDigits + 1> powers_of_ten() {
+  std::array<std::uint64_t, kMaxKeptDigits + 1> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * kTen;
+  return p;
+}
+constexpr auto kPowersOfTen = powers_of_ten();
+
+// Fw.d from the sixteen digits held as one integer N with E: the field shows
+// q = N / 10^(16 - k) rounded half up on the first discarded digit (k =
+// decimals + E digits kept), with the point `decimals` places from its
+// right; this is what rounding the digit string and placing it gives, done
+// in integers.  False when x lies outside the route; nothing is written then.
+bool edit_real_by_integer(std::span<char> field, double x, int decimals) {
+  detail::SixteenDigitInteger d;
+  if (!detail::sixteen_digit_integer(std::fabs(x), d)) return false;
+  const int kept = decimals + d.exponent;
+  if (kept < 0 || kept > kMaxKeptDigits) return false;
+  std::uint64_t q = 0;
+  if (kept >= kSixteen) {
+    q = d.digits * kPowersOfTen[static_cast<std::size_t>(kept - kSixteen)];
+  } else {
+    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(kSixteen - kept)];
+    q = d.digits / unit;
+    if (d.digits % unit >= (unit / kTen) * (kRoundUpDigit - '0')) q = q + 1;
+  }
+  const bool negative = std::signbit(x) && q != 0;  // a value that rounds to zero has no sign
+  // The whole part's digits: those of q / 10^decimals, at least one when
+  // there are no decimals.
+  const std::uint64_t whole_value = q / kPowersOfTen[static_cast<std::size_t>(decimals)];
+  int whole = 0;
+  while (whole < kMaxKeptDigits && whole_value >= kPowersOfTen[static_cast<std::size_t>(whole)])
+    ++whole;
+  if (whole == 0 && decimals == 0) whole = 1;
+  const std::size_t text_length = (negative ? 1u : 0u) + static_cast<std::size_t>(whole) + 1 +
+                                  static_cast<std::size_t>(decimals);
+  if (text_length > field.size()) {
+    fill(field, kOverflowMark);
+    return true;
+  }
+  char* p = field.data();
+  char* const end = p + field.size();
+  char* const first = end - text_length;
+  while (p < first) *p++ = ' ';
+  if (negative) *p++ = '-';
+  // The digits from the last one back, the point `decimals` from the right.
+  char* out = end;
+  for (int place = 0; place < decimals; ++place) {
+    *--out = static_cast<char>('0' + q % kTen);
+    q /= kTen;
+  }
+  *--out = '.';
+  for (int place = 0; place < whole; ++place) {
+    *--out = static_cast<char>('0' + q % kTen);
+    q /= kTen;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace detail {
@@ -111,6 +178,10 @@ void edit_real_into(std::span<char> field, double x, int decimals) {
     edit_not_finite(field, x);
     return;
   }
+  if (!edit_real_by_integer(field, x, decimals)) edit_real_by_digits(field, x, decimals);
+}
+
+void edit_real_by_digits(std::span<char> field, double x, int decimals) {
   bool negative = std::signbit(x) && x != 0.0;
   DecimalDigits d = sixteen_digits(x);
   round_to_field(d, decimals);

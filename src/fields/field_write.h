@@ -20,4 +20,9 @@ void edit_integer_into(std::span<char> field, std::int32_t v);
 // and half-up rounding on the digits; w asterisks when it does not fit.
 void edit_real_into(std::span<char> field, double x, int decimals);
 
+// The same edit of a finite x through the digit string of sixteen_digits
+// alone; edit_real_into takes a shorter integer route where it can.  Exposed
+// so that the tests can hold the two routes against each other.
+void edit_real_by_digits(std::span<char> field, double x, int decimals);
+
 }  // namespace mpeph::fields::detail

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "fields/field_write.h"
 #include "fields/format.h"
 #include "tests/fields/field_text.h"
 
@@ -355,6 +357,49 @@ TEST(WriteFields, TableRowWorkRecordAndItsCells) {
                   .ok());
   EXPECT_EQ(cells, blanks("1989␣10␣␣1.00␣5.12.34␣-7.␣45.6␣1.234␣2.345123.4␣12.310.5"));
   EXPECT_EQ(precision, 2);
+}
+
+// The F editor's integer route against the route through the digit string,
+// for every width and count of decimals a table uses and more: values of a
+// table's sizes with a few ulps added or taken (the neighbourhood of decimal
+// ties and of the rounding carries), values just below powers of ten, and
+// doubles of any bits.
+TEST(WriteReal, IntegerRouteAgreesWithTheDigitStringRoute) {
+  std::mt19937_64 random(1990);
+  std::uniform_int_distribution<std::uint64_t> any_bits(0, 0x7FEFFFFFFFFFFFFFull);  // finite
+  std::uniform_int_distribution<int> numerator(0, 99999999);
+  std::uniform_int_distribution<int> places(0, 9);
+  std::uniform_int_distribution<int> ulps(-3, 3);
+  std::vector<double> values;
+  for (int n = 0; n < 20000; ++n) {
+    double x = numerator(random) / std::pow(10.0, places(random));
+    const int steps = ulps(random);
+    x = steps < 0 ? below(x, -steps) : above(x, steps);
+    values.push_back(n % 3 == 0 ? -x : x);
+    const double y = std::bit_cast<double>(any_bits(random));
+    values.push_back(n % 2 == 0 ? -y : y);
+  }
+  for (int k = -6; k <= 19; ++k) {
+    const double p = std::pow(10.0, k);
+    for (const double x : {p, below(p, 1), below(p, 2), above(p, 1), 0.5 * p, below(0.5 * p, 1),
+                           0.95 * p, 0.995 * p, 0.9995 * p, -0.995 * p}) {
+      values.push_back(x);
+    }
+  }
+  for (const double x : values) {
+    for (int width = 1; width <= 24; width += 1) {
+      for (int decimals = 0; decimals <= 6 && decimals < width; ++decimals) {
+        std::array<char, 24> by_integer{};
+        std::array<char, 24> by_digits{};
+        const std::span<char> a(by_integer.data(), static_cast<std::size_t>(width));
+        const std::span<char> b(by_digits.data(), static_cast<std::size_t>(width));
+        detail::edit_real_into(a, x, decimals);
+        detail::edit_real_by_digits(b, x, decimals);
+        ASSERT_EQ(std::string(a.begin(), a.end()), std::string(b.begin(), b.end()))
+            << std::hexfloat << x << " F" << width << "." << decimals;
+      }
+    }
+  }
 }
 
 }  // namespace

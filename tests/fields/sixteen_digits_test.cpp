@@ -190,5 +190,25 @@ TEST(SixteenDigits, AgreesWithTheExactOracleOnRandomDoubles) {
   }
 }
 
+// Around every power of ten and of two from 10^-7 to 10^20, a few ulps each
+// way: the decimal exponent changes there, and the range of the exact binary
+// route ends there.
+TEST(SixteenDigits, AgreesWithTheExactOracleAroundPowersOfTenAndTwo) {
+  std::vector<double> centres;
+  for (int k = -7; k <= 20; ++k) centres.push_back(std::pow(10.0, k));
+  for (int k = -25; k <= 70; ++k) centres.push_back(std::ldexp(1.0, k));
+  for (const double centre : centres) {
+    double below = centre;
+    double above = centre;
+    for (int step = 0; step < 6; ++step) {
+      for (const double x : {below, above}) {
+        ASSERT_EQ(as_pair(sixteen_digits(x)), oracle(x)) << std::hexfloat << x;
+      }
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1e300);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mpeph::fields
