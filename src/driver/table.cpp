@@ -18,7 +18,6 @@ namespace {
 // Places of the internal records of this file in the error report.
 inline constexpr std::uint16_t kOpEditRecord = 0x51;
 inline constexpr std::uint16_t kOpPickCells = 0x52;
-inline constexpr std::uint16_t kOpPrintRecord = 0x53;
 
 // Cell numbers (1 to 56) of the characters the rework looks at.
 enum Cell : std::size_t {
@@ -156,13 +155,15 @@ void edit_row(const EphemerisRow& row, EditRecord& record) {
 RowCells pick_cells(const EditRecord& record) {
   static const fields::FormatText kCellFormat(
       "(10A1,3A1,4X,3A1,1X,5A1,3X,4A1,A1,4A1,2X,6A1,2X,6A1,4X,5A1,3X,5A1,4X,4A1,I1)");
+  static const fields::CharacterColumns kColumns =
+      fields::character_columns(kCellFormat, kCellCount, kEditColumns);
+  static const fields::FormatText kPrecisionFormat("(I1)");
   RowCells cells;
-  std::array<fields::InItem, kCellCount + 1> items{};
-  for (std::size_t i = 0; i < kCellCount; ++i) items[i] = fields::InItem::text(&cells.cell[i], 1);
-  items[kCellCount] = fields::InItem::of(cells.ra_precision);
-  throw_on_failure(
-      fields::read_internal(std::string_view(record.data(), record.size()), kCellFormat, items),
-      kOpPickCells);
+  for (std::size_t i = 0; i < kCellCount; ++i) cells.cell[i] = record[kColumns.column[i]];
+  // The precision digit: the item that follows the cells, where they end.
+  const std::array<fields::InItem, 1> items = {fields::InItem::of(cells.ra_precision)};
+  const std::string_view rest(record.data() + kColumns.end, record.size() - kColumns.end);
+  throw_on_failure(fields::read_internal(rest, kPrecisionFormat, items), kOpPickCells);
   return cells;
 }
 
@@ -181,11 +182,12 @@ void rework_cells(const EphemerisRow& row, std::int32_t& row_count, RowCells& ce
 void lay_out_row(const RowCells& cells, PrintRecord& out) {
   static const fields::FormatText kPrintFormat(
       "(10A1,3A1,1X,2A1,1X,5A1,3X,3A1,1X,4A1,3X,6A1,3X,6A1,3X,5A1,3X,5A1,4X,4A1)");
-  std::array<fields::OutItem, kPrintedCellCount> items{};
+  static const fields::CharacterColumns kColumns =
+      fields::character_columns(kPrintFormat, kPrintedCellCount, kPrintColumns);
+  // The columns that the format skips, and those after its last item, are blanks.
+  out.fill(kBlank);
   for (std::size_t i = 0; i < kPrintedCellCount; ++i)
-    items[i] = fields::OutItem::of(std::string_view(&cells.cell[kPrintedCells[i] - 1], 1));
-  throw_on_failure(fields::write_internal(std::span<char>(out), kPrintFormat, items),
-                   kOpPrintRecord);
+    out[kColumns.column[i]] = cells.cell[kPrintedCells[i] - 1];
 }
 
 void make_print_record(const EphemerisRow& row, std::int32_t& row_count, PrintRecord& out) {

@@ -119,4 +119,27 @@ FormatText::FormatText(std::string_view stored_text) {
   }
 }
 
+CharacterColumns character_columns(const FormatText& format, std::size_t items,
+                                   std::size_t record_length) {
+  CharacterColumns out;
+  std::size_t at = 0;
+  for (const Descriptor& d : format.descriptors()) {
+    if (out.column.size() == items) break;
+    if (d.kind == Descriptor::Kind::skip) {
+      at += static_cast<std::size_t>(d.width);
+      continue;
+    }
+    if (d.kind != Descriptor::Kind::text || d.width != 1 ||
+        out.column.size() + static_cast<std::size_t>(d.repeat) > items) {
+      throw std::invalid_argument("character columns: only A1 items and nX expected");
+    }
+    for (int r = 0; r < d.repeat; ++r) out.column.push_back(at++);
+  }
+  if (out.column.size() != items || at > record_length) {
+    throw std::invalid_argument("character columns: the items do not fit the record");
+  }
+  out.end = at;
+  return out;
+}
+
 }  // namespace mpeph::fields

@@ -144,6 +144,21 @@ FieldStatus read_internal(std::string_view variable, const FormatText& format,
 FieldStatus write_internal(std::span<char> variable, const FormatText& format,
                            std::span<const OutItem> items);
 
+// Where the first `items` one-character items of a format made of A1 and nX
+// descriptors stand in its record: column[i] (counted from 0) holds item i,
+// and `end` is the column after the last of them.  Worked out once from the
+// format text, it lets a caller read or write such a record of single
+// characters by indexing alone, with exactly the columns that read_internal
+// and write_internal would use.  A format with other data descriptors among
+// those items, or whose items do not fit in record_length columns, throws
+// std::invalid_argument (the program's format texts are constants).
+struct CharacterColumns {
+  std::vector<std::size_t> column;
+  std::size_t end = 0;
+};
+CharacterColumns character_columns(const FormatText& format, std::size_t items,
+                                   std::size_t record_length);
+
 // Single-field editors, exposed for the tests and the benchmarks.
 // Appends the Fw.d text of x (w characters) to out.  A value that is not a
 // number is written from "*#NAN" ("*#IND" for the indefinite value that

@@ -105,3 +105,45 @@ TEST(FormatTextReject, MalformedTextsThrow) {
 
 }  // namespace
 }  // namespace mpeph::fields
+
+namespace mpeph::fields {
+namespace {
+
+// The columns worked out once must be those that the field reads and writes
+// use: a record of distinct characters read item by item gives back exactly
+// the characters at those columns, and writing puts them there.
+TEST(CharacterColumns, AgreeWithReadingAndWritingItemByItem) {
+  const FormatText format(
+      " (10A1,3A1,4X,3A1,1X,5A1,3X,4A1,A1,4A1,2X,6A1,2X,6A1,4X,5A1,3X,5A1,4X,4A1,I1)\r");
+  constexpr std::size_t kItems = 56;
+  constexpr std::size_t kLength = 80;
+  const CharacterColumns columns = character_columns(format, kItems, kLength);
+  std::string record(kLength, ' ');
+  for (std::size_t i = 0; i < kLength; ++i) record[i] = static_cast<char>('!' + i);
+  std::string cells(kItems, ' ');
+  std::vector<InItem> items;
+  for (std::size_t i = 0; i < kItems; ++i) items.push_back(InItem::text(&cells[i], 1));
+  ASSERT_TRUE(read_internal(record, format, items).ok());
+  for (std::size_t i = 0; i < kItems; ++i) EXPECT_EQ(cells[i], record[columns.column[i]]) << i;
+  EXPECT_EQ(columns.end, 79u);  // the precision digit follows in column 80
+
+  const FormatText print(" (10A1,3A1,1X,2A1,1X,5A1)\r");
+  const CharacterColumns laid = character_columns(print, 20, 22);
+  std::vector<OutItem> out_items;
+  const std::string values = "abcdefghijklmnopqrst";
+  for (std::size_t i = 0; i < 20; ++i)
+    out_items.push_back(OutItem::of(std::string_view(&values[i], 1)));
+  std::string written(22, '?');
+  ASSERT_TRUE(write_internal(std::span<char>(written), print, out_items).ok());
+  for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(written[laid.column[i]], values[i]) << i;
+}
+
+TEST(CharacterColumns, FormatsWithOtherItemsOrTooLongAreRefused) {
+  EXPECT_THROW(character_columns(FormatText("(A1,I1)"), 2, 10), std::invalid_argument);
+  EXPECT_THROW(character_columns(FormatText("(A2)"), 1, 10), std::invalid_argument);
+  EXPECT_THROW(character_columns(FormatText("(5X,3A1)"), 3, 7), std::invalid_argument);
+  EXPECT_THROW(character_columns(FormatText("(2A1)"), 3, 7), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace mpeph::fields
