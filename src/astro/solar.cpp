@@ -133,26 +133,27 @@ double long_period_terms(double t) {
   return lp;
 }
 
-// Equation of the centre, 0.001", with the corrected g.
-double equation_of_centre(double t, double g) {
+// The elliptic terms with the corrected g: the equation of the centre,
+// 0.001", and the logarithm of the elliptic radius vector, 1e-9.  Row m of
+// both takes the sine and the cosine of the same multiple of g, so the two
+// sums are formed in one pass (each in its own order).
+struct EllipticTerms {
+  double centre = 0.0;
+  double log_radius = 0.0;
+};
+
+EllipticTerms elliptic_terms(double t, double g) {
   constexpr fields::Place at = astro_place(operation::kEllipticTerms);
-  double c = 0.0;
+  static_assert(kEquationOfCentre.size() == kLogRadiusTerms.size());
+  EllipticTerms out;
+  out.log_radius = horner(kLogRadiusConstant, t);
   for (std::size_t m = 0; m < kEquationOfCentre.size(); ++m) {
     const double multiple = static_cast<double>(m + 1) * g;
-    c = c + horner(kEquationOfCentre[m], t) * fields::checked_sin(multiple, at);
+    out.centre = out.centre + horner(kEquationOfCentre[m], t) * fields::checked_sin(multiple, at);
+    out.log_radius =
+        out.log_radius - horner(kLogRadiusTerms[m], t) * fields::checked_cos(multiple, at);
   }
-  return c;
-}
-
-// Logarithm of the elliptic radius vector, 1e-9, with the corrected g.
-double elliptic_log_radius(double t, double g) {
-  constexpr fields::Place at = astro_place(operation::kEllipticTerms);
-  double lambda = horner(kLogRadiusConstant, t);
-  for (std::size_t m = 0; m < kLogRadiusTerms.size(); ++m) {
-    const double multiple = static_cast<double>(m + 1) * g;
-    lambda = lambda - horner(kLogRadiusTerms[m], t) * fields::checked_cos(multiple, at);
-  }
-  return lambda;
+  return out;
 }
 
 // Adds the planetary perturbations to s, rows in table order.
@@ -189,17 +190,16 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
   const double lp = long_period_terms(time.t);
   g = g + lp / kMasPerRadian;
 
-  const double centre = equation_of_centre(time.t, g);
-  const double elliptic_radius =
-      fields::checked_pow(kTen, elliptic_log_radius(time.t, g) * kLogRadiusUnit,
-                          astro_place(operation::kEllipticRadius));
+  const EllipticTerms elliptic = elliptic_terms(time.t, g);
+  const double elliptic_radius = fields::checked_pow(kTen, elliptic.log_radius * kLogRadiusUnit,
+                                                     astro_place(operation::kEllipticRadius));
   add_planetary_perturbations(planets, g, s);
 
   SolarCoordinatesOfDate out;
   out.radius = fields::checked_pow(kTen, s.log_radius * kLogRadiusUnit,
                                    astro_place(operation::kRadiusVector)) *
                elliptic_radius;
-  out.longitude = sun_longitude + ((s.longitude + lp) + centre) / kMasPerRadian;
+  out.longitude = sun_longitude + ((s.longitude + lp) + elliptic.centre) / kMasPerRadian;
   out.latitude = s.latitude / kMasPerRadian;
   out.obliquity = mean_obliquity(time.t);
   return out;

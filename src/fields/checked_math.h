@@ -48,8 +48,12 @@ inline constexpr double kTrigArgumentLimit = 9223372036854775808.0;
 
 inline constexpr int kFailureFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 
-// Clears the failure flags; called at the start of a numeric step.
-inline void clear_float_flags() { std::feclearexcept(kFailureFlags); }
+// Clears the failure flags; called at the start of a numeric step.  Testing
+// the flags is cheap and they are nearly always clear already, while clearing
+// rewrites the whole floating-point environment: it is done only when needed.
+inline void clear_float_flags() {
+  if (std::fetestexcept(kFailureFlags) != 0) std::feclearexcept(kFailureFlags);
+}
 
 // Throws the arithmetic report of a plain operation that failed since the
 // flags were cleared: division by zero before overflow before invalid.
