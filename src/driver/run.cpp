@@ -12,6 +12,7 @@
 #include "driver/dialogue.h"
 #include "driver/observables.h"
 #include "driver/table.h"
+#include "driver/table_output.h"
 #include "elements/element_record.h"
 #include "fields/checked_math.h"
 #include "fields/console.h"
@@ -25,7 +26,6 @@ namespace {
 using fields::EndKind;
 using fields::FormatText;
 using fields::InItem;
-using fields::OutItem;
 using fields::RunEnd;
 
 constexpr std::string_view kElementFile = "ELS.IN";
@@ -51,14 +51,6 @@ const FormatText& console_name_format() {
 }
 const FormatText& file_name_format() {
   static const FormatText format(" (A9)\r");
-  return format;
-}
-const FormatText& console_line_format() {
-  static const FormatText format(" (1X,A75)\r");
-  return format;
-}
-const FormatText& file_line_format() {
-  static const FormatText format(" (A75)\r");
   return format;
 }
 
@@ -111,18 +103,7 @@ void stop_if_interrupted(const OpenRun& run) {
   if (run.interrupt != nullptr && *run.interrupt != 0) throw Interrupted{*run.interrupt};
 }
 
-// One line to the console, then the same text to EPH.OUT.
-void write_both(const OpenRun& run, const FormatText& console_format, const FormatText& file_format,
-                std::string_view text) {
-  const std::array<OutItem, 1> items = {OutItem::of(text)};
-  fields::write_fields(run.console, console_format, items);
-  const fields::FieldStatus status = fields::write_fields(run.table_unit, file_format, items);
-  if (!status.ok()) {
-    const int error_class = status.code == fields::kCannotCreateCode ? fields::kClassDeviceFull
-                                                                     : fields::kClassDataFormat;
-    throw fields::unit_failure(status.code, error_class, run.table_unit.file_name());
-  }
-}
+TableOutput table_output(const OpenRun& run) { return TableOutput{run.console, run.table_unit}; }
 
 enum class RecordRead { line, no_line };
 
@@ -154,17 +135,15 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 // gets its row.
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
+  const TableOutput out = table_output(run);
   std::int32_t row_count = 1;
-  PrintRecord line{};
   double table_date = span.start_jd - span.step_days;
   for (;;) {
     table_date = table_date + span.step_days;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
     const EphemerisRow row = compute_observables(table_date, e, geometry);
-    make_print_record(row, row_count, line);
-    write_both(run, console_line_format(), file_line_format(),
-               std::string_view(line.data(), line.size()));
+    write_table_row(out, row, row_count);
     row_count = row_count + 1;
   }
 }
@@ -182,8 +161,9 @@ int run_table(const OpenRun& run) {
   stop_if_interrupted(run);
   if (!span) throw fields::plain_end(EndKind::input_wrong);
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
-  write_both(run, console_name_format(), file_name_format(), element.elements.name);
-  write_both(run, console_line_format(), file_line_format(), kHeaderLine);
+  write_both(table_output(run), console_name_format(), file_name_format(),
+             element.elements.name);
+  write_table_line(table_output(run), kHeaderLine);
   write_rows(run, *span, element.elements, geometry);
   if (!run.table_unit.close()) {
     throw fields::unit_failure(fields::kCannotCreateCode, fields::kClassDeviceFull,

@@ -1,0 +1,44 @@
+#include "driver/table_output.h"
+
+#include <array>
+
+#include "driver/table.h"
+#include "fields/run_end.h"
+
+namespace mpeph::driver {
+namespace {
+
+const fields::FormatText& console_line_format() {
+  static const fields::FormatText format(" (1X,A75)\r");
+  return format;
+}
+const fields::FormatText& file_line_format() {
+  static const fields::FormatText format(" (A75)\r");
+  return format;
+}
+
+}  // namespace
+
+void write_both(const TableOutput& out, const fields::FormatText& console_format,
+                const fields::FormatText& file_format, std::string_view text) {
+  const std::array<fields::OutItem, 1> items = {fields::OutItem::of(text)};
+  fields::write_fields(out.console, console_format, items);
+  const fields::FieldStatus status = fields::write_fields(out.table_unit, file_format, items);
+  if (!status.ok()) {
+    const int error_class = status.code == fields::kCannotCreateCode ? fields::kClassDeviceFull
+                                                                     : fields::kClassDataFormat;
+    throw fields::unit_failure(status.code, error_class, out.table_unit.file_name());
+  }
+}
+
+void write_table_line(const TableOutput& out, std::string_view text) {
+  write_both(out, console_line_format(), file_line_format(), text);
+}
+
+void write_table_row(const TableOutput& out, const EphemerisRow& row, std::int32_t& row_count) {
+  PrintRecord line{};
+  make_print_record(row, row_count, line);
+  write_table_line(out, std::string_view(line.data(), line.size()));
+}
+
+}  // namespace mpeph::driver

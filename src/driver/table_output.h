@@ -1,0 +1,34 @@
+// The lines of the table on their way out: each goes to the console (after a
+// blank carriage-control column) and then, the same text, to EPH.OUT.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "driver/observables.h"
+#include "fields/console.h"
+#include "fields/format.h"
+#include "fields/units.h"
+
+namespace mpeph::driver {
+
+// The two destinations of every line of the table.
+struct TableOutput {
+  fields::Console& console;
+  fields::OutputUnit& table_unit;
+};
+
+// One line to the console with console_format, then to EPH.OUT with
+// file_format.  A failure of EPH.OUT throws fields::RunEnd with the unit's
+// report.
+void write_both(const TableOutput& out, const fields::FormatText& console_format,
+                const fields::FormatText& file_format, std::string_view text);
+
+// A 75-column line of the table: "(1X,A75)" to the console, "(A75)" to EPH.OUT.
+void write_table_line(const TableOutput& out, std::string_view text);
+
+// One row of the table: its printed record (make_print_record, with the
+// driver's parity counter row_count) written with write_table_line.
+void write_table_row(const TableOutput& out, const EphemerisRow& row, std::int32_t& row_count);
+
+}  // namespace mpeph::driver
