@@ -3,13 +3,15 @@
 
 namespace mpeph::astro {
 
-inline constexpr double kPi = 3.14159265358979;                 // pi as stored
-inline constexpr double kGaussK = 0.01720209895;                // Gaussian gravitational constant, rad/day
-inline constexpr double kMasPerRadian = 206264806.2470964;      // 0.001" per radian
+inline constexpr double kPi = 3.14159265358979;  // pi as stored
+// Radians per degree, formed from the stored pi.
+inline constexpr double kDegree = kPi / 180.0;
+inline constexpr double kGaussK = 0.01720209895;  // Gaussian gravitational constant, rad/day
+inline constexpr double kMasPerRadian = 206264806.2470964;  // 0.001" per radian
 inline constexpr double kRadiansPerArcsecond = 4.848136811e-06;
 inline constexpr double kDegreesPerRadian = 57.29577951308232;
-inline constexpr double kLightTimePerAu = 0.0057756;            // days
-inline constexpr double kJd1950 = 2433282.5;                    // the instant taken as 1950.0
+inline constexpr double kLightTimePerAu = 0.0057756;  // days
+inline constexpr double kJd1950 = 2433282.5;          // the instant taken as 1950.0
 inline constexpr double kObliquity1950Degrees = 23.445788;
 
 }  // namespace mpeph::astro

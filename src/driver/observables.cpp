@@ -30,7 +30,6 @@ enum Operation : std::uint16_t {
 
 constexpr fields::Place at(Operation op) { return fields::Place{kDriverSubsystem, op}; }
 
-inline constexpr double kDegree = astro::kPi / 180.0;  // radians per degree
 inline constexpr double kMinutesPerUnit = 60.0;
 inline constexpr double kMagnitudePerDecade = 5.0;  // 5 log10 of a distance
 
@@ -83,7 +82,7 @@ double angle_by_cosine_rule(double near_a, double near_b, double far, Operation 
                             Operation angle) {
   const double c = ((near_a * near_a + near_b * near_b) - far * far) / ((2.0 * near_a) * near_b);
   const double s = fields::checked_sqrt(std::fabs(1.0 - c * c), at(root));
-  return fields::checked_atan2(s, c, at(angle)) / kDegree;
+  return fields::checked_atan2(s, c, at(angle)) / astro::kDegree;
 }
 
 // Elongation (Sun-Earth-object) and phase angle (Sun-object-Earth) from the

@@ -35,8 +35,6 @@ constexpr double kDefaultSlope = 0.25;  // G of the named layout
 constexpr std::int32_t kEpochYearBase = 1900;
 
 // n = k a^(-3/2) / degree, in degrees per day.
-constexpr double kHalfTurnDegrees = 180.0;
-constexpr double kDegree = astro::kPi / kHalfTurnDegrees;
 constexpr double kMeanMotionExponent = -(3.0 / 2.0);
 
 // Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
@@ -123,7 +121,8 @@ RawElements read_named_layout(std::string_view record) {
 // Mean daily motion (degrees per day) of a semimajor axis a (AU), by Kepler's third law.
 double mean_motion_of_axis(double a) {
   return astro::kGaussK *
-         fields::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) / kDegree;
+         fields::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) /
+         astro::kDegree;
 }
 
 bool epoch_in_range(const RawElements& raw) {
