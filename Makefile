@@ -22,7 +22,7 @@ build: configure
 run: build
 	@mkdir -p $(RUN_DIR)
 	@cp examples/$(OBJECT).ELS.IN $(RUN_DIR)/ELS.IN
-	@echo "mpeph on examples/$(OBJECT).ELS.IN (press return three times for the default table);"
+	@echo "mpeph on examples/$(OBJECT).ELS.IN (press return at each of the two questions for the default table);"
 	@echo "the table is also written to $(RUN_DIR)/EPH.OUT"
 	@cd $(RUN_DIR) && ../../$(BUILD)/mpeph; status=$$?; echo "(exit status $$status)"
 
