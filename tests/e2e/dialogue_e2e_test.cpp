@@ -3,6 +3,10 @@
 // table.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "support/run_mpeph.h"
 
 namespace mpeph::testing {
@@ -10,8 +14,7 @@ namespace {
 
 const std::string kDatePrompts =
     "Enter initial and final dates (return for default)\r\nYYYY MM DD.DDDDD\r\n";
-const std::string kStepPrompts =
-    "\r\nEnter step (return for default = 10.0 days)\r\nXX.XXXXX\r\n";
+const std::string kStepPrompts = "\r\nEnter step (return for default = 10.0 days)\r\nXX.XXXXX\r\n";
 const std::string kInputWrongStop = "Input wrong\r\nStop - Program terminated.\r\n";
 
 std::string ceres() { return read_source_file("examples/01_ceres.ELS.IN"); }
@@ -39,6 +42,46 @@ TEST(DialogueEndToEnd, RejectedAnswersShowInputWrongAfterTheEchoedAnswer) {
     EXPECT_EQ(out.console, c.console) << c.answers;
     EXPECT_EQ(out.eph_out, std::optional<std::string>("\x1a")) << c.answers;
     EXPECT_EQ(out.exit_status, 1) << c.answers;
+  }
+}
+
+// The rows of EPH.OUT after its name line and header.
+std::vector<std::string> table_rows(const std::optional<std::string>& eph_out) {
+  std::vector<std::string> rows;
+  if (!eph_out) return rows;
+  std::size_t at = 0;
+  for (int line = 0;; ++line) {
+    const std::size_t end = eph_out->find("\r\n", at);
+    if (end == std::string::npos) break;
+    if (line >= 2) rows.push_back(eph_out->substr(at, end - at));
+    at = end + 2;
+  }
+  return rows;
+}
+
+TEST(DialogueEndToEnd, AcceptedAnswersGiveTheTableTheyAskFor) {
+  struct Case {
+    std::string answers;
+    std::string first_date;  // columns 1-13 of the first row
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {"\n\n", "1989 10 01   ", 17},                  // defaults: 160 days every 10
+      {"1990 03 15.5\n\n05\n", "1989 10 01   ", 33},  // typed start dropped; step 5
+      {"3000 01 01\n\n", "1989 10 01   ", 17},        // a year of 3000 is a return
+      {"  -5 01 01\n\n", "1989 10 01   ", 17},        // and so is a negative one
+      {"1990 03 15.5\n1990 03 15.5\n\n", "1990 03 15.50", 1},
+      {"1990 03 1575\n1990 03 16\n\n", "1990 03 15.50", 1},  // a digit as the point
+      {"\n5\n", "1989 10 01   ", 4},                         // "5" in column 1 is 50 days
+      {"\n 5\n", "1989 10 01   ", 33},                       // in column 2 it is 5 days
+  };
+  for (const Case& c : cases) {
+    const RunOutput out = run_mpeph({.els_in = ceres(), .answers = c.answers});
+    EXPECT_EQ(out.exit_status, 0) << c.answers;
+    const std::vector<std::string> rows = table_rows(out.eph_out);
+    ASSERT_EQ(rows.size(), c.rows) << c.answers;
+    EXPECT_EQ(rows.front().substr(0, 13), c.first_date) << c.answers;
+    EXPECT_EQ(out.console.substr(0, kDatePrompts.size()), kDatePrompts);
   }
 }
 
@@ -73,8 +116,8 @@ TEST(ElementLineEndToEnd, FieldThatIsNotANumberGivesTheRuntimeReport) {
 TEST(ElementLineEndToEnd, OnlyTheFirstLineIsRead) {
   const std::string first = ceres();
   const RunOutput one = run_mpeph({.els_in = first, .answers = "\n\n\n"});
-  const RunOutput two =
-      run_mpeph({.els_in = first + read_source_file("examples/06_eros.ELS.IN"), .answers = "\n\n\n"});
+  const RunOutput two = run_mpeph(
+      {.els_in = first + read_source_file("examples/06_eros.ELS.IN"), .answers = "\n\n\n"});
   EXPECT_EQ(one.exit_status, 0);
   EXPECT_EQ(two.console, one.console);
   EXPECT_EQ(two.eph_out, one.eph_out);
