@@ -114,8 +114,8 @@ TEST(WriteReal, DoublesJustBelowDecimalTiesWrittenAsTheTie) {
 }
 
 TEST(WriteReal, SixteenthDigitRaisedOnlyFromTheThreshold) {
-  // 1.000012986664156500182798481546…: discarded part 0.5001827984815 < 0.50018279848418246.
-  // 1.000020080550098500182798488822…: discarded part 0.5001827984888 > the threshold.
+  // 1.000012986664156500182798481546…: discarded fraction 0.5001827984815 < 0.50018279848418246.
+  // 1.000020080550098500182798488822…: discarded fraction 0.5001827984888 > the threshold.
   expect_real_cases({
       {"just below the threshold", 0x1.0000d9e14c3f0p+0, 18, 15, "␣1.000012986664156"},
       {"just above the threshold", 0x1.000150e54e535p+0, 18, 15, "␣1.000020080550099"},
