@@ -64,10 +64,6 @@ inline constexpr double kLongMonthDays = 31.0;
 inline constexpr double kShortMonthDays = 30.0;
 inline constexpr double kLeapFebruaryDays = 29.0;
 inline constexpr double kFebruaryDays = 28.0;
-inline constexpr std::int32_t kFirstGregorianLeapRuleYear = 1583;
-inline constexpr std::int32_t kLeapCycle = 4;
-inline constexpr std::int32_t kCentury = 100;
-inline constexpr std::int32_t kGregorianCycle = 400;
 
 struct Angles {
   double elongation = 0.0;
@@ -186,7 +182,7 @@ void move_past_month_end(EphemerisRow& row) {
       row.month = 1;
     }
   } else if (row.month == kFebruary) {
-    const bool leap = is_leap_year(row.year);
+    const bool leap = time::is_leap_year(row.year);
     const double past_end = leap ? kPastLeapFebruary : kPastFebruary;
     if (row.day > past_end) {
       row.month = kMarch;
@@ -205,12 +201,6 @@ SexagesimalParts sexagesimal_split(double x) {
   parts.whole = static_cast<double>(fields::checked_trunc_int32(x, at(kOpSplit)));
   parts.remainder = (x - parts.whole) * kMinutesPerUnit;
   return parts;
-}
-
-bool is_leap_year(std::int32_t year) {
-  if (year % kLeapCycle != 0) return false;
-  if (year < kFirstGregorianLeapRuleYear) return true;
-  return year % kCentury != 0 || year % kGregorianCycle == 0;
 }
 
 EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const astro::Vector3& sun,

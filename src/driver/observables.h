@@ -41,10 +41,6 @@ struct SexagesimalParts {
 // (an invalid operation).
 SexagesimalParts sexagesimal_split(double x);
 
-// Whether February of `year` has 29 days: the Gregorian rule from 1583 on,
-// the Julian rule (every fourth year) before.
-bool is_leap_year(std::int32_t year);
-
 // The printable row from the geocentric place, the Sun's geocentric vector,
 // the calendar date of the table date and the object's H and G: the
 // elongation and phase angle, V, the sexagesimal splits with their carries,

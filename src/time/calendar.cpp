@@ -128,4 +128,17 @@ CalendarDate jd_to_calendar(double jd) {
   return date;
 }
 
+namespace {
+constexpr std::int32_t kFirstGregorianLeapRuleYear = 1583;
+constexpr std::int32_t kLeapCycle = 4;
+constexpr std::int32_t kCentury = 100;
+constexpr std::int32_t kGregorianCycle = 400;
+}  // namespace
+
+bool is_leap_year(std::int32_t year) {
+  if (year % kLeapCycle != 0) return false;
+  if (year < kFirstGregorianLeapRuleYear) return true;
+  return year % kCentury != 0 || year % kGregorianCycle == 0;
+}
+
 }  // namespace mpeph::time

@@ -36,4 +36,9 @@ double calendar_to_jd(std::int32_t year, std::int32_t month, double day);
 // numeric step to report, and year (or month) is INT32_MIN.
 CalendarDate jd_to_calendar(double jd);
 
+// Whether February of `year` has 29 days: the Gregorian rule (every fourth
+// year, century years only when divisible by 400) from 1583 on, the Julian
+// rule (every fourth year) before.
+bool is_leap_year(std::int32_t year);
+
 }  // namespace mpeph::time

@@ -83,7 +83,7 @@ TEST(LeapYear, GregorianRuleFrom1583JulianBefore) {
        {Case{1990, false}, Case{1992, true}, Case{1900, false}, Case{2000, true}, Case{2100, false},
         Case{1700, false}, Case{1600, true}, Case{1584, true}, Case{1582, false}, Case{1500, true},
         Case{1100, true}, Case{0, true}, Case{-4, true}, Case{-3, false}}) {
-    EXPECT_EQ(is_leap_year(c.year), c.leap) << c.year;
+    EXPECT_EQ(time::is_leap_year(c.year), c.leap) << c.year;
   }
 }
 

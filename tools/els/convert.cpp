@@ -13,8 +13,6 @@ constexpr int kMonthsPerYear = 12;
 constexpr std::array<int, 12> kDaysInMonth{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kFebruary = 2;
 
-bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 bool in_epoch_range(const time::CalendarDate& d) {
   return d.year >= kFirstEpochYear && d.year <= kLastEpochYear;
 }
@@ -119,7 +117,8 @@ std::optional<time::CalendarDate> parse_epoch_argument(std::string_view text) {
   if (year < kFirstEpochYear || year > kLastEpochYear || month < 1 || month > kMonthsPerYear) {
     return std::nullopt;
   }
-  const int last_day = kDaysInMonth[month - 1] + (month == kFebruary && is_leap_year(year) ? 1 : 0);
+  const int last_day =
+      kDaysInMonth[month - 1] + (month == kFebruary && time::is_leap_year(year) ? 1 : 0);
   if (day < 1 || day > last_day) return std::nullopt;
   return time::CalendarDate{year, month, static_cast<double>(day)};
 }
