@@ -118,13 +118,6 @@ RawElements read_named_layout(std::string_view record) {
   return raw;
 }
 
-// Mean daily motion (degrees per day) of a semimajor axis a (AU), by Kepler's third law.
-double mean_motion_of_axis(double a) {
-  return astro::kGaussK *
-         fields::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) /
-         astro::kDegree;
-}
-
 bool epoch_in_range(const RawElements& raw) {
   if (raw.epoch_month < kFirstMonth || raw.epoch_month > kLastMonth) return false;
   return raw.epoch_day >= kFirstDay && raw.epoch_day < kDayLimit;
@@ -144,6 +137,12 @@ bool orbit_in_range(const RawElements& raw, bool open_orbit) {
 }
 
 }  // namespace
+
+double mean_motion_of_axis(double a) {
+  return astro::kGaussK *
+         fields::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) /
+         astro::kDegree;
+}
 
 ElementResult read_element_record(std::string_view record) {
   fields::clear_float_flags();

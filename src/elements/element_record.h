@@ -104,4 +104,9 @@ struct ElementResult {
 // A numeric step: it clears the floating-point flags at its start.
 ElementResult read_element_record(std::string_view record);
 
+// The mean daily motion (degrees per day) that the named layout forms from
+// its semimajor axis a (AU) by Kepler's third law.  An a of 0 or less ends the
+// run with the arithmetic report of the real power.
+double mean_motion_of_axis(double a);
+
 }  // namespace mpeph::elements

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "constants.h"
+#include "elements/element_record.h"
 #include "fields/format.h"
 
 namespace mpeph::els {
@@ -98,11 +99,6 @@ std::string f_descriptor(const RealField& f, const Fitted& v) {
   char text[32];
   std::snprintf(text, sizeof text, "F%d.%d", f.width, v.decimals);
   return text;
-}
-
-// The mean motion mpeph forms from the named layout's semimajor axis.
-double named_layout_mean_motion(double a) {
-  return astro::kGaussK * std::pow(a, -(3.0 / 2.0)) / (astro::kPi / 180.0);
 }
 
 bool near(double read, double written) {
@@ -214,7 +210,7 @@ std::variant<LineFields, FieldError> fit_fields(const ElsOrbit& o, const Layout&
   if (open_orbit) {
     f.m = fitter.take(fit(l.m, o.days_from_perihelion));
   } else {
-    const double n = l.packed ? f.n.value : named_layout_mean_motion(f.a.value);
+    const double n = l.packed ? f.n.value : elements::mean_motion_of_axis(f.a.value);
     // Mean anomaly in [-180, 180]: mpeph's T = epoch - M / n is then the
     // passage nearest to the epoch.
     f.m = fitter.take(fit(l.m, n * o.days_from_perihelion));
