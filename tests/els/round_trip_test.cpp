@@ -18,7 +18,7 @@
 
 #include "astro/solar.h"
 #include "convert.h"
-#include "els/binaries.h"
+#include "support/run_mpeph.h"
 #include "time/calendar.h"
 
 namespace {
@@ -140,9 +140,9 @@ std::string run_mpeph(const std::string& els_line, const std::string& tag) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "ELS.IN", std::ios::binary) << els_line << "\r\n";
   // Three empty answers select the default table; a hung run fails the test.
-  const std::string cmd =
-      "cd '" + dir.string() + "' && printf '\\n\\n\\n' | timeout -s KILL 60 '" +
-      std::filesystem::absolute(mpeph::els::testing::mpeph_bin_path()).string() + "' > console.txt";
+  const std::string cmd = "cd '" + dir.string() + "' && printf '\\n\\n\\n' | timeout -s KILL 60 '" +
+                          std::filesystem::absolute(mpeph::testing::mpeph_binary()).string() +
+                          "' > console.txt";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream out(dir / "EPH.OUT", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(out)), {});
