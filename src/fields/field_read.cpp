@@ -29,6 +29,24 @@ constexpr std::size_t kExponentRoom = 16;
 constexpr std::size_t kCanonicalRoom = kNumberTextRoom + kExponentRoom;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+enum class NumericChar { character, dropped, field_end };
+
+// The next character of a numeric field ending at field_end: a blank or TAB
+// is a zero while blanks count as zeros and is dropped otherwise; a comma
+// ends the value, and the field still keeps its full width.
+NumericChar next_numeric_char(FieldCursor& cursor, std::size_t field_end, char& c) {
+  c = cursor.take();
+  if (is_blank(c)) {
+    if (!cursor.blanks_are_zeros) return NumericChar::dropped;
+    c = '0';
+  } else if (c == ',') {
+    cursor.position = field_end;
+    return NumericChar::field_end;
+  }
+  return NumericChar::character;
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
@@ -171,14 +189,10 @@ FieldStatus read_integer(FieldCursor& cursor, std::size_t width, std::int32_t& v
   std::size_t length = 0;
   const std::size_t field_end = cursor.position + width;
   for (std::size_t i = 0; i < width; ++i) {
-    char c = cursor.take();
-    if (is_blank(c)) {
-      if (!cursor.blanks_are_zeros) continue;
-      c = '0';
-    } else if (c == ',') {  // ends the value; the field keeps its width
-      cursor.position = field_end;
-      break;
-    }
+    char c = 0;
+    const NumericChar kind = next_numeric_char(cursor, field_end, c);
+    if (kind == NumericChar::dropped) continue;
+    if (kind == NumericChar::field_end) break;
     if (c == '0' && length == 0) continue;
     if (length == kMaxIntegerText) return FieldStatus::error(kFieldTooLong);
     text[length++] = c;
@@ -197,14 +211,10 @@ FieldStatus read_real(FieldCursor& cursor, std::size_t width, int decimals, doub
   bool point_seen = false;
   const std::size_t field_end = cursor.position + width;
   for (std::size_t i = 0; i < width; ++i) {
-    char c = cursor.take();
-    if (is_blank(c)) {
-      if (!cursor.blanks_are_zeros) continue;
-      c = '0';
-    } else if (c == ',') {  // ends the value; the field keeps its width
-      cursor.position = field_end;
-      break;
-    }
+    char c = 0;
+    const NumericChar kind = next_numeric_char(cursor, field_end, c);
+    if (kind == NumericChar::dropped) continue;
+    if (kind == NumericChar::field_end) break;
     if (c == '0' && leading) continue;
     if (length >= kMaxNumberText) return FieldStatus::error(kFieldTooLong);
     if (c == '+' || c == '-') {

@@ -99,7 +99,6 @@ FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_view& re
   for (;;) {
     const int c = reader_.get();
     if (c == -2) {
-      failed_ = true;
       data_ended_ = true;
       return FieldStatus::error(kNoDataCode);
     }

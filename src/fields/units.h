@@ -113,15 +113,12 @@ class InputUnit final : public RecordSource {
       : reader_(source), file_name_(std::move(file_name)) {}
   FieldStatus next_record(std::size_t max_columns, std::string_view& record) override;
   const std::string& file_name() const { return file_name_; }
-  // A failure of the underlying file (not a field error) during the last read.
-  bool failed() const { return failed_; }
 
  private:
   ByteReader reader_;
   std::string file_name_;
   std::string record_;
   bool data_ended_ = false;
-  bool failed_ = false;
 };
 
 // Unit 8: the table file.  Each record is followed by a carriage return and a
@@ -129,14 +126,12 @@ class InputUnit final : public RecordSource {
 class OutputUnit final : public RecordSink {
  public:
   OutputUnit(ByteSink& sink, std::string file_name) : sink_(sink), file_name_(std::move(file_name)) {}
-  ~OutputUnit() override = default;
   FieldStatus deliver(std::string_view record) override;
   // Writes the buffered lines; false when the device refused them.
   bool flush();
   // Writes the final Ctrl-Z and flushes; false when that failed.  Once closed,
   // further records are ignored.
   bool close();
-  bool closed() const { return closed_; }
   bool failed() const { return failed_; }
   const std::string& file_name() const { return file_name_; }
 
