@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
 #include "tests/astro/near.h"
 
 namespace mpeph::astro {
@@ -53,12 +53,12 @@ TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
   ASSERT_GT(phi(3.33, 0.63, 170.0), 2.0 * phi(1.87, 1.22, 170.0));
   for (const Case& c : {Case{0.25, 180.0}, Case{0.0, 180.0}, Case{1.0, 180.0}, Case{2.0, 170.0}}) {
     SCOPED_TRACE(c.beta);
-    fields::clear_float_flags();
+    checked::clear_float_flags();
     try {
       phase_term(c.slope, c.beta);
       ADD_FAILURE() << "no RunEnd";
-    } catch (const fields::RunEnd& end) {
-      EXPECT_EQ(end.code, fields::kLogNonPositive);
+    } catch (const ends::RunEnd& end) {
+      EXPECT_EQ(end.code, checked::kLogNonPositive);
     }
   }
 }
