@@ -106,7 +106,8 @@ bool edit_real_by_integer(std::span<char> field, double x, int decimals) {
   detail::SixteenDigitInteger d;
   if (!detail::sixteen_digit_integer(std::fabs(x), d)) return false;
   const int kept = decimals + d.exponent;
-  if (kept < 0 || kept > kMaxKeptDigits) return false;
+  // The whole part is found through 10^decimals, which the table must hold.
+  if (decimals > kMaxKeptDigits || kept < 0 || kept > kMaxKeptDigits) return false;
   std::uint64_t q = 0;
   if (kept >= kSixteen) {
     q = d.digits * kPowersOfTen[static_cast<std::size_t>(kept - kSixteen)];

@@ -123,6 +123,27 @@ TEST(WriteReal, SixteenthDigitRaisedOnlyFromTheThreshold) {
   });
 }
 
+// Any count of decimals a format text can hold, not only those of a table:
+// the digits beyond the sixteenth are zeros.  Expected texts by hand from the
+// decimal expansions: 0.001 = 1.0000000000000000208e-3, 1/3 =
+// 0.33333333333333331483, 2^70 = 1180591620717411303424 (its sixteen digits
+// keep their last one: the discarded 0.303424 is below the threshold).
+TEST(WriteReal, ManyDecimals) {
+  expect_real_cases({
+      {"a thousandth", 0.001, 40, 19, "␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣.0010000000000000000"},
+      {"a thousandth", 0.001, 24, 23, ".00100000000000000000000"},
+      {"minus a thousandth", -0.001, 21, 19, "-.0010000000000000000"},
+      {"a third", 1.0 / 3.0, 32, 30, "␣.333333333333333300000000000000"},
+      {"2^70", 0x1p70, 45, 20, "␣␣1180591620717411000000.00000000000000000000"},
+      {"2^70, one column short", 0x1p70, 42, 20, "******************************************"},
+      {"below the last decimal", 1e-30, 22, 20, "␣.00000000000000000000"},
+  });
+  // The widest field a format text can hold.
+  std::string out;
+  edit_real(out, 0.5, 100000, 99998);
+  EXPECT_EQ(out, " .5" + std::string(99997, '0'));
+}
+
 TEST(WriteReal, NotANumberAndInfinityTexts) {
   const double quiet = std::numeric_limits<double>::quiet_NaN();
   const double indefinite = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
