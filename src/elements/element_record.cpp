@@ -154,7 +154,11 @@ ElementResult read_element_record(std::string_view record) {
   // A parabola or hyperbola carries q in the axis field and the days from
   // perihelion to the epoch in the mean-anomaly field; it has no mean motion.
   const bool open_orbit = raw.eccentricity >= kOpenOrbitEccentricity;
-  if (!packed && !open_orbit) raw.mean_motion = mean_motion_of_axis(raw.semimajor_axis);
+  if (!packed && !open_orbit) {
+    raw.mean_motion = mean_motion_of_axis(raw.semimajor_axis);
+    // The power comes before the epoch tests: its overflow is reported first.
+    checked::check_float_flags({kElementsSubsystem, kOpMeanMotion});
+  }
 
   ElementResult result;
   result.outcome = RecordOutcome::rejected;

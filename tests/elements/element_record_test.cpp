@@ -325,6 +325,18 @@ TEST(ElementRecordErrors, NamedAxisOfZeroOrBelowGivesThePowerReports) {
   EXPECT_EQ(run_end_of(with_columns(bad_month, 60, " 0.0000")).code, 2134);
 }
 
+// a^(-3/2) of a tiny axis overflows (1e-300^-1.5 = 1e450, and the least
+// subnormal gives more still): that failure of the mean motion is reported
+// before the epoch test that would reject the line.
+TEST(ElementRecordErrors, OverflowOfTheMeanMotionComesBeforeTheEpochTests) {
+  EXPECT_EQ(run_end_of(with_columns(kVestaNamed, 60, "1.E-300")).code, 2101);
+  const std::string bad_month = with_columns(kVestaNamed, 19, "13");
+  EXPECT_EQ(run_end_of(with_columns(bad_month, 60, "1.E-300")).code, 2101);
+  EXPECT_EQ(run_end_of(with_columns(bad_month, 60, "5.E-324")).code, 2101);
+  const std::string bad_day = with_columns(kVestaNamed, 21, "40");
+  EXPECT_EQ(run_end_of(with_columns(bad_day, 60, "1.E-300")).code, 2101);
+}
+
 // M / n of 1e12 days puts T some 2.7e9 years back: its year does not fit 32
 // bits, and the conversion is reported as an invalid operation.
 TEST(ElementRecordErrors, PerihelionYearBeyond32BitsGivesTheIndefiniteReport) {
