@@ -12,6 +12,9 @@ namespace mpeph::astro {
 namespace {
 
 constexpr double kLightTimeTolerance = 1e-6;  // days
+// Every real object settles in two to four passes; one that has not settled
+// after this many moves near the speed of light, and its orbit has failed.
+constexpr int kLightTimePasses = 100;
 constexpr double kDegreesPerHalfTurn = 180.0;
 constexpr double kDegreesPerHour = 15.0;
 
@@ -33,7 +36,7 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
   Vector3 g;
   double delta = 0.0;
   double light_instant = t;
-  for (;;) {
+  for (int pass = 1;; ++pass) {
     p = two_body_position(orbit.q, orbit.e, light_instant - orbit.perihelion_jd,
                           orbit.orientation.p, orbit.orientation.q, kGaussK);
     g = Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
@@ -48,6 +51,11 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
       constexpr ends::Place at = astro_place(operation::kLightTime);
       checked::check_float_flags(at);
       throw ends::arithmetic_failure(checked::kIndefinite, at);
+    }
+    if (pass == kLightTimePasses) {
+      constexpr ends::Place at = astro_place(operation::kLightTime);
+      checked::check_float_flags(at);
+      throw ends::plain_end(ends::EndKind::orbit_failure, at);
     }
   }
 

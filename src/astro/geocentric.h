@@ -33,7 +33,9 @@ OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclinat
 // the instant moves by at most 1e-6 day; the place is that of the last pass.
 //   sun: solar_position(t)
 // Failures: those of two_body_position; a distance that is not a number
-// (which would never settle) throws the arithmetic report.
+// (which would never settle) throws the arithmetic report; an instant still
+// unsettled after the 100th pass (an object near the speed of light) throws
+// the orbit failure.
 GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun);
 
 }  // namespace mpeph::astro

@@ -132,14 +132,17 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 
 // The rows of the table: the running date starts one step before the initial
 // date and grows by repeated addition; a date equal to the final date still
-// gets its row.
+// gets its row.  A step too small to move the date ends the table after the
+// row of that date, so that no two rows carry the same date.
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const TableOutput out = table_output(run);
   std::int32_t row_count = 1;
   double table_date = span.start_jd - span.step_days;
   for (;;) {
-    table_date = table_date + span.step_days;
+    const double next_date = table_date + span.step_days;
+    if (row_count > 1 && next_date == table_date) break;
+    table_date = next_date;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
     const EphemerisRow row = compute_observables(table_date, e, geometry);

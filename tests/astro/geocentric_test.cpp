@@ -123,6 +123,22 @@ TEST(GeocentricPlace, PlaceThatIsNotANumberEndsTheRunInsteadOfLoopingForever) {
   }
 }
 
+// A hyperbola with q = 4e-9 AU and e = 2.051 has a = q / (1 - e) = -3.8e-9 AU
+// and a speed at infinity of k / sqrt(|a|) = 279 AU per day, above the speed
+// of light (1 / 0.0057756 = 173 AU per day): each pass moves the instant
+// further than the one before, and the iteration gives up as an orbit failure.
+TEST(GeocentricPlace, ObjectFasterThanLightEndsAsAnOrbitFailure) {
+  const double t = 2447800.5;
+  const OrbitGeometry orbit = geometry(141.94, 70.51, 0.07, 4.0e-9, 2.051, t - 10000.0);
+  checked::clear_float_flags();
+  try {
+    geocentric_place(t, orbit, {1.0, 0.0, 0.0});
+    ADD_FAILURE() << "no RunEnd";
+  } catch (const ends::RunEnd& end) {
+    EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(ends::EndKind::orbit_failure));
+  }
+}
+
 TEST(OrbitGeometry, PerihelionDateAndOrientationOfTheElementSet) {
   const OrbitGeometry orbit = orbit_geometry(0.0, 0.0, 0.0, 2.5, 0.1, 1989, 10, 1.0);
   EXPECT_EQ(orbit.perihelion_jd, 2447800.5);

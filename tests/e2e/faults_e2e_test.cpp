@@ -1,6 +1,7 @@
 // End-to-end runs of mpeph under faults and at its limits: a table file that
 // cannot be written, a console that goes away, interrupt and termination
-// signals, hostile ELS.IN bytes and answers, and the arithmetic failures an
+// signals, hostile ELS.IN bytes and answers, an element line that never
+// settles, a step that does not move the date, and the arithmetic failures an
 // element line can lead to.  Each run must end through one of the program's
 // ends with its exit status, and EPH.OUT must keep every row written.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/table.h"
 #include "support/run_mpeph.h"
 
 namespace mpeph::testing {
@@ -22,6 +24,7 @@ const std::string kStepPrompts = "\r\nEnter step (return for default = 10.0 days
 const std::string kStopText = "Stop - Program terminated.\r\n";
 const std::string kCtrlZ = "\x1a";
 const std::string kDefaults = "\n\n\n";
+const std::string kHeader(driver::kHeaderLine);
 constexpr std::size_t kRowColumns = 75;
 constexpr std::size_t kHeadingLines = 2;  // the name line and the column header
 constexpr long kKiB = 1024;
@@ -293,6 +296,40 @@ TEST(FaultsEndToEnd, TinyStepOverALongSpanRunsInConstantMemory) {
   ASSERT_TRUE(long_run.eph_out.has_value());
   EXPECT_GT(long_run.eph_out->size(), 32 * kKiB * kKiB);
   EXPECT_LT(long_run.max_rss_kb, short_run.max_rss_kb + 16 * kKiB);
+}
+
+// --- Hostile runs ----------------------------------------------------------------
+
+// A hyperbola of q = 4e-9 AU and e = 2.051 (named layout): its speed at
+// infinity, k / sqrt(|a|) = 279 AU per day, is above the speed of light
+// (173 AU per day), so the light time never settles.
+const std::string kFasterThanLight =
+    "FASTHYPER  4.16 8910 110000.00  141.94  70.51  0.07  2.0510 4.0E-9\r\n";
+
+TEST(FaultsEndToEnd, ObjectFasterThanLightEndsAsAnOrbitFailureAfterTheHeading) {
+  const RunOutput out = run_mpeph({.els_in = kFasterThanLight, .answers = "\n\n"});
+  EXPECT_EQ(out.exit_status, 3);
+  EXPECT_EQ(out.console, kDatePrompts + "\n" + kStepPrompts + "\n" + "FASTHYPER\r\n" + kHeader +
+                             "\r\nOrbit solution failed to converge\r\n" + kStopText);
+  EXPECT_EQ(out.eph_out, "FASTHYPER\r\n" + kHeader + "\r\n" + kCtrlZ);
+}
+
+// A step below the resolution of the running date (about 5e-10 day near JD
+// 2.4e6) leaves it as it was: the table is then the one row of the initial
+// date, the same table as a span of one day gives with the default step.
+TEST(FaultsEndToEnd, StepTooSmallToMoveTheDateGivesOneRowAndTheStop) {
+  const RunOutput one_row =
+      run_mpeph({.els_in = ceres(), .answers = "1990 01 01\n1990 01 01\n\n"});
+  ASSERT_EQ(one_row.exit_status, 0);
+  for (const std::string& answers :
+       {std::string("1990 01 01\n1990 01 01\n00.1E-20\n"),
+        std::string("1990 01 01\n1990 02 01\n00.1E-20\n"),
+        std::string("1990 01 01\n1991 01 01\n00.1E-09\n")}) {
+    const RunOutput out = run_mpeph({.els_in = ceres(), .answers = answers});
+    EXPECT_EQ(out.exit_status, 0) << answers;
+    EXPECT_EQ(out.console, one_row.console) << answers;
+    EXPECT_EQ(out.eph_out, one_row.eph_out) << answers;
+  }
 }
 
 }  // namespace
