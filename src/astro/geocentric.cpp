@@ -31,14 +31,16 @@ OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclinat
   return orbit;
 }
 
-GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun) {
+GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
+                                 ends::Interrupt* interrupt) {
   Vector3 p;
   Vector3 g;
   double delta = 0.0;
   double light_instant = t;
   for (int pass = 1;; ++pass) {
+    ends::poll(interrupt);
     p = two_body_position(orbit.q, orbit.e, light_instant - orbit.perihelion_jd,
-                          orbit.orientation.p, orbit.orientation.q, kGaussK);
+                          orbit.orientation.p, orbit.orientation.q, kGaussK, interrupt);
     g = Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
     delta = checked::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
                                  astro_place(operation::kGeocentricDistance));

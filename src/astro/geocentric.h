@@ -4,6 +4,7 @@
 
 #include "astro/orientation.h"
 #include "astro/vector3.h"
+#include "ends/interrupt.h"
 
 namespace mpeph::astro {
 
@@ -35,7 +36,9 @@ OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclinat
 // Failures: those of two_body_position; a distance that is not a number
 // (which would never settle) throws the arithmetic report; an instant still
 // unsettled after the 100th pass (an object near the speed of light) throws
-// the orbit failure.
-GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun);
+// the orbit failure; a signal that asks the run to end (interrupt, polled in
+// every pass) throws the interrupted end.
+GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
+                                 ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::astro

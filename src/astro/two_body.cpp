@@ -98,9 +98,10 @@ Derived derive(double q, double e, double dt, double k) {
 // Kepler's equation by Newton's method from E = M, the elliptic form for
 // e <= 1 and the hyperbolic one beyond; empty when it does not settle within
 // its corrections or would take exp beyond its range.
-std::optional<double> kepler_newton(double m, double e) {
+std::optional<double> kepler_newton(double m, double e, ends::Interrupt* interrupt) {
   double anomaly = m;
   for (int correction = 1; correction <= kKeplerCorrections; ++correction) {
+    ends::poll(interrupt);
     double next = 0.0;
     if (e <= 1.0) {
       constexpr ends::Place at = astro_place(operation::kKeplerEllipse);
@@ -152,13 +153,15 @@ struct HyperbolicEquation {
 // it or would not halve the step before last.  Empty on a bad bracket or if
 // the step limit is reached.
 template <class Equation>
-std::optional<double> bracketed_root(const Equation& equation, double lo, double hi) {
+std::optional<double> bracketed_root(const Equation& equation, double lo, double hi,
+                                     ends::Interrupt* interrupt) {
   if (!(std::isfinite(lo) && std::isfinite(hi) && lo <= hi)) return std::nullopt;
   if (equation(lo).f > 0.0 || equation(hi).f < 0.0) return std::nullopt;
   double x = lo + (hi - lo) * kHalf;
   double step = hi - lo;
   double step_before = step;
   for (int i = 0; i < kSafeguardSteps; ++i) {
+    ends::poll(interrupt);
     const EquationValue v = equation(x);
     if (v.f == 0.0) return x;
     if (v.f < 0.0) {
@@ -193,7 +196,7 @@ double inverse_sinh(double x) {
 // e sinh H - H = M for e > 1, H of the sign of M.  The root in H >= 0 for |M|
 // lies between asinh(|M| / e) and asinh(|M| / (e - 1)); bounds spoilt by
 // rounding are widened to 0 and to the limit of exp.
-std::optional<double> safeguarded_hyperbola(double m, double e) {
+std::optional<double> safeguarded_hyperbola(double m, double e, ends::Interrupt* interrupt) {
   const double target = std::fabs(m);
   const HyperbolicEquation equation{e, target};
   const double limit = checked::kExpArgumentLimit;
@@ -202,7 +205,7 @@ std::optional<double> safeguarded_hyperbola(double m, double e) {
       target > (e - 1.0) * kLargeSinh ? limit : std::min(inverse_sinh(target / (e - 1.0)), limit);
   if (equation(lo).f > 0.0) lo = 0.0;
   if (equation(hi).f < 0.0) hi = limit;
-  const std::optional<double> root = bracketed_root(equation, lo, hi);
+  const std::optional<double> root = bracketed_root(equation, lo, hi, interrupt);
   if (!root) return std::nullopt;
   return std::copysign(*root, m);
 }
@@ -210,14 +213,14 @@ std::optional<double> safeguarded_hyperbola(double m, double e) {
 // Kepler's equation: Newton's method as the orbit computation has always
 // done it, and where that does not settle, the safeguarded method.  The
 // abandoned attempt leaves no arithmetic flag behind.
-double solve_kepler(double m, double e) {
+double solve_kepler(double m, double e, ends::Interrupt* interrupt) {
   std::fexcept_t flags{};
   std::fegetexceptflag(&flags, checked::kFailureFlags);
-  if (const std::optional<double> settled = kepler_newton(m, e)) return *settled;
+  if (const std::optional<double> settled = kepler_newton(m, e, interrupt)) return *settled;
   std::fesetexceptflag(&flags, checked::kFailureFlags);
-  const std::optional<double> root = e <= 1.0
-                                         ? bracketed_root(EllipticEquation{e, m}, m - 1.0, m + 1.0)
-                                         : safeguarded_hyperbola(m, e);
+  const std::optional<double> root =
+      e <= 1.0 ? bracketed_root(EllipticEquation{e, m}, m - 1.0, m + 1.0, interrupt)
+               : safeguarded_hyperbola(m, e, interrupt);
   if (!root) fail_orbit();
   return *root;
 }
@@ -274,14 +277,20 @@ PlaneCoordinates parabolic_plane(double q, double e, double s) {
 
 // Gauss's method for orbits near the parabola, handing over to Kepler's
 // equation where |A| exceeds 0.2.
-PlaneCoordinates near_parabolic_position(double q, double e, const Derived& d) {
+PlaneCoordinates near_parabolic_position(double q, double e, const Derived& d,
+                                         ends::Interrupt* interrupt) {
   double factor = 1.0;
   for (int pass = 1;; ++pass) {
+    ends::poll(interrupt);
     const double c = (d.c0 * d.g1) * factor;
     const double tau = cubic_root(c);
     const double a = (tau * tau) * d.alpha;
-    if (a > kHandOver) return conic_position(d, e, Kind::elliptic, solve_kepler(d.m, e));
-    if (a < -kHandOver) return conic_position(d, e, Kind::hyperbolic, solve_kepler(d.m, e));
+    if (a > kHandOver) {
+      return conic_position(d, e, Kind::elliptic, solve_kepler(d.m, e, interrupt));
+    }
+    if (a < -kHandOver) {
+      return conic_position(d, e, Kind::hyperbolic, solve_kepler(d.m, e, interrupt));
+    }
     const double next = 1.0 - series_sum(kTimeFactorSeries, kTimeFactorLowestPower, a);
     if (std::fabs(next - factor) < kSeriesTolerance) {
       const double anomaly_factor = 1.0 + series_sum(kAnomalyFactorSeries, 1, a);
@@ -296,15 +305,15 @@ PlaneCoordinates near_parabolic_position(double q, double e, const Derived& d) {
 }  // namespace
 
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,
-                          double k) {
+                          double k, ends::Interrupt* interrupt) {
   const Derived d = derive(q, e, dt, k);
   PlaneCoordinates xy;
   if (e - kEllipseLimit <= 0.0) {
-    xy = conic_position(d, e, Kind::elliptic, solve_kepler(d.m, e));
+    xy = conic_position(d, e, Kind::elliptic, solve_kepler(d.m, e, interrupt));
   } else if (e - kHyperbolaLimit >= 0.0) {
-    xy = conic_position(d, e, Kind::hyperbolic, solve_kepler(d.m, e));
+    xy = conic_position(d, e, Kind::hyperbolic, solve_kepler(d.m, e, interrupt));
   } else {
-    xy = near_parabolic_position(q, e, d);
+    xy = near_parabolic_position(q, e, d, interrupt);
   }
   return Vector3{p.x * xy.x + q_vec.x * xy.y, p.y * xy.x + q_vec.y * xy.y,
                  p.z * xy.x + q_vec.z * xy.y};

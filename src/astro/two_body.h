@@ -1,6 +1,7 @@
 #pragma once
 
 #include "astro/vector3.h"
+#include "ends/interrupt.h"
 
 namespace mpeph::astro {
 
@@ -18,7 +19,9 @@ namespace mpeph::astro {
 // motion) throws ends::RunEnd of kind orbit_failure, after reporting any
 // earlier failed plain operation; a named function's failure throws the
 // arithmetic report.  The caller clears and checks the arithmetic flags.
+// A signal that asks the run to end (interrupt, polled in every iteration)
+// throws the interrupted end.
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,
-                          double k);
+                          double k, ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::astro

@@ -1,5 +1,6 @@
 // mpeph: the ephemeris of one minor planet or comet.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,21 +9,37 @@
 #include <cstring>
 
 #include "driver/run.h"
+#include "ends/interrupt.h"
 #include "units/units.h"
 
 namespace {
 
+// The signals that end a run cleanly, wherever it is.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The first of them to arrive; 0 while none has.
 volatile std::sig_atomic_t g_interrupt = 0;
 // /dev/null, opened at the start.  A signal that arrives just before the
 // console is read (after the last test of g_interrupt, before the read
 // blocks) would otherwise leave the read waiting for a line: the handler puts
 // /dev/null in place of standard input, so that read finds the end at once.
 int g_null_input = -1;
+// The same can happen to any other blocking call (an open of a FIFO, a write
+// to a full pipe, one of the last writes of the ending): once a signal has
+// arrived, an alarm every second cuts short whatever call the run waits in.
+constexpr unsigned kAlarmSeconds = 1;
 
 extern "C" void on_interrupt(int signal_number) {
   const int saved_errno = errno;
-  g_interrupt = signal_number;
+  if (g_interrupt == 0) g_interrupt = signal_number;
   if (g_null_input >= 0) ::dup2(g_null_input, STDIN_FILENO);
+  ::alarm(kAlarmSeconds);
+  errno = saved_errno;
+}
+
+extern "C" void on_alarm(int /*signal_number*/) {
+  const int saved_errno = errno;
+  if (g_interrupt != 0) ::alarm(kAlarmSeconds);
   errno = saved_errno;
 }
 
@@ -45,17 +62,49 @@ const char kUsage[] =
     "end of console input); 2 error report; 3 orbit solution failed;\n"
     "130/143 ended by SIGINT/SIGTERM.\n";
 
+// A signal the program was started with ignored (SIGHUP under nohup, SIGINT
+// and SIGQUIT for a background job of a shell script) stays ignored.
 void install_handlers() {
   g_null_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked read returns and the run ends
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked call returns and the run ends
+  for (const int s : kEndingSignals) {
+    struct sigaction before {};
+    sigaction(s, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(s, &action, nullptr);
+  }
+  struct sigaction alarm_action {};
+  alarm_action.sa_handler = on_alarm;
+  sigemptyset(&alarm_action.sa_mask);
+  alarm_action.sa_flags = 0;
+  sigaction(SIGALRM, &alarm_action, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+// Ends the process by the signal that ended the run, so that the shell sees
+// it died of that signal (a script's loop stops at Ctrl-C).  SIGQUIT leaves
+// no core file: the run ended as it was asked to.
+int die_of(int signal_number) {
+  ::alarm(0);
+  if (signal_number == SIGQUIT) {
+    const struct rlimit no_core {0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+  }
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(signal_number);
+  return mpeph::driver::kExitSignalBase + signal_number;  // not reached
 }
 
 }  // namespace
@@ -74,9 +123,12 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   install_handlers();
-  mpeph::units::FdSource console_in(STDIN_FILENO, &g_interrupt);
-  mpeph::units::FdSink console_out(STDOUT_FILENO, &g_interrupt);
+  mpeph::ends::SignalFlag interrupt(g_interrupt);
+  mpeph::units::FdSource console_in(STDIN_FILENO, &interrupt);
+  mpeph::units::FdSink console_out(STDOUT_FILENO, &interrupt);
   const mpeph::driver::RunEnvironment environment{console_in, console_out,
-                                                  ::isatty(STDIN_FILENO) == 1, ".", &g_interrupt};
-  return mpeph::driver::run_ephemeris(environment);
+                                                  ::isatty(STDIN_FILENO) == 1, ".", &interrupt};
+  const int status = mpeph::driver::run_ephemeris(environment);
+  if (g_interrupt != 0) return die_of(g_interrupt);
+  return status;
 }

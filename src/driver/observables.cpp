@@ -225,10 +225,10 @@ EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const a
 }
 
 EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
-                                 const astro::OrbitGeometry& orbit) {
+                                 const astro::OrbitGeometry& orbit, ends::Interrupt* interrupt) {
   checked::clear_float_flags();
   const astro::Vector3 sun = astro::solar_position(jd);
-  const astro::GeocentricPlace place = astro::geocentric_place(jd, orbit, sun);
+  const astro::GeocentricPlace place = astro::geocentric_place(jd, orbit, sun, interrupt);
   const time::CalendarDate date = time::jd_to_calendar(jd);
   const EphemerisRow row =
       observables_from_place(place, sun, date, elements.abs_magnitude, elements.slope);

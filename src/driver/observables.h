@@ -6,6 +6,7 @@
 #include "astro/geocentric.h"
 #include "astro/vector3.h"
 #include "elements/element_record.h"
+#include "ends/interrupt.h"
 #include "time/calendar.h"
 
 namespace mpeph::driver {
@@ -58,8 +59,10 @@ EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const a
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the
 // elements for H and G).  Clears the floating-point failure flags at its
 // start and checks them at its end: any arithmetic failure of the row throws
-// ends::RunEnd with the arithmetic report.
+// ends::RunEnd with the arithmetic report.  A signal that asks the run to end
+// (interrupt) is noticed inside the light-time passes and Kepler's equation.
 EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
-                                 const astro::OrbitGeometry& orbit);
+                                 const astro::OrbitGeometry& orbit,
+                                 ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::driver

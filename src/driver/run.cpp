@@ -36,11 +36,6 @@ constexpr std::size_t kElementRecordLength = 94;
 constexpr ends::Place kPlaceOrbitGeometry{1, 1};
 constexpr mode_t kCreateMode = 0666;
 
-// The run was asked to end by a signal.
-struct Interrupted {
-  int signal_number = 0;
-};
-
 const FormatText& element_line_format() {
   static const FormatText format(" (A94)\r");
   return format;
@@ -96,12 +91,10 @@ struct OpenRun {
   units::Console& console;
   units::InputUnit& elements_unit;
   units::OutputUnit& table_unit;
-  const volatile std::sig_atomic_t* interrupt;
+  ends::Interrupt* interrupt;
 };
 
-void stop_if_interrupted(const OpenRun& run) {
-  if (run.interrupt != nullptr && *run.interrupt != 0) throw Interrupted{*run.interrupt};
-}
+void stop_if_interrupted(const OpenRun& run) { ends::poll(run.interrupt); }
 
 TableOutput table_output(const OpenRun& run) { return TableOutput{run.console, run.table_unit}; }
 
@@ -145,7 +138,7 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     table_date = next_date;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
-    const EphemerisRow row = compute_observables(table_date, e, geometry);
+    const EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
     write_table_row(out, row, row_count);
     row_count = row_count + 1;
   }
@@ -168,6 +161,7 @@ int run_table(const OpenRun& run) {
              element.elements.name);
   write_table_line(table_output(run), kHeaderLine);
   write_rows(run, *span, element.elements, geometry);
+  stop_if_interrupted(run);
   if (!run.table_unit.close()) {
     throw ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull,
                                run.table_unit.file_name());
@@ -176,8 +170,21 @@ int run_table(const OpenRun& run) {
   return kExitTableWritten;
 }
 
+// Ends the run for a signal: the rows written stay, EPH.OUT gets its Ctrl-Z,
+// the console line left open is ended, and nothing else is written.
+int finish_interrupted(const OpenRun& run, int signal_number) {
+  run.table_unit.close();
+  run.console.end_line();
+  return kExitSignalBase + signal_number;
+}
+
 // Ends the run for a RunEnd: the console text of its kind, then EPH.OUT closed.
+// Whatever end a signal brought about (a read it refused, a write it cut
+// short), the run ends as interrupted.
 int finish(const OpenRun& run, const RunEnd& end) {
+  const int signal_number =
+      end.kind == EndKind::interrupted ? end.code : ends::pending_signal(run.interrupt);
+  if (signal_number != 0) return finish_interrupted(run, signal_number);
   switch (end.kind) {
     case EndKind::stop:
       run.table_unit.close();
@@ -194,6 +201,7 @@ int finish(const OpenRun& run, const RunEnd& end) {
       run.console.write_stop_text();
       return kExitOrbitFailure;
     case EndKind::error_report:
+    case EndKind::interrupted:
       break;
   }
   run.console.write_report(end);
@@ -203,20 +211,26 @@ int finish(const OpenRun& run, const RunEnd& end) {
 
 int run_with_units(const RunEnvironment& environment, units::Console& console,
                    const std::string& element_name, const std::string& table_name) {
+  // An open that a signal cut short (a FIFO with nobody at its other end)
+  // ends the run as interrupted, before any file is written.
   FileHandle element_fd(open_element_file(environment, element_name));
+  const int element_signal = element_fd.get() < 0 ? ends::pending_signal(environment.interrupt) : 0;
+  if (element_signal != 0) return kExitSignalBase + element_signal;
   if (element_fd.get() < 0) {
     console.write_report(
         ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_name));
     return kExitErrorReport;
   }
   FileHandle table_fd(open_table_file(environment, table_name));
+  const int table_signal = table_fd.get() < 0 ? ends::pending_signal(environment.interrupt) : 0;
+  if (table_signal != 0) return kExitSignalBase + table_signal;
   if (table_fd.get() < 0) {
     console.write_report(
         ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_name));
     return kExitErrorReport;
   }
-  units::FdSource element_source(element_fd.get());
-  units::FdSink table_sink(table_fd.get());
+  units::FdSource element_source(element_fd.get(), environment.interrupt);
+  units::FdSink table_sink(table_fd.get(), environment.interrupt);
   units::InputUnit elements_unit(element_source, element_name);
   units::OutputUnit table_unit(table_sink, table_name);
   const OpenRun run{console, elements_unit, table_unit, environment.interrupt};
@@ -224,10 +238,6 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
     return run_table(run);
   } catch (const RunEnd& end) {
     return finish(run, end);
-  } catch (const Interrupted& interrupted) {
-    table_unit.close();
-    console.flush();
-    return kExitSignalBase + interrupted.signal_number;
   }
 }
 

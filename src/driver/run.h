@@ -1,9 +1,9 @@
 // The ephemeris run: one object, one table.
 #pragma once
 
-#include <csignal>
 #include <string>
 
+#include "ends/interrupt.h"
 #include "units/units.h"
 
 namespace mpeph::driver {
@@ -22,9 +22,11 @@ struct RunEnvironment {
   units::ByteSink& console_out;
   bool console_is_terminal = false;
   std::string directory = ".";
-  // Set by a signal handler to the number of the signal that asks the run to
-  // end (SIGINT, SIGTERM); 0 while none arrived.
-  const volatile std::sig_atomic_t* interrupt = nullptr;
+  // Tells whether a signal asks the run to end (SIGINT, SIGTERM, SIGHUP,
+  // SIGQUIT).  The run then ends at once: the rows written stay in EPH.OUT,
+  // closed with its Ctrl-Z, an open console line is ended, and the status is
+  // 128 + the signal's number.
+  ends::Interrupt* interrupt = nullptr;
 };
 
 // Runs the program: opens ELS.IN and EPH.OUT, reads the first element line,

@@ -22,6 +22,7 @@ enum class EndKind {
   input_wrong,    // "Input wrong", then the stop text
   error_report,   // the error report (a unit, a field or an arithmetic failure)
   orbit_failure,  // "Orbit solution failed to converge", then the stop text
+  interrupted,    // a signal asked the run to end (code: the signal's number)
 };
 
 struct RunEnd {

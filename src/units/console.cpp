@@ -39,6 +39,11 @@ void Console::flush() {
   buffer_.clear();
 }
 
+void Console::end_line() {
+  if (state_ == ConsoleLineState::line_pending) put(kCrLf);
+  flush();
+}
+
 fields::FieldStatus Console::deliver(std::string_view record) {
   const char control = record.empty() ? ' ' : record.front();
   switch (control) {

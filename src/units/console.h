@@ -53,6 +53,10 @@ class Console final : public fields::RecordSink, public fields::RecordSource {
   // Sends the buffered bytes to the terminal.
   void flush();
 
+  // Ends a run cut short: the buffered bytes are sent, and a line left open
+  // gets its line break, so that what follows starts on a line of its own.
+  void end_line();
+
   ConsoleLineState state() const { return state_; }
   // The console could not be written at some point; its output is dropped
   // from then on.

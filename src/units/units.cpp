@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -19,22 +20,33 @@ constexpr std::size_t kMaxRecord = 1 << 12;
 }  // namespace
 
 bool FdSink::write(const char* data, std::size_t size) {
+  delivered_ = 0;
   while (size > 0) {
     const ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
-      if (errno == EINTR && (interrupt_ == nullptr || *interrupt_ == 0)) continue;
+      if (errno == EINTR && ends::pending_signal(interrupt_) == 0) continue;
       return false;
     }
     data += n;
     size -= static_cast<std::size_t>(n);
+    delivered_ += static_cast<std::size_t>(n);
+    // A write cut short by the signal that ends the run is not resumed: the
+    // rest would wait on the same full pipe.
+    if (size > 0 && ends::pending_signal(interrupt_) != 0) return false;
   }
   return true;
 }
 
+bool FdSink::cut_back(std::uint64_t length) {
+  const auto offset = static_cast<off_t>(length);
+  return ::ftruncate(fd_, offset) == 0 && ::lseek(fd_, offset, SEEK_SET) == offset;
+}
+
 std::ptrdiff_t FdSource::read(char* data, std::size_t size) {
   for (;;) {
+    if (ends::pending_signal(interrupt_) != 0) return -1;
     const ssize_t n = ::read(fd_, data, size);
-    if (n < 0 && errno == EINTR && (interrupt_ == nullptr || *interrupt_ == 0)) continue;
+    if (n < 0 && errno == EINTR) continue;
     return n < 0 ? -1 : n;
   }
 }
@@ -123,15 +135,46 @@ fields::FieldStatus OutputUnit::deliver(std::string_view record) {
   if (closed_ || failed_) return failed_ ? fields::FieldStatus::error(kCannotCreateCode) : fields::FieldStatus::success();
   buffer_.append(record);
   buffer_.append("\r\n");
+  record_ends_.push_back(buffer_.size());
   if (buffer_.size() >= kBlock && !flush()) return fields::FieldStatus::error(kCannotCreateCode);
   return fields::FieldStatus::success();
 }
 
+// The block goes out in pieces of whole records of at most kPiece bytes
+// (a longer record alone): a pipe takes such a write whole or not at all,
+// so that even a FIFO whose reader stops holds only whole records.
 bool OutputUnit::flush() {
   if (failed_) return false;
-  if (!buffer_.empty() && !sink_.write(buffer_.data(), buffer_.size())) failed_ = true;
+  std::size_t begin = 0;
+  std::size_t record = 0;
+  while (begin < buffer_.size()) {
+    std::size_t end = begin;
+    while (record < record_ends_.size() &&
+           (end == begin || record_ends_[record] - begin <= kPiece)) {
+      end = record_ends_[record];
+      ++record;
+    }
+    if (end == begin) end = buffer_.size();  // the final Ctrl-Z
+    if (!sink_.write(buffer_.data() + begin, end - begin)) {
+      cut_back_after_failure(begin + sink_.delivered_before_failure());
+      break;
+    }
+    begin = end;
+  }
+  if (!failed_) flushed_ += buffer_.size();
   buffer_.clear();
+  record_ends_.clear();
   return !failed_;
+}
+
+void OutputUnit::cut_back_after_failure(std::size_t delivered) {
+  failed_ = true;
+  // The records of the buffer that reached the device whole stay.
+  const auto after = std::upper_bound(record_ends_.begin(), record_ends_.end(), delivered);
+  const std::size_t kept = after == record_ends_.begin() ? 0 : *(after - 1);
+  if (!sink_.cut_back(flushed_ + kept)) return;
+  const char end_of_file = static_cast<char>(kCtrlZ);
+  sink_.write(&end_of_file, 1);  // where it fits
 }
 
 bool OutputUnit::close() {

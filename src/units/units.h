@@ -2,13 +2,15 @@
 // plain byte streams so that a whole run can be driven from memory in tests.
 #pragma once
 
-#include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fields/format.h"
+#include "ends/interrupt.h"
 #include "ends/run_end.h"
 
 namespace mpeph::units {
@@ -19,6 +21,12 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual bool write(const char* data, std::size_t size) = 0;
+  // After a write that failed: how many of its bytes were delivered all the
+  // same (0 when the sink cannot tell).
+  virtual std::size_t delivered_before_failure() const { return 0; }
+  // Cuts what the destination holds back to its first `length` bytes, where
+  // the next write then goes; false when it cannot (a pipe, a device).
+  virtual bool cut_back(std::uint64_t /*length*/) { return false; }
 };
 
 // A supplier of bytes.  read returns the number of bytes read, 0 at the end,
@@ -29,29 +37,33 @@ class ByteSource {
   virtual std::ptrdiff_t read(char* data, std::size_t size) = 0;
 };
 
-// Byte streams over POSIX file descriptors.  A call interrupted by a signal
-// is retried, unless the signal asked the run to end (interrupt set): then
-// the call fails.
+// Byte streams over POSIX file descriptors.  A call cut short by a signal
+// is resumed, unless a signal asks the run to end (interrupt pending): then
+// the call fails, and so does every read from then on, so that no loop over
+// the bytes of a source (an endless line of /dev/zero) runs on.  Writes are
+// still made once the run ends, to close its units.
 class FdSink final : public ByteSink {
  public:
-  explicit FdSink(int fd, const volatile std::sig_atomic_t* interrupt = nullptr)
-      : fd_(fd), interrupt_(interrupt) {}
+  explicit FdSink(int fd, ends::Interrupt* interrupt = nullptr) : fd_(fd), interrupt_(interrupt) {}
   bool write(const char* data, std::size_t size) override;
+  std::size_t delivered_before_failure() const override { return delivered_; }
+  // Truncates the file and places the next write at its new end.
+  bool cut_back(std::uint64_t length) override;
 
  private:
   int fd_;
-  const volatile std::sig_atomic_t* interrupt_;
+  ends::Interrupt* interrupt_;
+  std::size_t delivered_ = 0;
 };
 
 class FdSource final : public ByteSource {
  public:
-  explicit FdSource(int fd, const volatile std::sig_atomic_t* interrupt = nullptr)
-      : fd_(fd), interrupt_(interrupt) {}
+  explicit FdSource(int fd, ends::Interrupt* interrupt = nullptr) : fd_(fd), interrupt_(interrupt) {}
   std::ptrdiff_t read(char* data, std::size_t size) override;
 
  private:
   int fd_;
-  const volatile std::sig_atomic_t* interrupt_;
+  ends::Interrupt* interrupt_;
 };
 
 // Byte streams over strings, for tests.
@@ -123,6 +135,9 @@ class InputUnit final : public fields::RecordSource {
 
 // Unit 8: the table file.  Each record is followed by a carriage return and a
 // line feed; closing writes one Ctrl-Z.  Output is buffered in large blocks.
+// A device that refuses a block (a full disk) never keeps a torn record: the
+// file is cut back to the end of its last whole record and closed with its
+// Ctrl-Z where that byte fits; nothing more is written to it.
 class OutputUnit final : public fields::RecordSink {
  public:
   OutputUnit(ByteSink& sink, std::string file_name) : sink_(sink), file_name_(std::move(file_name)) {}
@@ -137,9 +152,13 @@ class OutputUnit final : public fields::RecordSink {
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
+  static constexpr std::size_t kPiece = 4096;  // PIPE_BUF on Linux
+  void cut_back_after_failure(std::size_t delivered);
   ByteSink& sink_;
   std::string file_name_;
   std::string buffer_;
+  std::vector<std::size_t> record_ends_;  // where each record of the buffer ends
+  std::uint64_t flushed_ = 0;             // bytes the sink holds before the buffer
   bool closed_ = false;
   bool failed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 #include "astro/constants.h"
@@ -10,6 +11,7 @@
 #include "astro/solar.h"
 #include "astro/two_body.h"
 #include "checked/checked_math.h"
+#include "ends/interrupt.h"
 #include "ends/run_end.h"
 #include "tests/astro/near.h"
 
@@ -136,6 +138,40 @@ TEST(GeocentricPlace, ObjectFasterThanLightEndsAsAnOrbitFailure) {
     ADD_FAILURE() << "no RunEnd";
   } catch (const ends::RunEnd& end) {
     EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(ends::EndKind::orbit_failure));
+  }
+}
+
+// An interrupt that becomes pending at its n-th question: the signal
+// arriving in the middle of a row's computation.
+class InterruptAt final : public ends::Interrupt {
+ public:
+  explicit InterruptAt(int question) : question_(question) {}
+  int pending() override { return ++asked_ >= question_ ? SIGTERM : 0; }
+  int asked() const { return asked_; }
+
+ private:
+  int question_;
+  int asked_ = 0;
+};
+
+// The signal is noticed in the light-time passes and inside Kepler's
+// equation, whichever question it comes at.
+TEST(GeocentricPlace, SignalInsideTheComputationEndsItAsInterrupted) {
+  const double t = 2447800.5;
+  const OrbitGeometry orbit = geometry(10.0, 20.0, 5.0, 1.5, 0.3, t - 300.0);
+  InterruptAt never(1 << 30);
+  geocentric_place(t, orbit, {1.0, 0.0, 0.0}, &never);
+  ASSERT_GT(never.asked(), 4);  // a pass and several corrections of Kepler's equation
+  for (int question = 1; question <= never.asked(); ++question) {
+    InterruptAt interrupt(question);
+    try {
+      geocentric_place(t, orbit, {1.0, 0.0, 0.0}, &interrupt);
+      ADD_FAILURE() << "not interrupted at question " << question;
+    } catch (const ends::RunEnd& end) {
+      EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(ends::EndKind::interrupted));
+      EXPECT_EQ(end.code, SIGTERM);
+      EXPECT_EQ(interrupt.asked(), question);
+    }
   }
 }
 

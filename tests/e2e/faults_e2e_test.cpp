@@ -5,7 +5,12 @@
 // element line can lead to.  Each run must end through one of the program's
 // ends with its exit status, and EPH.OUT must keep every row written.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include <csignal>
 #include <cstdint>
@@ -177,25 +182,25 @@ TEST(FaultsEndToEnd, LostConsoleStillGivesEveryRowInTheTableFileAndStatus2) {
   }
 }
 
+// The program dies of the signal (a shell loop stops at Ctrl-C; $? is 128 +
+// the signal's number), after ending the console line of its last row.
 TEST(FaultsEndToEnd, SignalDuringTheTableKeepsTheRowsShownAndClosesTheTableFile) {
-  struct Case {
-    int signal_number;
-    int exit_status;
-  };
   const std::size_t after_bytes = 256 * kKiB;
-  for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     const RunOutput out = run_mpeph({.els_in = ceres(),
                                      .answers = kEndlessTable,
-                                     .signal = SignalAfter{c.signal_number, after_bytes}});
-    EXPECT_EQ(out.exit_status, c.exit_status);
+                                     .signal = SignalAfter{signal_number, after_bytes}});
+    EXPECT_EQ(out.signal, signal_number);
+    EXPECT_EQ(out.exit_status, 128 + signal_number);
     const std::vector<std::string> lines = table_lines(out.eph_out);
     ASSERT_GT(lines.size(), kHeadingLines + after_bytes / (2 * (kRowColumns + 2)));
     for (std::size_t i = kHeadingLines; i < lines.size(); ++i) {
       ASSERT_EQ(lines[i].size(), kRowColumns) << "row " << i;
     }
-    // Every row shown on the console is in EPH.OUT, and no other.
+    // Every row shown on the console is in EPH.OUT, and no other; the last
+    // one's line is ended.
     ASSERT_TRUE(out.eph_out.has_value());
-    EXPECT_EQ(console_table(out.console) + "\r\n" + kCtrlZ, *out.eph_out);
+    EXPECT_EQ(console_table(out.console) + kCtrlZ, *out.eph_out);
   }
 }
 
@@ -209,8 +214,10 @@ TEST(FaultsEndToEnd, SignalWhileWaitingForAnAnswerEndsAtOnceWithAnEmptyTableFile
   const Case cases[] = {
       {"", kDatePrompts, SIGINT, 130},
       {"", kDatePrompts, SIGTERM, 143},
+      {"", kDatePrompts, SIGHUP, 129},
       {"1990 01 01\n", kDatePrompts + "\n", SIGINT, 130},
       {"\n", kDatePrompts + "\n" + kStepPrompts, SIGTERM, 143},
+      {"\n", kDatePrompts + "\n" + kStepPrompts, SIGQUIT, 131},
   };
   for (const Case& c : cases) {
     const RunOutput out =
@@ -219,6 +226,7 @@ TEST(FaultsEndToEnd, SignalWhileWaitingForAnAnswerEndsAtOnceWithAnEmptyTableFile
                    .signal = SignalAfter{c.signal_number, c.shown.size()},
                    .answers_stay_open = true});
     EXPECT_EQ(out.exit_status, c.exit_status) << c.answers;
+    EXPECT_EQ(out.signal, c.signal_number) << c.answers;
     EXPECT_EQ(out.console, c.shown) << c.answers;
     EXPECT_EQ(out.eph_out, std::optional<std::string>(kCtrlZ)) << c.answers;
   }
@@ -330,6 +338,136 @@ TEST(FaultsEndToEnd, StepTooSmallToMoveTheDateGivesOneRowAndTheStop) {
     EXPECT_EQ(out.console, one_row.console) << answers;
     EXPECT_EQ(out.eph_out, one_row.eph_out) << answers;
   }
+}
+
+// Signals while a file is opened, read or written, where the call would
+// otherwise wait for ever: the program dies of the signal at once, writes
+// nothing on the console (nothing was shown), and EPH.OUT, where it was
+// created, holds its Ctrl-Z alone.
+TEST(FaultsEndToEnd, SignalWhileAFileWaitsEndsTheRunAtOnce) {
+  struct Case {
+    const char* what;
+    RunInput input;
+    std::optional<std::string> eph_out;
+  };
+  const SignalAfter term_in_open{.signal_number = SIGTERM, .waiting_in = "wait_for_partner"};
+  const Case cases[] = {
+      {"ELS.IN a FIFO that nobody writes to: the open waits",
+       {.els_in = std::nullopt, .els_in_fifo = Fifo::nobody_at_the_other_end, .signal = term_in_open},
+       std::nullopt},
+      {"ELS.IN a FIFO whose writer stays silent: the read waits",
+       {.els_in = std::nullopt,
+        .els_in_fifo = Fifo::held_open,
+        .signal = SignalAfter{.signal_number = SIGINT, .waiting_in = "pipe_read"}},
+       kCtrlZ},
+      {"ELS.IN a link to /dev/zero: one endless line",
+       {.els_in = std::nullopt,
+        .els_in_link = "/dev/zero",
+        .signal = SignalAfter{.signal_number = SIGINT, .delay_ms = 200}},
+       kCtrlZ},
+      {"EPH.OUT a FIFO that nobody reads: the open waits",
+       {.els_in = ceres(), .eph_out_fifo = Fifo::nobody_at_the_other_end, .signal = term_in_open},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    RunInput input = c.input;
+    input.answers = kDefaults;
+    input.answers_stay_open = true;
+    input.time_limit_seconds = 20;
+    const RunOutput out = run_mpeph(input);
+    EXPECT_EQ(out.signal, c.input.signal->signal_number) << c.what;
+    EXPECT_EQ(out.console, "") << c.what;
+    EXPECT_EQ(out.eph_out, c.eph_out) << c.what;
+  }
+}
+
+// EPH.OUT a FIFO held open by a reader that never reads: the table fills the
+// pipe and the write waits.  The signal ends the run; the pipe holds whole
+// lines of the table (it cannot take the Ctrl-Z: it is full), and the
+// console shows every row written and ends its last line.
+TEST(FaultsEndToEnd, SignalWhileTheTableFileWaitsForItsReader) {
+  const RunOutput out = run_mpeph(
+      {.els_in = ceres(),
+       .answers = kEndlessTable,
+       .eph_out_fifo = Fifo::held_open,
+       .signal = SignalAfter{.signal_number = SIGTERM, .waiting_in = "pipe_write"},
+       .time_limit_seconds = 20});
+  EXPECT_EQ(out.signal, SIGTERM);
+  ASSERT_TRUE(out.eph_out.has_value());
+  const std::string& fifo = *out.eph_out;
+  EXPECT_GT(fifo.size(), 60 * kKiB);
+  EXPECT_EQ(fifo.find(kCtrlZ), std::string::npos);
+  ASSERT_GE(fifo.size(), 2u);
+  EXPECT_EQ(fifo.substr(fifo.size() - 2), "\r\n") << "a torn line";
+  const std::string shown = console_table(out.console);
+  EXPECT_EQ(shown.substr(0, fifo.size()), fifo);
+  EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n");
+}
+
+// A small tmpfs, mounted for one test and removed after it: a disk that
+// fills up.  Mounting needs the right to do it (root, as in CI).
+class SmallDisk {
+ public:
+  explicit SmallDisk(const char* size) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mpeph-disk-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    const std::string options = std::string("size=") + size;
+    if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0) {
+      mounted_ = true;
+    } else {
+      why_not_ = std::strerror(errno);
+    }
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  ~SmallDisk() {
+    if (mounted_) ::umount(path_.c_str());
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& why_not() const { return why_not_; }
+  std::string file(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+  std::string why_not_;
+};
+
+// EPH.OUT on a disk of 64 KiB that the long table fills: the report 1003
+// follows the rows shown, and the file is cut back to its last whole line
+// (no torn row) and closed with its Ctrl-Z, which fits in the room the cut
+// left.
+TEST(FaultsEndToEnd, FullDiskLeavesWholeRowsAndTheCtrlZ) {
+  const SmallDisk disk("64k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why_not();
+  const RunOutput full = run_mpeph({.els_in = ceres(), .answers = kLongTable});
+  ASSERT_EQ(full.exit_status, 0);
+  ASSERT_TRUE(full.eph_out.has_value());
+  const std::string table = full.eph_out->substr(0, full.eph_out->size() - 1);
+
+  const RunOutput out = run_mpeph(
+      {.els_in = ceres(), .answers = kLongTable, .eph_out_link = disk.file("EPH.OUT")});
+  EXPECT_EQ(out.exit_status, 2);
+  const std::string report = report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
+  const std::size_t at = out.console.find(report);
+  ASSERT_NE(at, std::string::npos) << out.console.substr(out.console.size() - 200);
+  ASSERT_TRUE(out.eph_out.has_value());
+  const std::string& eph = *out.eph_out;
+  constexpr std::size_t kDiskBytes = 64 * 1024;
+  constexpr std::size_t kLine = kRowColumns + 2;
+  // Name line (9 + 2), header and rows (75 + 2 each): as many whole lines as
+  // the disk holds, then the Ctrl-Z.
+  ASSERT_LE(eph.size(), kDiskBytes);
+  EXPECT_GT(eph.size() + kLine, kDiskBytes);
+  constexpr std::size_t kNameLine = 9 + 2;
+  EXPECT_EQ((eph.size() - 1 - kNameLine) % kLine, 0u) << "a torn row";
+  EXPECT_EQ(eph.back(), '\x1a');
+  const std::string body = eph.substr(0, eph.size() - 1);
+  EXPECT_EQ(body, table.substr(0, body.size()));
+  // The console showed those rows and more, up to the row that failed.
+  EXPECT_EQ(console_table(out.console).substr(0, body.size()), body);
 }
 
 }  // namespace

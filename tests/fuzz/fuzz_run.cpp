@@ -178,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   volatile std::sig_atomic_t stop = 0;
   mpeph::units::StringSource console_in{std::string(answers)};
   LimitedConsole console_out(stop);
-  const mpeph::driver::RunEnvironment environment{console_in, console_out, false, dir, &stop};
+  mpeph::ends::SignalFlag interrupt(stop);
+  const mpeph::driver::RunEnvironment environment{console_in, console_out, false, dir, &interrupt};
   const int status = mpeph::driver::run_ephemeris(environment);
 
   const std::string table = checked_table_lines(read_whole_file(dir + "/EPH.OUT"));

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cerrno>
 #include <csignal>
 #include <cctype>
@@ -61,6 +64,10 @@ bool uses_pipes(const RunInput& input) {
          input.answers_then_peak_memory;
 }
 
+void make_fifo(const std::filesystem::path& path) {
+  if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+}
+
 std::filesystem::path make_run_folder(const RunInput& input) {
   std::string pattern = (std::filesystem::temp_directory_path() / "mpeph-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -72,6 +79,9 @@ std::filesystem::path make_run_folder(const RunInput& input) {
   if (input.els_in_is_directory) std::filesystem::create_directory(dir / "ELS.IN");
   if (input.eph_out_is_directory) std::filesystem::create_directory(dir / "EPH.OUT");
   if (input.eph_out_link) std::filesystem::create_symlink(*input.eph_out_link, dir / "EPH.OUT");
+  if (input.els_in_link) std::filesystem::create_symlink(*input.els_in_link, dir / "ELS.IN");
+  if (input.els_in_fifo != Fifo::none) make_fifo(dir / "ELS.IN");
+  if (input.eph_out_fifo != Fifo::none) make_fifo(dir / "EPH.OUT");
   write_file(dir / ".stdin", input.answers);
   return dir;
 }
@@ -116,7 +126,7 @@ pid_t spawn_mpeph(const RunInput& input, const std::filesystem::path& dir, Conso
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int s : {SIGPIPE, SIGINT, SIGTERM}) sigaddset(&defaults, s);
+  for (const int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM}) sigaddset(&defaults, s);
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -176,19 +186,128 @@ int exit_status_of(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Waits for the program's end: its exit status and peak memory.
-void wait_for(pid_t pid, RunOutput& output) {
+// Kills the program (SIGKILL) if it has not ended within its time limit.
+class Watchdog {
+ public:
+  Watchdog(pid_t pid, int seconds)
+      : thread_([this, pid, seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+            ::kill(pid, SIGKILL);
+          }
+        }) {}
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  ~Watchdog() { stop(); }
+  void stop() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// Waits for the program's end: its exit status and peak memory.  The process
+// is reaped only once the watchdog has stopped, so that its number cannot
+// be reused under the watchdog's kill.
+void wait_for(pid_t pid, RunOutput& output, Watchdog& watchdog) {
+  siginfo_t info {};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  watchdog.stop();
   int status = 0;
   struct rusage usage {};
   ::wait4(pid, &status, 0, &usage);
   output.exit_status = exit_status_of(status);
+  output.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   output.max_rss_kb = usage.ru_maxrss;
+}
+
+// The wchan of a process: the kernel function it sleeps in.
+bool sleeps_in(pid_t pid, const char* function) {
+  return proc_file(pid, "wchan").find(function) != std::string::npos;
+}
+
+// Sends the signal of input.signal when it is due (see SignalAfter).
+class Signaller {
+ public:
+  Signaller(const SignalAfter& signal, pid_t pid)
+      : thread_([this, signal, pid] {
+          constexpr auto kPoll = std::chrono::milliseconds(2);
+          constexpr int kMaxPolls = 2500;  // five seconds
+          int polls = 0;
+          while (!stopped_ && console_bytes_ < signal.console_bytes) std::this_thread::sleep_for(kPoll);
+          while (!stopped_ && signal.waiting_in != nullptr && !sleeps_in(pid, signal.waiting_in) &&
+                 ++polls < kMaxPolls) {
+            std::this_thread::sleep_for(kPoll);
+          }
+          if (stopped_) return;
+          std::this_thread::sleep_for(std::chrono::milliseconds(signal.delay_ms));
+          if (!stopped_) ::kill(pid, signal.signal_number);
+        }) {}
+  Signaller(const Signaller&) = delete;
+  Signaller& operator=(const Signaller&) = delete;
+  ~Signaller() { stop(); }
+  void shown(std::size_t console_bytes) { console_bytes_ = console_bytes; }
+  // Called before the program is reaped.
+  void stop() {
+    stopped_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<std::size_t> console_bytes_{0};
+  std::atomic<bool> stopped_{false};
+  std::thread thread_;
+};
+
+// The test's ends of the FIFOs it holds open (-1 where it holds none).
+struct HeldFifos {
+  int els_in = -1;
+  int eph_out = -1;
+};
+
+HeldFifos hold_fifos(const RunInput& input, const std::filesystem::path& dir) {
+  // Opening a FIFO for reading and writing does not wait for a partner.
+  HeldFifos held;
+  if (input.els_in_fifo == Fifo::held_open) {
+    held.els_in = ::open((dir / "ELS.IN").c_str(), O_RDWR | O_CLOEXEC);
+  }
+  if (input.eph_out_fifo == Fifo::held_open) {
+    held.eph_out = ::open((dir / "EPH.OUT").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  }
+  return held;
+}
+
+// What a held EPH.OUT FIFO holds once the program has ended; closes both.
+std::optional<std::string> release_fifos(HeldFifos& held) {
+  std::optional<std::string> eph;
+  if (held.eph_out >= 0) {
+    eph.emplace();
+    char block[1 << 16];
+    ssize_t n = 0;
+    while ((n = ::read(held.eph_out, block, sizeof block)) > 0) {
+      eph->append(block, static_cast<std::size_t>(n));
+    }
+    ::close(held.eph_out);
+  }
+  if (held.els_in >= 0) ::close(held.els_in);
+  return eph;
 }
 
 // Reads the console from its pipe to the end (or until the reader stops),
 // sends the answers when they are due and the signal once its bytes are
 // shown, and waits for the program's end.
-void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOutput& output) {
+void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOutput& output,
+                   Watchdog& watchdog) {
   std::promise<void> answers_due;
   std::thread writer([&input, &pipes, &output, pid, due = answers_due.get_future()]() mutable {
     due.wait();
@@ -202,7 +321,8 @@ void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOut
     due_sent = true;
   };
   if (!input.console_reader_stops_after) send_answers();
-  bool signalled = false;
+  std::optional<Signaller> signaller;
+  if (input.signal) signaller.emplace(*input.signal, pid);
   std::string console;
   char block[1 << 16];
   for (;;) {
@@ -215,14 +335,15 @@ void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOut
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     console.append(block, static_cast<std::size_t>(n));
-    if (input.signal && !signalled && console.size() >= input.signal->console_bytes) {
-      ::kill(pid, input.signal->signal_number);
-      signalled = true;
-    }
+    if (signaller) signaller->shown(console.size());
   }
   ::close(pipes.console);
   send_answers();
-  wait_for(pid, output);
+  siginfo_t info {};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  if (signaller) signaller->stop();
+  wait_for(pid, output, watchdog);
   writer.join();
   if (pipes.answers >= 0) ::close(pipes.answers);
   output.console = std::move(console);
@@ -234,17 +355,22 @@ RunOutput run_mpeph(const RunInput& input) {
   // A program that closes its input must not end the test process.
   std::signal(SIGPIPE, SIG_IGN);
   const std::filesystem::path dir = make_run_folder(input);
+  HeldFifos held = hold_fifos(input, dir);
   ConsolePipes pipes;
   const pid_t pid = spawn_mpeph(input, dir, pipes);
   RunOutput output;
+  Watchdog watchdog(pid, input.time_limit_seconds);
   if (uses_pipes(input)) {
-    drive_console(input, pid, pipes, output);
+    drive_console(input, pid, pipes, output, watchdog);
   } else {
-    wait_for(pid, output);
+    wait_for(pid, output, watchdog);
     output.console = read_file(dir / ".stdout");
   }
   output.error_stream = read_file(dir / ".stderr");
-  if (std::filesystem::is_regular_file(dir / "EPH.OUT")) {
+  const std::optional<std::string> fifo_bytes = release_fifos(held);
+  if (fifo_bytes) {
+    output.eph_out = fifo_bytes;
+  } else if (std::filesystem::is_regular_file(dir / "EPH.OUT")) {
     output.eph_out = read_file(dir / "EPH.OUT");
   }
   std::filesystem::remove_all(dir);

@@ -15,6 +15,7 @@ struct RunOutput {
   std::string error_stream;            // everything written to standard error
   std::optional<std::string> eph_out;  // EPH.OUT's bytes, if the file exists
   int exit_status = -1;                // exit code, or 128 + signal
+  int signal = 0;                      // the signal the program died of; 0 when it exited
   // The process's peak resident memory, KiB, as the kernel reports it at the
   // end (it also counts the test process's memory at the start of the run).
   long max_rss_kb = 0;
@@ -24,11 +25,21 @@ struct RunOutput {
 };
 
 // A signal sent to the running program once the console has shown a number
-// of bytes.
+// of bytes; then, when waiting_in is set, once the program sleeps in a kernel
+// function whose name holds that text (its wchan: "pipe_read",
+// "pipe_write", "fifo_open"...), and after delay_ms more.  The waits are
+// bounded: after a few seconds the signal is sent all the same.
 struct SignalAfter {
   int signal_number = 0;
   std::size_t console_bytes = 0;
+  const char* waiting_in = nullptr;
+  int delay_ms = 0;
 };
+
+// ELS.IN or EPH.OUT made a FIFO: with nobody at its other end, or held open
+// by the test, which never writes to it (ELS.IN) or never reads it while the
+// program runs (EPH.OUT; what the FIFO holds at the end is read as eph_out).
+enum class Fifo { none, nobody_at_the_other_end, held_open };
 
 struct RunInput {
   std::optional<std::string> els_in;   // ELS.IN's bytes; no file when empty
@@ -36,6 +47,10 @@ struct RunInput {
   std::vector<std::string> arguments;  // command-line arguments after the program name
   std::vector<std::string> environment;  // "NAME=value" entries added to the program's environment
   bool eph_out_is_directory = false;   // make EPH.OUT a folder, so it cannot be created
+  Fifo els_in_fifo = Fifo::none;
+  Fifo eph_out_fifo = Fifo::none;
+  // ELS.IN made a symbolic link to this path (for instance /dev/zero).
+  std::optional<std::string> els_in_link;
   bool els_in_is_directory = false;    // make ELS.IN a folder, so it cannot be read
   // ELS.IN extended to this many bytes with NUL bytes (a sparse file) when
   // larger than els_in.
@@ -52,6 +67,9 @@ struct RunInput {
   // The answers are sent; once the program waits for more, its own peak
   // memory is read (waiting_peak_kb); then the input ends.
   bool answers_then_peak_memory = false;
+  // A run still going after this many seconds is killed (SIGKILL), so that a
+  // program that hangs fails its test instead of holding up the suite.
+  int time_limit_seconds = 120;
 };
 
 // The path of the mpeph executable: MPEPH_BIN when set, else the one built

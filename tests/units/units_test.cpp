@@ -1,8 +1,12 @@
 // The element file's lines and the table file's records.
 #include "units/units.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,80 @@ TEST(TableFileRecords, DeviceThatRefusesTheBytesIsReportedNotClaimedWritten) {
   ASSERT_TRUE(unit.deliver("row").ok());  // still buffered
   EXPECT_FALSE(unit.close());
   EXPECT_TRUE(unit.failed());
+}
+
+// A disk of `room` bytes: a write takes what fits and then fails, as write(2)
+// does on a full disk; cutting the file back frees its room again.
+class SmallDevice final : public ByteSink {
+ public:
+  explicit SmallDevice(std::size_t room) : room_(room) {}
+  bool write(const char* data, std::size_t size) override {
+    delivered_ = std::min(size, room_ - bytes.size());
+    bytes.append(data, delivered_);
+    return delivered_ == size;
+  }
+  std::size_t delivered_before_failure() const override { return delivered_; }
+  bool cut_back(std::uint64_t length) override {
+    if (length > bytes.size()) return false;
+    bytes.resize(length);
+    return true;
+  }
+  std::string bytes;
+
+ private:
+  std::size_t room_;
+  std::size_t delivered_ = 0;
+};
+
+// Three records of 8 bytes with their line ends (10 each) on devices of every
+// size around them: the file keeps its whole records only, then the Ctrl-Z
+// where it fits; no torn record.
+TEST(TableFileRecords, FullDeviceKeepsWholeRecordsAndTheCtrlZWhereItFits) {
+  struct Case {
+    std::size_t room;
+    std::string kept;
+  };
+  const std::string r = "12345678\r\n";
+  const Case cases[] = {
+      {0, ""},           {5, "\x1a"},           {10, r},          {11, r + "\x1a"},
+      {19, r + "\x1a"}, {20, r + r},           {29, r + r + "\x1a"}, {30, r + r + r},
+  };
+  for (const Case& c : cases) {
+    SmallDevice device(c.room);
+    OutputUnit unit(device, "EPH.OUT");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(unit.deliver("12345678").ok());
+    EXPECT_FALSE(unit.close()) << c.room;
+    EXPECT_TRUE(unit.failed());
+    EXPECT_EQ(device.bytes, c.kept) << "room " << c.room;
+  }
+}
+
+// A sink that cannot be cut back (a pipe, a device) is left as the failed
+// write left it: nothing more is written to it.
+TEST(TableFileRecords, FailedSinkThatCannotBeCutBackGetsNothingMore) {
+  FullDevice device;
+  OutputUnit unit(device, "EPH.OUT");
+  ASSERT_TRUE(unit.deliver("row").ok());
+  EXPECT_FALSE(unit.close());
+  EXPECT_FALSE(unit.deliver("row").ok());
+}
+
+// Once a signal asks the run to end, a file descriptor source reads no more:
+// an endless line (here /dev/zero) is not read on.
+TEST(FdStreams, SourceReadsNothingOnceASignalIsPending) {
+  volatile std::sig_atomic_t flag = 0;
+  ends::SignalFlag interrupt(flag);
+  const int fd = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  FdSource source(fd, &interrupt);
+  InputUnit unit(source, "ELS.IN");
+  char block[16];
+  EXPECT_EQ(source.read(block, sizeof block), 16);
+  flag = SIGINT;
+  EXPECT_EQ(source.read(block, sizeof block), -1);
+  std::string_view record;
+  EXPECT_FALSE(unit.next_record(94, record).ok());
+  ::close(fd);
 }
 
 TEST(UnitFileNames, NamesFollowTheEightDotThreeRule) {
