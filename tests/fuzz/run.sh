@@ -13,7 +13,7 @@ seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target fuzz_field_read fuzz_element_record fuzz_run
+cmake --build "$build" --target fuzz_field_read fuzz_field_edit fuzz_element_record fuzz_run
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mpeph-fuzz-run-XXXXXX")
 # fuzz_run keeps its ELS.IN and EPH.OUT in a folder under TMPDIR.
@@ -22,13 +22,15 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 
 failed=0
-for target in field_read element_record run; do
+for target in field_read field_edit element_record run; do
   corpus="$work/$target"
   mkdir -p "$corpus"
   cp tests/fuzz/corpus/"$target"/* "$corpus"/
   log="$work/$target.log"
+  dict=()
+  if [ -f tests/fuzz/"$target".dict ]; then dict=(-dict=tests/fuzz/"$target".dict); fi
   echo "== fuzz_$target: ${seconds}s"
-  if ! "$build/tests/fuzz/fuzz_$target" "$corpus" \
+  if ! "$build/tests/fuzz/fuzz_$target" "$corpus" "${dict[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
         -print_final_stats=1 -artifact_prefix="$work/$target-" >"$log" 2>&1; then
     echo "fuzz_$target FAILED; log and input in $work:"
