@@ -5,12 +5,17 @@
 // element line can lead to.  Each run must end through one of the program's
 // ends with its exit status, and EPH.OUT must keep every row written.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <csignal>
 #include <cstdint>
@@ -19,6 +24,8 @@
 
 #include "driver/table.h"
 #include "support/run_mpeph.h"
+
+extern char** environ;
 
 namespace mpeph::testing {
 namespace {
@@ -468,6 +475,68 @@ TEST(FaultsEndToEnd, FullDiskLeavesWholeRowsAndTheCtrlZ) {
   EXPECT_EQ(body, table.substr(0, body.size()));
   // The console showed those rows and more, up to the row that failed.
   EXPECT_EQ(console_table(out.console).substr(0, body.size()), body);
+}
+
+// Ctrl-C in a terminal sends SIGINT to the whole foreground process group: a
+// shell script's loop of runs then stops, because the program died of the
+// signal (a shell that sees its child exit with a status, even 130, takes it
+// that the child handled the signal and goes on with the loop).
+// (bash makes that distinction; dash dies of the SIGINT itself either way.)
+TEST(FaultsEndToEnd, CtrlCStopsAShellLoopOfRuns) {
+  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  std::string pattern = (std::filesystem::temp_directory_path() / "mpeph-loop-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  std::ofstream(dir / "ELS.IN", std::ios::binary) << ceres();
+  std::ofstream(dir / "answers", std::ios::binary) << kEndlessTable;
+  const std::string binary = std::filesystem::absolute(mpeph_binary()).string();
+  std::string shell = "/bin/bash";
+  std::string flag = "-c";
+  std::string script = "for i in 1 2 3; do \"$0\" <answers >/dev/null; echo $i >>log; done";
+  std::string program = binary;
+  char* argv[] = {shell.data(), flag.data(), script.data(), program.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setpgroup(&attributes, 0);  // a process group of its own, as a terminal job
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t shell_pid = 0;
+  const int spawned = posix_spawn(&shell_pid, shell.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ASSERT_EQ(spawned, 0);
+  // The first run has written its first block of rows.
+  const auto started = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
+    std::error_code ignored;
+    if (std::filesystem::file_size(dir / "EPH.OUT", ignored) > 0 && !ignored) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(-shell_pid, SIGINT);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 2000 && !ended; ++i) {  // at most ten seconds
+    ended = ::waitpid(shell_pid, &status, WNOHANG) == shell_pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!ended) {
+    ::kill(-shell_pid, SIGKILL);
+    ::waitpid(shell_pid, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the loop went on";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "shell status " << status;
+  EXPECT_FALSE(std::filesystem::exists(dir / "log")) << "the loop went on to its next run";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

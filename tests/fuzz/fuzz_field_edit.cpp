@@ -22,6 +22,19 @@ constexpr int kExactDigits = 780;
 constexpr int kKept = 16;
 const std::string kThreshold = "50018279848418246";
 
+// Adds one in the last place of a digit string; all nines become "1" with
+// one place more (the exponent then grows by one).
+void raise_last(std::string& digits, int& exponent) {
+  int i = static_cast<int>(digits.size()) - 1;
+  while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+  if (i < 0) {
+    digits = "1";
+    exponent += 1;
+  } else {
+    digits[static_cast<std::size_t>(i)] += 1;
+  }
+}
+
 // The digits D of |x| to sixteen significant digits by the rule, and E with
 // |x| about 0.D x 10^E.
 void sixteen(double x, std::string& digits, int& exponent) {
@@ -37,16 +50,7 @@ void sixteen(double x, std::string& digits, int& exponent) {
   exponent = std::atoi(std::strchr(text, 'e') + 1) + 1;
   digits = all.substr(0, kKept);
   const std::string tail = all.substr(kKept, kThreshold.size());
-  if (tail >= kThreshold) {
-    int i = kKept - 1;
-    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
-    if (i < 0) {
-      digits = "1";
-      exponent += 1;
-    } else {
-      digits[static_cast<std::size_t>(i)] += 1;
-    }
-  }
+  if (tail >= kThreshold) raise_last(digits, exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
@@ -61,16 +65,7 @@ std::string reference(double x, int width, int decimals) {
   } else if (k < static_cast<int>(d.size())) {
     const bool up = d[static_cast<std::size_t>(k)] >= '5';
     d.resize(static_cast<std::size_t>(k));
-    if (up) {
-      int i = k - 1;
-      while (i >= 0 && d[static_cast<std::size_t>(i)] == '9') d[static_cast<std::size_t>(i--)] = '0';
-      if (i < 0) {
-        d = "1";
-        e += 1;
-      } else {
-        d[static_cast<std::size_t>(i)] += 1;
-      }
-    }
+    if (up) raise_last(d, e);
     while (!d.empty() && d.back() == '0') d.pop_back();
   }
   if (d.empty()) {
