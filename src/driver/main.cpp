@@ -60,7 +60,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 table written; 1 input rejected (Input wrong, empty ELS.IN,\n"
     "end of console input); 2 error report; 3 orbit solution failed;\n"
-    "130/143 ended by SIGINT/SIGTERM.\n";
+    "killed by SIGINT, SIGTERM, SIGHUP or SIGQUIT (130, 143, 129, 131).\n";
 
 // A signal the program was started with ignored (SIGHUP under nohup, SIGINT
 // and SIGQUIT for a background job of a shell script) stays ignored.

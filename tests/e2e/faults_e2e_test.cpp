@@ -106,6 +106,9 @@ TEST(FaultsEndToEnd, ArithmeticFailureOfTheElementLineGivesItsReportAndNoRow) {
       {"semimajor axis 0", with_columns(named, 60, " 0.0000"), "REAL zero to negative power ", " 2134"},
       {"negative semimajor axis", with_columns(named, 60, "-2.3607"), "negative REAL to REAL power ",
        " 2133"},
+      // 1e-300^-1.5 overflows; that comes before the test of the month 13.
+      {"tiny semimajor axis and month 13", with_columns(with_columns(named, 19, "13"), 60, "1.E-300"),
+       "REAL math overflow ", " 2101"},
       // An orbit of a = 0 has q = 0: 1 / q in the two-body motion.
       {"q 0", with_columns(packed, 71, " 0.0000000"), "REAL divide by zero ", " 2100"},
       // G = -9.9 makes (1 - G) phi1 + G phi2 negative at Ceres's phase of some 20 degrees.
