@@ -89,7 +89,8 @@ TEST(UnitsEndToEnd, WrongArgumentIsNamedInOneLineOnStandardErrorAndTouchesNoFile
                                          {{"two\nlines"}, "two?lines"}}) {
     const RunOutput out = run_mpeph({.els_in = "x\r\n", .arguments = c.arguments});
     EXPECT_EQ(out.exit_status, 2) << c.named;
-    EXPECT_EQ(out.error_stream, "mpeph: unexpected argument \"" + c.named + "\"; see mpeph --help\n");
+    EXPECT_EQ(out.error_stream,
+              "mpeph: unexpected argument \"" + c.named + "\"; see mpeph --help\n");
     EXPECT_FALSE(out.eph_out.has_value()) << c.named;
     EXPECT_TRUE(out.console.empty()) << c.named;
   }

@@ -1,6 +1,7 @@
 // Scanning of format texts into descriptor lists.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct ParseCase {
   std::vector<Expected> list;
   std::size_t extent;
 };
+
+// A case shows as its format text, so that test listings stay short and the
+// same from build to build.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class FormatTextParse : public ::testing::TestWithParam<ParseCase> {};
 
