@@ -97,38 +97,39 @@ double column(const std::string& row, std::size_t first, std::size_t last) {
   return std::stod(row.substr(first - 1, last - first + 1));
 }
 
-// One quantity's comparison over a table.
+// One quantity's comparison over a table: the row where the difference goes
+// furthest beyond the printed rounding.
 struct Quantity {
   const char* name;
   const char* unit;
-  double rounding;  // half a unit of the last printed digit
-  double worst_difference = 0.0;
   double worst_excess = -INFINITY;  // |difference| - rounding
+  double difference_there = 0.0;
+  double allowance_there = 0.0;  // the Sun's share of the tolerance at that row
   std::string worst_row;
-  int compared = 0;
 };
 
 struct Check {
   const char* table;
   int row_number;
   const std::string& row;
-  // Compares one printed value with its reference and records the excess.
+  // Compares one printed value with its reference: within the printed
+  // rounding plus the allowance for the Sun's gap.
   void operator()(Quantity& q, double printed, double reference, double rounding,
-                  double gap) const {
+                  double allowance) const {
     const double difference = std::fabs(printed - reference);
     const double excess = difference - rounding;
-    ++q.compared;
-    if (difference > q.worst_difference) q.worst_difference = difference;
     if (excess > q.worst_excess) {
       q.worst_excess = excess;
+      q.difference_there = difference;
+      q.allowance_there = allowance;
       q.worst_row = std::to_string(row_number) + ": " + row;
     }
     // 1e-9 of slack for the decimal rounding of the printed value itself.
-    if (difference > rounding + gap + 1e-9) {
+    if (excess > allowance + 1e-9) {
       ADD_FAILURE() << table << ", row " << row_number << " (" << row << "): " << q.name
                     << " printed " << printed << ", reference " << reference << ", difference "
                     << difference << " " << q.unit << " exceeds the printed rounding " << rounding
-                    << " plus the Sun's share " << gap << " by " << difference - rounding - gap;
+                    << " plus the Sun's share " << allowance << " by " << excess - allowance;
     }
   }
 };
@@ -146,14 +147,14 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
     const std::vector<std::string> lines = lines_of(*out.eph_out);
     ASSERT_GT(lines.size(), 2u);
     const Conic orbit = conic_of_element_line(t.element_line);
-    Quantity date{"date", "day", 0.005};
-    Quantity ra{"R.A.", "min of time", 0.005};
-    Quantity dec{"Decl.", "arcmin", 0.05};
-    Quantity delta{"Delta", "AU", 0.0005};
-    Quantity r{"r", "AU", 0.0005};
-    Quantity elong{"Elong.", "deg", 0.05};
-    Quantity phase{"Phase", "deg", 0.05};
-    Quantity mag{"V", "mag", 0.05};
+    Quantity date{"date", "day"};
+    Quantity ra{"R.A.", "min of time"};
+    Quantity dec{"Decl.", "arcmin"};
+    Quantity delta{"Delta", "AU"};
+    Quantity r{"r", "AU"};
+    Quantity elong{"Elong.", "deg"};
+    Quantity phase{"Phase", "deg"};
+    Quantity mag{"V", "mag"};
     for (std::size_t k = 0; k + 2 < lines.size(); ++k) {
       const std::string& row = lines[k + 2];
       ASSERT_EQ(row.size(), 75u) << row;
@@ -171,7 +172,7 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
       double djm0 = 0.0;
       double djm = 0.0;
       eraCal2jd(printed_year, printed_month, static_cast<int>(printed_day), &djm0, &djm);
-      check(date, djm0 + djm + (printed_day - std::floor(printed_day)), jd, date.rounding, 0.0);
+      check(date, djm0 + djm + (printed_day - std::floor(printed_day)), jd, 0.005, 0.0);
 
       const ReferenceRow ref = reference_row(orbit, jd);
       // The Sun's gap, and the object's motion over the light-time gaps.
@@ -201,18 +202,18 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
       // Declination: sign, degrees, minutes of arc.
       const double dec_sign = row[25] == '-' ? -1.0 : 1.0;
       const double dec_printed = dec_sign * (printed_dec_degrees + column(row, 30, 33) / 60.0);
-      check(dec, dec_printed * 60.0, ref.dec_degrees * 60.0, dec.rounding,
+      check(dec, dec_printed * 60.0, ref.dec_degrees * 60.0, 0.05,
             turn * kRadian * 60.0);
       if (k % 2 == 1) {
         // Every second row shows the date and the place alone.
         EXPECT_EQ(row.find_first_not_of(' ', 34), std::string::npos) << row;
         continue;
       }
-      check(delta, column(row, 37, 42), ref.delta, delta.rounding, shift);
-      check(r, column(row, 46, 51), ref.r, r.rounding, motion);
-      check(elong, column(row, 55, 59), ref.elongation, elong.rounding,
+      check(delta, column(row, 37, 42), ref.delta, 0.0005, shift);
+      check(r, column(row, 46, 51), ref.r, 0.0005, motion);
+      check(elong, column(row, 55, 59), ref.elongation, 0.05,
             (sun_gap / ref.sun_distance + turn) * kRadian);
-      check(phase, column(row, 63, 67), ref.phase_angle, phase.rounding, turn * kRadian);
+      check(phase, column(row, 63, 67), ref.phase_angle, 0.05, turn * kRadian);
       // V moves with log Delta and with the phase angle.
       const double phase_shift = turn * kRadian;
       const double v_gap =
@@ -220,16 +221,19 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
           std::fabs(::mpeph::testing::hg_phase_magnitude(orbit.slope,
                                                          ref.phase_angle + phase_shift) -
                     ::mpeph::testing::hg_phase_magnitude(orbit.slope, ref.phase_angle));
-      check(mag, column(row, 72, 75), ref.magnitude, mag.rounding, v_gap);
+      check(mag, column(row, 72, 75), ref.magnitude, 0.05, v_gap);
     }
-    std::printf("  %s, %zu rows; largest difference (excess over the printed rounding):\n",
+    std::printf("  %s, %zu rows; per quantity the largest excess over the printed rounding "
+                "(the difference there; the Sun's allowance there):\n",
                 t.name, lines.size() - 2);
     for (const Quantity* q : {&date, &ra, &dec, &delta, &r, &elong, &phase, &mag}) {
-      std::printf("    %-7s %.4g %s (%+.4g)  worst at row %s\n", q->name, q->worst_difference,
-                  q->unit, q->worst_excess, q->worst_row.c_str());
+      std::printf("    %-7s %+.3g %s (%.4g; %.3g)  row %s\n", q->name, q->worst_excess, q->unit,
+                  q->difference_there, q->allowance_there, q->worst_row.c_str());
       if (q->worst_excess > worst_over_all) {
         worst_over_all = q->worst_excess;
-        worst_over_all_where = std::string(t.name) + " " + q->name + " " + q->unit;
+        worst_over_all_where = std::string(t.name) + " " + q->name + " " + q->unit +
+                               ", allowance " + std::to_string(q->allowance_there) + ", row " +
+                               q->worst_row;
       }
     }
   }
