@@ -17,9 +17,9 @@
 #include "driver/table.h"
 #include "driver/table_output.h"
 #include "elements/element_record.h"
-#include "fields/console.h"
+#include "units/console.h"
 #include "fields/format.h"
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ const std::vector<EphemerisRow>& prepared_rows() {
 }
 
 // A byte sink that drops what it gets, as /dev/null does.
-class NullSink final : public mpeph::fields::ByteSink {
+class NullSink final : public mpeph::units::ByteSink {
  public:
   bool write(const char* data, std::size_t size) override {
     benchmark::DoNotOptimize(data);
@@ -145,9 +145,9 @@ void BM_WriteTableRow(benchmark::State& state) {
   const std::vector<EphemerisRow>& rows = prepared_rows();
   NullSink console_out;
   NullSink table_out;
-  mpeph::fields::StringSource console_in("");
-  mpeph::fields::Console console(console_in, console_out, false);
-  mpeph::fields::OutputUnit table_unit(table_out, "EPH.OUT");
+  mpeph::units::StringSource console_in("");
+  mpeph::units::Console console(console_in, console_out, false);
+  mpeph::units::OutputUnit table_unit(table_out, "EPH.OUT");
   const mpeph::driver::TableOutput out{console, table_unit};
   std::int32_t row_count = 1;
   std::size_t i = 0;

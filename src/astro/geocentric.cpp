@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "astro/constants.h"
-#include "astro/places.h"
+#include "ends/places.h"
 #include "astro/two_body.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
 #include "time/calendar.h"
 
 namespace mpeph::astro {
@@ -37,7 +37,7 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
     p = two_body_position(orbit.q, orbit.e, light_instant - orbit.perihelion_jd,
                           orbit.orientation.p, orbit.orientation.q, kGaussK);
     g = Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
-    delta = fields::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
+    delta = checked::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
                                  astro_place(operation::kGeocentricDistance));
     const double previous = light_instant;
     light_instant = t - delta * kLightTimePerAu;
@@ -45,21 +45,21 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
     if (std::isnan(light_instant)) {
       // A place that is not a number would never settle: the failure that
       // made it is reported, or else the indefinite value itself.
-      constexpr fields::Place at = astro_place(operation::kLightTime);
-      fields::check_float_flags(at);
-      throw fields::arithmetic_failure(fields::kIndefinite, at);
+      constexpr ends::Place at = astro_place(operation::kLightTime);
+      checked::check_float_flags(at);
+      throw ends::arithmetic_failure(checked::kIndefinite, at);
     }
   }
 
   GeocentricPlace place;
   place.delta = delta;
-  place.r = fields::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
+  place.r = checked::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
                                  astro_place(operation::kHeliocentricDistance));
-  double alpha = fields::checked_atan2(g.y, g.x, astro_place(operation::kRightAscension));
+  double alpha = checked::checked_atan2(g.y, g.x, astro_place(operation::kRightAscension));
   if (alpha < 0.0) alpha = alpha + 2.0 * kPi;
-  constexpr fields::Place at = astro_place(operation::kDeclination);
+  constexpr ends::Place at = astro_place(operation::kDeclination);
   const double delta_dec =
-      fields::checked_atan2(g.z, fields::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
+      checked::checked_atan2(g.z, checked::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
   place.ra_hours = alpha / ((kPi / kDegreesPerHalfTurn) * kDegreesPerHour);
   place.dec_degrees = delta_dec / (kPi / kDegreesPerHalfTurn);
   return place;

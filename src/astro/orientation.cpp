@@ -1,8 +1,8 @@
 #include "astro/orientation.h"
 
 #include "astro/constants.h"
-#include "astro/places.h"
-#include "fields/checked_math.h"
+#include "ends/places.h"
+#include "checked/checked_math.h"
 
 namespace mpeph::astro {
 namespace {
@@ -15,8 +15,8 @@ struct SineCosine {
 };
 
 SineCosine sine_cosine(double radians) {
-  constexpr fields::Place at = astro_place(operation::kOrientationAngles);
-  return {fields::checked_sin(radians, at), fields::checked_cos(radians, at)};
+  constexpr ends::Place at = astro_place(operation::kOrientationAngles);
+  return {checked::checked_sin(radians, at), checked::checked_cos(radians, at)};
 }
 
 }  // namespace

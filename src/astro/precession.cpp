@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "astro/constants.h"
-#include "astro/places.h"
-#include "fields/checked_math.h"
+#include "ends/places.h"
+#include "checked/checked_math.h"
 
 namespace mpeph::astro {
 namespace {
@@ -50,13 +50,13 @@ Matrix forward_rotation(double t0, double tau) {
                         kThetaTau3 * tau3) *
                        kRadiansPerArcsecond;
 
-  constexpr fields::Place at = astro_place(operation::kPrecessionAngles);
-  const double cz = fields::checked_cos(z, at);
-  const double sz = fields::checked_sin(z, at);
-  const double c0 = fields::checked_cos(zeta, at);
-  const double s0 = fields::checked_sin(zeta, at);
-  const double ct = fields::checked_cos(theta, at);
-  const double st = fields::checked_sin(theta, at);
+  constexpr ends::Place at = astro_place(operation::kPrecessionAngles);
+  const double cz = checked::checked_cos(z, at);
+  const double sz = checked::checked_sin(z, at);
+  const double c0 = checked::checked_cos(zeta, at);
+  const double s0 = checked::checked_sin(zeta, at);
+  const double ct = checked::checked_cos(theta, at);
+  const double st = checked::checked_sin(theta, at);
   return Matrix{{
       {(cz * c0) * ct - s0 * sz, -(c0 * sz) - (cz * s0) * ct, -(cz * st)},
       {(c0 * sz) * ct + cz * s0, cz * c0 - (s0 * sz) * ct, -(st * sz)},

@@ -4,10 +4,10 @@
 #include <cstddef>
 
 #include "astro/constants.h"
-#include "astro/places.h"
+#include "ends/places.h"
 #include "astro/precession.h"
 #include "astro/solar_terms.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
 
 namespace mpeph::astro {
 namespace {
@@ -91,17 +91,17 @@ MoonArguments moon_arguments(double t_1800, double sun_longitude) {
 
 // The Moon's perturbations, with the Sun's uncorrected mean anomaly g.
 Perturbations lunar_perturbations(const MoonArguments& moon, double g) {
-  constexpr fields::Place at = astro_place(operation::kLunarTerms);
+  constexpr ends::Place at = astro_place(operation::kLunarTerms);
   Perturbations s;
   for (const LunarTerm& term : kLunarLongitudeTerms) {
     const double a = (term.d * moon.elongation + term.l * moon.anomaly) + term.g * g;
-    s.longitude = s.longitude + term.longitude_sin * fields::checked_sin(a, at);
-    s.log_radius = s.log_radius + term.log_radius_cos * fields::checked_cos(a, at);
+    s.longitude = s.longitude + term.longitude_sin * checked::checked_sin(a, at);
+    s.log_radius = s.log_radius + term.log_radius_cos * checked::checked_cos(a, at);
   }
   for (const LunarLatitudeTerm& term : kLunarLatitudeTerms) {
     const double a =
         (term.f * moon.latitude_argument + term.l * moon.anomaly) + term.n * moon.sun_less_node;
-    s.latitude = s.latitude + term.latitude_sin * fields::checked_sin(a, at);
+    s.latitude = s.latitude + term.latitude_sin * checked::checked_sin(a, at);
   }
   return s;
 }
@@ -118,17 +118,17 @@ std::array<double, kPlanetCount> planet_mean_anomalies(double years) {
                            kGreatInequalityRate * years) +
                           kGreatInequalityPhase;
   jupiter = jupiter + kGreatInequalityAmplitude *
-                          fields::checked_sin(argument, astro_place(operation::kGreatInequality));
+                          checked::checked_sin(argument, astro_place(operation::kGreatInequality));
   return m;
 }
 
 // The long-period terms, 0.001".
 double long_period_terms(double t) {
-  constexpr fields::Place at = astro_place(operation::kLongPeriodTerms);
+  constexpr ends::Place at = astro_place(operation::kLongPeriodTerms);
   double lp = 0.0;
   for (const LongPeriodTerm& term : kLongPeriodTerms) {
     lp = lp + (term.amplitude + term.amplitude_rate * t) *
-                  fields::checked_sin(term.phase + term.rate * t, at);
+                  checked::checked_sin(term.phase + term.rate * t, at);
   }
   return lp;
 }
@@ -143,15 +143,15 @@ struct EllipticTerms {
 };
 
 EllipticTerms elliptic_terms(double t, double g) {
-  constexpr fields::Place at = astro_place(operation::kEllipticTerms);
+  constexpr ends::Place at = astro_place(operation::kEllipticTerms);
   static_assert(kEquationOfCentre.size() == kLogRadiusTerms.size());
   EllipticTerms out;
   out.log_radius = horner(kLogRadiusConstant, t);
   for (std::size_t m = 0; m < kEquationOfCentre.size(); ++m) {
     const double multiple = static_cast<double>(m + 1) * g;
-    out.centre = out.centre + horner(kEquationOfCentre[m], t) * fields::checked_sin(multiple, at);
+    out.centre = out.centre + horner(kEquationOfCentre[m], t) * checked::checked_sin(multiple, at);
     out.log_radius =
-        out.log_radius - horner(kLogRadiusTerms[m], t) * fields::checked_cos(multiple, at);
+        out.log_radius - horner(kLogRadiusTerms[m], t) * checked::checked_cos(multiple, at);
   }
   return out;
 }
@@ -159,11 +159,11 @@ EllipticTerms elliptic_terms(double t, double g) {
 // Adds the planetary perturbations to s, rows in table order.
 void add_planetary_perturbations(const std::array<double, kPlanetCount>& m, double g,
                                  Perturbations& s) {
-  constexpr fields::Place at = astro_place(operation::kPlanetaryTerms);
+  constexpr ends::Place at = astro_place(operation::kPlanetaryTerms);
   for (const PlanetaryTerm& term : kPlanetaryTerms) {
     const double a = term.i * m[static_cast<std::size_t>(term.planet)] + term.j * g;
-    const double cos_a = fields::checked_cos(a, at);
-    const double sin_a = fields::checked_sin(a, at);
+    const double cos_a = checked::checked_cos(a, at);
+    const double sin_a = checked::checked_sin(a, at);
     s.longitude = (term.longitude_cos * cos_a + term.longitude_sin * sin_a) + s.longitude;
     s.log_radius = (term.log_radius_cos * cos_a + term.log_radius_sin * sin_a) + s.log_radius;
     s.latitude = (term.latitude_cos * cos_a + term.latitude_sin * sin_a) + s.latitude;
@@ -191,12 +191,12 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
   g = g + lp / kMasPerRadian;
 
   const EllipticTerms elliptic = elliptic_terms(time.t, g);
-  const double elliptic_radius = fields::checked_pow(kTen, elliptic.log_radius * kLogRadiusUnit,
+  const double elliptic_radius = checked::checked_pow(kTen, elliptic.log_radius * kLogRadiusUnit,
                                                      astro_place(operation::kEllipticRadius));
   add_planetary_perturbations(planets, g, s);
 
   SolarCoordinatesOfDate out;
-  out.radius = fields::checked_pow(kTen, s.log_radius * kLogRadiusUnit,
+  out.radius = checked::checked_pow(kTen, s.log_radius * kLogRadiusUnit,
                                    astro_place(operation::kRadiusVector)) *
                elliptic_radius;
   out.longitude = sun_longitude + ((s.longitude + lp) + elliptic.centre) / kMasPerRadian;
@@ -206,14 +206,14 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
 }
 
 Vector3 solar_position(double jd) {
-  constexpr fields::Place at = astro_place(operation::kSolarRectangular);
+  constexpr ends::Place at = astro_place(operation::kSolarRectangular);
   const SolarCoordinatesOfDate sun = solar_coordinates_of_date(jd);
-  const double cos_b = fields::checked_cos(sun.latitude, at);
-  const double sin_b = fields::checked_sin(sun.latitude, at);
-  const double cos_l = fields::checked_cos(sun.longitude, at);
-  const double sin_l = fields::checked_sin(sun.longitude, at);
-  const double cos_e = fields::checked_cos(sun.obliquity, at);
-  const double sin_e = fields::checked_sin(sun.obliquity, at);
+  const double cos_b = checked::checked_cos(sun.latitude, at);
+  const double sin_b = checked::checked_sin(sun.latitude, at);
+  const double cos_l = checked::checked_cos(sun.longitude, at);
+  const double sin_l = checked::checked_sin(sun.longitude, at);
+  const double cos_e = checked::checked_cos(sun.obliquity, at);
+  const double sin_e = checked::checked_sin(sun.obliquity, at);
   const Vector3 of_date{
       (sun.radius * cos_b) * cos_l,
       sun.radius * ((cos_b * sin_l) * cos_e - sin_b * sin_e),

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "astro/places.h"
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "ends/places.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
 
 namespace mpeph::astro {
 namespace {
@@ -71,10 +71,10 @@ struct PlaneCoordinates {
 };
 
 [[noreturn]] void fail_orbit() {
-  constexpr fields::Place at = astro_place(operation::kOrbitSolution);
+  constexpr ends::Place at = astro_place(operation::kOrbitSolution);
   // An earlier plain arithmetic failure is the one reported.
-  fields::check_float_flags(at);
-  throw fields::RunEnd{fields::EndKind::orbit_failure, 0, 0, {}, at};
+  checked::check_float_flags(at);
+  throw ends::RunEnd{ends::EndKind::orbit_failure, 0, 0, {}, at};
 }
 
 Derived derive(double q, double e, double dt, double k) {
@@ -82,16 +82,16 @@ Derived derive(double q, double e, double dt, double k) {
   d.u = (1.0 - e) / q;
   if (d.u != 0.0) {
     d.a = 1.0 / d.u;
-    d.n = k / fields::checked_pow(std::fabs(d.a), kMeanMotionExponent,
+    d.n = k / checked::checked_pow(std::fabs(d.a), kMeanMotionExponent,
                                   astro_place(operation::kMeanMotion));
   }
-  d.w0 = k * fields::checked_sqrt(kHalf / (q * q * q), astro_place(operation::kParabolicMotion));
+  d.w0 = k * checked::checked_sqrt(kHalf / (q * q * q), astro_place(operation::kParabolicMotion));
   d.m = d.n * dt;
   d.c0 = dt * d.w0;
-  constexpr fields::Place at = astro_place(operation::kSeriesFactors);
-  d.g1 = fields::checked_sqrt((1.0 + kNine * e) / kTen, at);
+  constexpr ends::Place at = astro_place(operation::kSeriesFactors);
+  d.g1 = checked::checked_sqrt((1.0 + kNine * e) / kTen, at);
   d.alpha = (kFive * (1.0 - e)) / (1.0 + kNine * e);
-  d.g2 = fields::checked_sqrt((kFive * (1.0 + e)) / (1.0 + kNine * e), at);
+  d.g2 = checked::checked_sqrt((kFive * (1.0 + e)) / (1.0 + kNine * e), at);
   return d;
 }
 
@@ -103,12 +103,12 @@ std::optional<double> kepler_newton(double m, double e) {
   for (int correction = 1; correction <= kKeplerCorrections; ++correction) {
     double next = 0.0;
     if (e <= 1.0) {
-      constexpr fields::Place at = astro_place(operation::kKeplerEllipse);
-      next = anomaly + (m - (anomaly - e * fields::checked_sin(anomaly, at))) /
-                           (1.0 - e * fields::checked_cos(anomaly, at));
+      constexpr ends::Place at = astro_place(operation::kKeplerEllipse);
+      next = anomaly + (m - (anomaly - e * checked::checked_sin(anomaly, at))) /
+                           (1.0 - e * checked::checked_cos(anomaly, at));
     } else {
-      if (std::fabs(anomaly) > fields::kExpArgumentLimit) return std::nullopt;
-      const double x = fields::checked_exp(anomaly, astro_place(operation::kKeplerHyperbola));
+      if (std::fabs(anomaly) > checked::kExpArgumentLimit) return std::nullopt;
+      const double x = checked::checked_exp(anomaly, astro_place(operation::kKeplerHyperbola));
       next = anomaly +
              (m - ((e * (x - 1.0 / x)) * kHalf - anomaly)) / ((e * (x + 1.0 / x)) * kHalf - 1.0);
     }
@@ -128,9 +128,9 @@ struct EllipticEquation {
   double e = 0.0;
   double m = 0.0;
   EquationValue operator()(double anomaly) const {
-    constexpr fields::Place at = astro_place(operation::kSafeguardedKepler);
-    return {(anomaly - e * fields::checked_sin(anomaly, at)) - m,
-            1.0 - e * fields::checked_cos(anomaly, at)};
+    constexpr ends::Place at = astro_place(operation::kSafeguardedKepler);
+    return {(anomaly - e * checked::checked_sin(anomaly, at)) - m,
+            1.0 - e * checked::checked_cos(anomaly, at)};
   }
 };
 
@@ -140,7 +140,7 @@ struct HyperbolicEquation {
   double e = 0.0;
   double m = 0.0;
   EquationValue operator()(double h) const {
-    const double x = fields::checked_exp(h, astro_place(operation::kSafeguardedKepler));
+    const double x = checked::checked_exp(h, astro_place(operation::kSafeguardedKepler));
     const double sinh_h = (x - 1.0 / x) * kHalf;
     const double cosh_h = (x + 1.0 / x) * kHalf;
     return {sinh_h - (h + m) / e, cosh_h - 1.0 / e};
@@ -185,9 +185,9 @@ std::optional<double> bracketed_root(const Equation& equation, double lo, double
 
 // asinh x for x >= 0 through the common logarithm.
 double inverse_sinh(double x) {
-  constexpr fields::Place at = astro_place(operation::kSafeguardedKepler);
-  if (x > kLargeSinh) return (fields::checked_log10(x, at) + kLog10Of2) / kLog10OfE;
-  return fields::checked_log10(x + fields::checked_sqrt(x * x + 1.0, at), at) / kLog10OfE;
+  constexpr ends::Place at = astro_place(operation::kSafeguardedKepler);
+  if (x > kLargeSinh) return (checked::checked_log10(x, at) + kLog10Of2) / kLog10OfE;
+  return checked::checked_log10(x + checked::checked_sqrt(x * x + 1.0, at), at) / kLog10OfE;
 }
 
 // e sinh H - H = M for e > 1, H of the sign of M.  The root in H >= 0 for |M|
@@ -196,7 +196,7 @@ double inverse_sinh(double x) {
 std::optional<double> safeguarded_hyperbola(double m, double e) {
   const double target = std::fabs(m);
   const HyperbolicEquation equation{e, target};
-  const double limit = fields::kExpArgumentLimit;
+  const double limit = checked::kExpArgumentLimit;
   double lo = std::min(inverse_sinh(target / e), limit);
   double hi =
       target > (e - 1.0) * kLargeSinh ? limit : std::min(inverse_sinh(target / (e - 1.0)), limit);
@@ -212,9 +212,9 @@ std::optional<double> safeguarded_hyperbola(double m, double e) {
 // abandoned attempt leaves no arithmetic flag behind.
 double solve_kepler(double m, double e) {
   std::fexcept_t flags{};
-  std::fegetexceptflag(&flags, fields::kFailureFlags);
+  std::fegetexceptflag(&flags, checked::kFailureFlags);
   if (const std::optional<double> settled = kepler_newton(m, e)) return *settled;
-  std::fesetexceptflag(&flags, fields::kFailureFlags);
+  std::fesetexceptflag(&flags, checked::kFailureFlags);
   const std::optional<double> root = e <= 1.0
                                          ? bracketed_root(EllipticEquation{e, m}, m - 1.0, m + 1.0)
                                          : safeguarded_hyperbola(m, e);
@@ -226,13 +226,13 @@ double solve_kepler(double m, double e) {
 PlaneCoordinates conic_position(const Derived& d, double e, Kind kind, double anomaly) {
   if (d.n == 0.0) fail_orbit();
   const double b =
-      d.a * fields::checked_sqrt(std::fabs(1.0 - e * e), astro_place(operation::kPlaneEllipse));
+      d.a * checked::checked_sqrt(std::fabs(1.0 - e * e), astro_place(operation::kPlaneEllipse));
   if (kind == Kind::elliptic) {
-    constexpr fields::Place at = astro_place(operation::kPlaneEllipse);
-    return {d.a * (fields::checked_cos(anomaly, at) - e),
-            std::fabs(b) * fields::checked_sin(anomaly, at)};
+    constexpr ends::Place at = astro_place(operation::kPlaneEllipse);
+    return {d.a * (checked::checked_cos(anomaly, at) - e),
+            std::fabs(b) * checked::checked_sin(anomaly, at)};
   }
-  const double x = fields::checked_exp(anomaly, astro_place(operation::kPlaneHyperbola));
+  const double x = checked::checked_exp(anomaly, astro_place(operation::kPlaneHyperbola));
   const double cosh_h = (x + 1.0 / x) * kHalf;
   const double sinh_h = (x - 1.0 / x) * kHalf;
   return {d.a * (cosh_h - e), std::fabs(b) * sinh_h};

@@ -15,7 +15,7 @@ namespace mpeph::astro {
 // tolerance, and the abandoned attempt leaves no arithmetic flag raised.
 // Failures: an orbit that cannot be solved (Gauss's time factor unsettled
 // after 21 passes, a hyperbolic anomaly beyond the range of exp, zero mean
-// motion) throws fields::RunEnd of kind orbit_failure, after reporting any
+// motion) throws ends::RunEnd of kind orbit_failure, after reporting any
 // earlier failed plain operation; a named function's failure throws the
 // arithmetic report.  The caller clears and checks the arithmetic flags.
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,

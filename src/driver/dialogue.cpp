@@ -72,7 +72,7 @@ struct DateReply {
   double jd = 0.0;
 };
 
-DateReply read_date(fields::Console& console) {
+DateReply read_date(units::Console& console) {
   std::int32_t year = 0;
   std::int32_t month = 0;
   ValueCells cells;
@@ -87,7 +87,7 @@ DateReply read_date(fields::Console& console) {
   return {DateAnswer::date, time::calendar_to_jd(year, month, *day)};
 }
 
-std::optional<double> read_step(fields::Console& console) {
+std::optional<double> read_step(units::Console& console) {
   ValueCells cells;
   const std::array<InItem, 3> items = {InItem::of(cells.digits), InItem::of(cells.point),
                                        InItem::of(cells.fraction)};
@@ -99,7 +99,7 @@ std::optional<double> read_step(fields::Console& console) {
 
 }  // namespace
 
-std::optional<TableSpan> ask_dates_and_step(fields::Console& console) {
+std::optional<TableSpan> ask_dates_and_step(units::Console& console) {
   console.write_text(kDatePrompt);
   console.write_text(kDateTemplate);
   TableSpan span{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};

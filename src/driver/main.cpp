@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "driver/run.h"
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   install_handlers();
-  mpeph::fields::FdSource console_in(STDIN_FILENO, &g_interrupt);
-  mpeph::fields::FdSink console_out(STDOUT_FILENO, &g_interrupt);
+  mpeph::units::FdSource console_in(STDIN_FILENO, &g_interrupt);
+  mpeph::units::FdSink console_out(STDOUT_FILENO, &g_interrupt);
   const mpeph::driver::RunEnvironment environment{console_in, console_out,
                                                   ::isatty(STDIN_FILENO) == 1, ".", &g_interrupt};
   return mpeph::driver::run_ephemeris(environment);

@@ -8,7 +8,7 @@
 #include "astro/constants.h"
 #include "astro/magnitude.h"
 #include "astro/solar.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
 
 namespace mpeph::driver {
 namespace {
@@ -28,7 +28,7 @@ enum Operation : std::uint16_t {
   kOpRowFlags,
 };
 
-constexpr fields::Place at(Operation op) { return fields::Place{kDriverSubsystem, op}; }
+constexpr ends::Place at(Operation op) { return ends::Place{kDriverSubsystem, op}; }
 
 inline constexpr double kMinutesPerUnit = 60.0;
 inline constexpr double kMagnitudePerDecade = 5.0;  // 5 log10 of a distance
@@ -77,8 +77,8 @@ struct Angles {
 double angle_by_cosine_rule(double near_a, double near_b, double far, Operation root,
                             Operation angle) {
   const double c = ((near_a * near_a + near_b * near_b) - far * far) / ((2.0 * near_a) * near_b);
-  const double s = fields::checked_sqrt(std::fabs(1.0 - c * c), at(root));
-  return fields::checked_atan2(s, c, at(angle)) / astro::kDegree;
+  const double s = checked::checked_sqrt(std::fabs(1.0 - c * c), at(root));
+  return checked::checked_atan2(s, c, at(angle)) / astro::kDegree;
 }
 
 // Elongation (Sun-Earth-object) and phase angle (Sun-object-Earth) from the
@@ -95,8 +95,8 @@ Angles triangle_angles(double sun_distance, double delta, double r) {
 double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
                         double phase_angle) {
   const double term = astro::phase_term(slope, phase_angle);
-  double v = kMagnitudePerDecade * fields::checked_log10(delta, at(kOpLogDelta)) +
-             kMagnitudePerDecade * fields::checked_log10(r, at(kOpLogR));
+  double v = kMagnitudePerDecade * checked::checked_log10(delta, at(kOpLogDelta)) +
+             kMagnitudePerDecade * checked::checked_log10(r, at(kOpLogR));
   v = v + abs_magnitude;
   v = v + term;
   return v;
@@ -126,7 +126,7 @@ Declination carried_declination(const SexagesimalParts& dec) {
 // Hours and minutes of time with their carries and the precision that the
 // (carried) whole degrees of declination call for.
 RightAscension carried_right_ascension(const SexagesimalParts& ra, double abs_dec_degrees) {
-  RightAscension a{fields::checked_trunc_int32(ra.whole, at(kOpHours)), ra.remainder,
+  RightAscension a{checked::checked_trunc_int32(ra.whole, at(kOpHours)), ra.remainder,
                    kPrecisionHundredths};
   if (a.minutes > kTimeMinutesCarry) {
     a.hours = a.hours + 1;
@@ -198,7 +198,7 @@ void move_past_month_end(EphemerisRow& row) {
 
 SexagesimalParts sexagesimal_split(double x) {
   SexagesimalParts parts;
-  parts.whole = static_cast<double>(fields::checked_trunc_int32(x, at(kOpSplit)));
+  parts.whole = static_cast<double>(checked::checked_trunc_int32(x, at(kOpSplit)));
   parts.remainder = (x - parts.whole) * kMinutesPerUnit;
   return parts;
 }
@@ -207,7 +207,7 @@ EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const a
                                     const time::CalendarDate& date, double abs_magnitude,
                                     double slope) {
   const double sun_distance =
-      fields::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, at(kOpSunDistance));
+      checked::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, at(kOpSunDistance));
   const Angles angles = triangle_angles(sun_distance, place.delta, place.r);
 
   EphemerisRow row;
@@ -226,13 +226,13 @@ EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const a
 
 EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
                                  const astro::OrbitGeometry& orbit) {
-  fields::clear_float_flags();
+  checked::clear_float_flags();
   const astro::Vector3 sun = astro::solar_position(jd);
   const astro::GeocentricPlace place = astro::geocentric_place(jd, orbit, sun);
   const time::CalendarDate date = time::jd_to_calendar(jd);
   const EphemerisRow row =
       observables_from_place(place, sun, date, elements.abs_magnitude, elements.slope);
-  fields::check_float_flags(at(kOpRowFlags));
+  checked::check_float_flags(at(kOpRowFlags));
   return row;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fields/format.h"
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 
 namespace mpeph::driver {
 
@@ -79,7 +79,7 @@ char& cell(RowCells& cells, std::size_t number) { return cells.cell[number - 1];
 
 void throw_on_failure(const fields::FieldStatus& status, std::uint16_t operation) {
   if (!status.ok())
-    throw fields::internal_record_failure(status.code, fields::Place{kDriverSubsystem, operation});
+    throw ends::internal_record_failure(status.code, ends::Place{kDriverSubsystem, operation});
 }
 
 // A minus sign that the editing of a small negative number of minutes left

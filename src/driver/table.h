@@ -32,11 +32,11 @@ extern const std::string_view kHeaderLine;
 
 // Edits the row's numbers into the 80-column work record with
 // "(I4,I3,F6.2,F7.0,F6.2,F7.0,F5.1,F8.3,F8.3,F9.1,F8.1,F8.1,I1)".
-// A field error of the internal record throws fields::RunEnd.
+// A field error of the internal record throws ends::RunEnd.
 void edit_row(const EphemerisRow& row, EditRecord& record);
 
 // Picks the 56 cells and the precision digit out of the work record.
-// A field error of the internal record throws fields::RunEnd.
+// A field error of the internal record throws ends::RunEnd.
 RowCells pick_cells(const EditRecord& record);
 
 // Reworks the cells in place: declination sign and minutes, leading zeros
@@ -47,7 +47,7 @@ void rework_cells(const EphemerisRow& row, std::int32_t& row_count, RowCells& ce
 
 // Lays the reworked cells out into the printed row (cells 16, 25 and 26 are
 // not printed; the columns between the fields are blanks).
-// A field error of the internal record throws fields::RunEnd.
+// A field error of the internal record throws ends::RunEnd.
 void lay_out_row(const RowCells& cells, PrintRecord& out);
 
 // Builds the printed row of one table row: edit_row, pick_cells,

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "driver/table.h"
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 
 namespace mpeph::driver {
 namespace {
@@ -25,9 +25,9 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
   fields::write_fields(out.console, console_format, items);
   const fields::FieldStatus status = fields::write_fields(out.table_unit, file_format, items);
   if (!status.ok()) {
-    const int error_class = status.code == fields::kCannotCreateCode ? fields::kClassDeviceFull
-                                                                     : fields::kClassDataFormat;
-    throw fields::unit_failure(status.code, error_class, out.table_unit.file_name());
+    const int error_class = status.code == units::kCannotCreateCode ? ends::kClassDeviceFull
+                                                                     : ends::kClassDataFormat;
+    throw ends::unit_failure(status.code, error_class, out.table_unit.file_name());
   }
 }
 

@@ -6,20 +6,20 @@
 #include <string_view>
 
 #include "driver/observables.h"
-#include "fields/console.h"
+#include "units/console.h"
 #include "fields/format.h"
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace mpeph::driver {
 
 // The two destinations of every line of the table.
 struct TableOutput {
-  fields::Console& console;
-  fields::OutputUnit& table_unit;
+  units::Console& console;
+  units::OutputUnit& table_unit;
 };
 
 // One line to the console with console_format, then to EPH.OUT with
-// file_format.  A failure of EPH.OUT throws fields::RunEnd with the unit's
+// file_format.  A failure of EPH.OUT throws ends::RunEnd with the unit's
 // report.
 void write_both(const TableOutput& out, const fields::FormatText& console_format,
                 const fields::FormatText& file_format, std::string_view text);

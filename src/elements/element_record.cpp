@@ -5,9 +5,9 @@
 
 #include "astro/constants.h"
 #include "elements/packed_name.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
 #include "fields/format.h"
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 #include "time/calendar.h"
 
 namespace mpeph::elements {
@@ -70,7 +70,7 @@ void read_or_fail(std::string_view record, const fields::FormatText& format,
                   std::span<const fields::InItem> items) {
   const fields::FieldStatus status = fields::read_internal(record, format, items);
   if (!status.ok()) {
-    throw fields::internal_record_failure(status.code, {kElementsSubsystem, kOpReadFields});
+    throw ends::internal_record_failure(status.code, {kElementsSubsystem, kOpReadFields});
   }
 }
 
@@ -140,12 +140,12 @@ bool orbit_in_range(const RawElements& raw, bool open_orbit) {
 
 double mean_motion_of_axis(double a) {
   return astro::kGaussK *
-         fields::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) /
+         checked::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) /
          astro::kDegree;
 }
 
 ElementResult read_element_record(std::string_view record) {
-  fields::clear_float_flags();
+  checked::clear_float_flags();
   std::string line(record.substr(0, kRecordLength));
   line.resize(kRecordLength, ' ');
 
@@ -164,7 +164,7 @@ ElementResult read_element_record(std::string_view record) {
   const double perihelion_jd =
       open_orbit ? epoch_jd - raw.mean_anomaly : epoch_jd - raw.mean_anomaly / raw.mean_motion;
   const time::CalendarDate passage = time::jd_to_calendar(perihelion_jd);
-  fields::check_float_flags({kElementsSubsystem, kOpPerihelionPassage});
+  checked::check_float_flags({kElementsSubsystem, kOpPerihelionPassage});
   if (!orbit_in_range(raw, open_orbit)) return result;
 
   OrbitElements& elements = result.elements;
@@ -180,7 +180,7 @@ ElementResult read_element_record(std::string_view record) {
   elements.perihelion_year = passage.year;
   elements.perihelion_month = passage.month;
   elements.perihelion_day = passage.day;
-  fields::check_float_flags({kElementsSubsystem, kOpPerihelionDistance});
+  checked::check_float_flags({kElementsSubsystem, kOpPerihelionDistance});
   result.outcome = RecordOutcome::accepted;
   return result;
 }

@@ -97,7 +97,7 @@ struct ElementResult {
 // mean-anomaly field and q = the axis field.  T is returned as a calendar date.
 // Returns accepted with the elements, or rejected ("Input wrong") when the
 // epoch month or day, or afterwards an angle, e, a or q is out of range.
-// Throws fields::RunEnd with the error report when a field does not read as a
+// Throws ends::RunEnd with the error report when a field does not read as a
 // number (the internal-record report, e.g. 1236) or when the arithmetic fails
 // before the range tests: a packed mean motion of 0 (2100, or 2136 with M = 0),
 // a named semimajor axis of 0 (2134) or below (2133).

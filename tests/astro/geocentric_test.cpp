@@ -9,8 +9,8 @@
 #include "astro/orientation.h"
 #include "astro/solar.h"
 #include "astro/two_body.h"
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
 #include "tests/astro/near.h"
 
 namespace mpeph::astro {
@@ -114,12 +114,12 @@ TEST(GeocentricPlace, PlaceThatIsNotANumberEndsTheRunInsteadOfLoopingForever) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   OrbitGeometry orbit = geometry(0.0, 0.0, 0.0, 1.0, 0.5, 2447800.5);
   orbit.orientation.p = {nan, 0.0, 0.0};
-  fields::clear_float_flags();
+  checked::clear_float_flags();
   try {
     geocentric_place(2447800.5, orbit, {1.0, 0.0, 0.0});
     ADD_FAILURE() << "no RunEnd";
-  } catch (const fields::RunEnd& end) {
-    EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(fields::EndKind::error_report));
+  } catch (const ends::RunEnd& end) {
+    EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(ends::EndKind::error_report));
   }
 }
 

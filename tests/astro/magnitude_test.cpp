@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
 #include "support/hg_magnitude.h"
 #include "tests/astro/near.h"
 
@@ -62,12 +62,12 @@ TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
   // is 1.9e-7 and phi2 = exp(-1.87 t^1.22) 1.4e-16 at t = tan 85 degrees.
   for (const Case& c : {Case{0.25, 180.0}, Case{0.0, 180.0}, Case{1.0, 180.0}, Case{2.0, 170.0}}) {
     SCOPED_TRACE(c.beta);
-    fields::clear_float_flags();
+    checked::clear_float_flags();
     try {
       phase_term(c.slope, c.beta);
       ADD_FAILURE() << "no RunEnd";
-    } catch (const fields::RunEnd& end) {
-      EXPECT_EQ(end.code, fields::kLogNonPositive);
+    } catch (const ends::RunEnd& end) {
+      EXPECT_EQ(end.code, checked::kLogNonPositive);
     }
   }
 }

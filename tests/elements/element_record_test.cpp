@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string>
 
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 #include "time/calendar.h"
 
 namespace mpeph::elements {
@@ -49,10 +49,10 @@ ElementResult accepted(const std::string& line) {
   return result;
 }
 
-fields::RunEnd run_end_of(const std::string& line) {
+ends::RunEnd run_end_of(const std::string& line) {
   try {
     read_element_record(line);
-  } catch (const fields::RunEnd& end) {
+  } catch (const ends::RunEnd& end) {
     return end;
   }
   ADD_FAILURE() << "no error report for [" << line << "]";
@@ -249,7 +249,7 @@ TEST(ElementRecordLayout, PointInColumn73SelectsThePackedLayout) {
   // A named line carrying further text with a point in column 73 is read as
   // packed: its columns 41-49 ("03.37  7.") hold two points, a field error.
   const std::string long_named = with_columns(kVestaNamed, 67, "      .5 more text");
-  const fields::RunEnd end = run_end_of(long_named);
+  const ends::RunEnd end = run_end_of(long_named);
   EXPECT_EQ(end.code, 1236);
   // Without the point the same line is a valid named line.
   const std::string without_point = with_columns(long_named, 73, "x");
@@ -297,8 +297,8 @@ TEST(ElementRecordOpenOrbits, NamedLayoutFormsNoMeanMotionForAnOpenOrbit) {
 // --- Error reports -------------------------------------------------------------------
 
 TEST(ElementRecordErrors, NonNumericFieldEndsWithTheInternalRecordReport) {
-  const fields::RunEnd end = run_end_of(with_columns(kCeres, 6, " 3.3x"));
-  EXPECT_EQ(end.kind, fields::EndKind::error_report);
+  const ends::RunEnd end = run_end_of(with_columns(kCeres, 6, " 3.3x"));
+  EXPECT_EQ(end.kind, ends::EndKind::error_report);
   EXPECT_EQ(end.code, 1236);
   EXPECT_EQ(end.error_class, 0);
   EXPECT_EQ(end.message, "Operation error in runtime");
@@ -307,8 +307,8 @@ TEST(ElementRecordErrors, NonNumericFieldEndsWithTheInternalRecordReport) {
 
 TEST(ElementRecordErrors, ZeroMeanMotionGivesTheDivisionReportBeforeAnyRangeTest) {
   const std::string zero_n = with_columns(kCeres, 60, "0.000000000");
-  fields::RunEnd end = run_end_of(zero_n);
-  EXPECT_EQ(end.kind, fields::EndKind::error_report);
+  ends::RunEnd end = run_end_of(zero_n);
+  EXPECT_EQ(end.kind, ends::EndKind::error_report);
   EXPECT_EQ(end.code, 2100);  // 287.265 / 0
   EXPECT_EQ(end.error_class, 0);
   // 0 / 0 is the indefinite result; a rejected angle does not come first.

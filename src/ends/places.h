@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 
 namespace mpeph::astro {
 
@@ -49,8 +49,8 @@ inline constexpr std::uint16_t kPhaseLogarithm = 604;
 }  // namespace operation
 
 // The place of an operation of this subsystem.
-constexpr fields::Place astro_place(std::uint16_t operation) {
-  return fields::Place{kAstroSubsystem, operation};
+constexpr ends::Place astro_place(std::uint16_t operation) {
+  return ends::Place{kAstroSubsystem, operation};
 }
 
 }  // namespace mpeph::astro

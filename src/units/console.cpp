@@ -1,8 +1,8 @@
-#include "fields/console.h"
+#include "units/console.h"
 
 #include <array>
 
-namespace mpeph::fields {
+namespace mpeph::units {
 
 namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
@@ -39,7 +39,7 @@ void Console::flush() {
   buffer_.clear();
 }
 
-FieldStatus Console::deliver(std::string_view record) {
+fields::FieldStatus Console::deliver(std::string_view record) {
   const char control = record.empty() ? ' ' : record.front();
   switch (control) {
     case '0': put("\r\n\n"); break;
@@ -52,17 +52,17 @@ FieldStatus Console::deliver(std::string_view record) {
   }
   if (!record.empty()) put(record.substr(1));
   state_ = ConsoleLineState::line_pending;
-  return FieldStatus::success();
+  return fields::FieldStatus::success();
 }
 
-FieldStatus Console::next_record(std::size_t /*max_columns*/, std::string_view& record) {
+fields::FieldStatus Console::next_record(std::size_t /*max_columns*/, std::string_view& record) {
   if (state_ == ConsoleLineState::line_pending) put(kCrLf);
   flush();
   state_ = ConsoleLineState::after_answer;
   answer_.clear();
   int c = reader_.get();
-  if (c == -1) return FieldStatus::end();  // nothing left to read: no echo
-  if (c == -2) return FieldStatus::error(kNoDataCode);
+  if (c == -1) return fields::FieldStatus::end();  // nothing left to read: no echo
+  if (c == -2) return fields::FieldStatus::error(kNoDataCode);
   const bool end_of_input = c == kCtrlZ;
   bool too_long = false;
   while (c >= 0 && c != kLineFeed) {
@@ -78,11 +78,11 @@ FieldStatus Console::next_record(std::size_t /*max_columns*/, std::string_view& 
     c = reader_.get();
   }
   if (!input_is_terminal_) put("\n");
-  if (c == -2) return FieldStatus::error(kNoDataCode);
-  if (end_of_input) return FieldStatus::end();
-  if (too_long) return FieldStatus::error(kAnswerTooLongCode);
+  if (c == -2) return fields::FieldStatus::error(kNoDataCode);
+  if (end_of_input) return fields::FieldStatus::end();
+  if (too_long) return fields::FieldStatus::error(kAnswerTooLongCode);
   record = answer_;
-  return FieldStatus::success();
+  return fields::FieldStatus::success();
 }
 
 void Console::write_text(std::string_view text) {
@@ -103,14 +103,14 @@ void Console::write_stop_text() {
   flush();
 }
 
-void Console::write_report(const RunEnd& end) {
+void Console::write_report(const ends::RunEnd& end) {
   const bool pending = state_ == ConsoleLineState::line_pending;
   put(kCrLf);
   put("? Error: ");
   put(end.message);
   put(kCrLf);
   std::string code_line = "  Error Code";
-  edit_integer(code_line, end.code, kCodeWidth);
+  fields::edit_integer(code_line, end.code, kCodeWidth);
   if (end.error_class != 0) {
     code_line += ", Status ";
     code_line += blank_and_hex(static_cast<unsigned>(end.error_class));
@@ -126,4 +126,4 @@ void Console::write_report(const RunEnd& end) {
   flush();
 }
 
-}  // namespace mpeph::fields
+}  // namespace mpeph::units
