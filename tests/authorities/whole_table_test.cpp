@@ -73,7 +73,7 @@ std::vector<Table> tables() {
       {"ceres_1900_2099", sample("01_ceres"), "1900 01 01.5\n2099 12 31\n99.0\n", 2415021.0, 99.0},
       {"vesta_default", sample("04_vesta_named"), "\n\n", kDefaultFirst, kDefaultStep},
       {"eros_default", sample("06_eros"), "\n\n", kDefaultFirst, kDefaultStep},
-      // Eros's close approach of January 1975 (0.15 AU).
+      // Eros near the Earth in January 1975 (0.174 AU at the closest row).
       {"eros_1975", sample("06_eros"), "1974 10 01\n1975 04 01\n02.5\n", 2442321.5, 2.5},
       {"austin_default", sample("16_austin_parabolic"), "\n\n", kDefaultFirst, kDefaultStep},
       // Through perihelion (April 9.9) and the approach to 0.25 AU in May.
