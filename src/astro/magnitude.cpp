@@ -21,19 +21,19 @@ constexpr std::array<PhaseFunction, 2> kPhaseFunctions = {{{3.33, 0.63}, {1.87, 
 
 double phase_function(const PhaseFunction& function, double half_angle_tangent) {
   const double power =
-      checked::checked_pow(half_angle_tangent, function.b, astro_place(operation::kPhasePower));
-  return checked::checked_exp(-(function.a * power), astro_place(operation::kPhaseExponential));
+      checked::checked_pow(half_angle_tangent, function.b, ends::place::kPhasePower);
+  return checked::checked_exp(-(function.a * power), ends::place::kPhaseExponential);
 }
 
 }  // namespace
 
 double phase_term(double slope, double phase_angle) {
   const double beta = (kPi / kDegreesPerHalfTurn) * phase_angle;
-  const double t = checked::checked_tan(beta / 2.0, astro_place(operation::kPhaseTangent));
+  const double t = checked::checked_tan(beta / 2.0, ends::place::kPhaseTangent);
   const double phi1 = phase_function(kPhaseFunctions[0], t);
   const double phi2 = phase_function(kPhaseFunctions[1], t);
   const double s = (1.0 - slope) * phi1 + phi2 * slope;
-  return -(checked::checked_log10(s, astro_place(operation::kPhaseLogarithm)) * kMagnitudeFactor);
+  return -(checked::checked_log10(s, ends::place::kPhaseLogarithm) * kMagnitudeFactor);
 }
 
 }  // namespace mpeph::astro

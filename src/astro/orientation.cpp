@@ -15,7 +15,7 @@ struct SineCosine {
 };
 
 SineCosine sine_cosine(double radians) {
-  constexpr ends::Place at = astro_place(operation::kOrientationAngles);
+  constexpr ends::Place at = ends::place::kOrientationAngles;
   return {checked::checked_sin(radians, at), checked::checked_cos(radians, at)};
 }
 

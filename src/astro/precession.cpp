@@ -50,7 +50,7 @@ Matrix forward_rotation(double t0, double tau) {
                         kThetaTau3 * tau3) *
                        kRadiansPerArcsecond;
 
-  constexpr ends::Place at = astro_place(operation::kPrecessionAngles);
+  constexpr ends::Place at = ends::place::kPrecessionAngles;
   const double cz = checked::checked_cos(z, at);
   const double sz = checked::checked_sin(z, at);
   const double c0 = checked::checked_cos(zeta, at);

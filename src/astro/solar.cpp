@@ -91,7 +91,7 @@ MoonArguments moon_arguments(double t_1800, double sun_longitude) {
 
 // The Moon's perturbations, with the Sun's uncorrected mean anomaly g.
 Perturbations lunar_perturbations(const MoonArguments& moon, double g) {
-  constexpr ends::Place at = astro_place(operation::kLunarTerms);
+  constexpr ends::Place at = ends::place::kLunarTerms;
   Perturbations s;
   for (const LunarTerm& term : kLunarLongitudeTerms) {
     const double a = (term.d * moon.elongation + term.l * moon.anomaly) + term.g * g;
@@ -118,13 +118,13 @@ std::array<double, kPlanetCount> planet_mean_anomalies(double years) {
                            kGreatInequalityRate * years) +
                           kGreatInequalityPhase;
   jupiter = jupiter + kGreatInequalityAmplitude *
-                          checked::checked_sin(argument, astro_place(operation::kGreatInequality));
+                          checked::checked_sin(argument, ends::place::kGreatInequality);
   return m;
 }
 
 // The long-period terms, 0.001".
 double long_period_terms(double t) {
-  constexpr ends::Place at = astro_place(operation::kLongPeriodTerms);
+  constexpr ends::Place at = ends::place::kLongPeriodTerms;
   double lp = 0.0;
   for (const LongPeriodTerm& term : kLongPeriodTerms) {
     lp = lp + (term.amplitude + term.amplitude_rate * t) *
@@ -143,7 +143,7 @@ struct EllipticTerms {
 };
 
 EllipticTerms elliptic_terms(double t, double g) {
-  constexpr ends::Place at = astro_place(operation::kEllipticTerms);
+  constexpr ends::Place at = ends::place::kEllipticTerms;
   static_assert(kEquationOfCentre.size() == kLogRadiusTerms.size());
   EllipticTerms out;
   out.log_radius = horner(kLogRadiusConstant, t);
@@ -159,7 +159,7 @@ EllipticTerms elliptic_terms(double t, double g) {
 // Adds the planetary perturbations to s, rows in table order.
 void add_planetary_perturbations(const std::array<double, kPlanetCount>& m, double g,
                                  Perturbations& s) {
-  constexpr ends::Place at = astro_place(operation::kPlanetaryTerms);
+  constexpr ends::Place at = ends::place::kPlanetaryTerms;
   for (const PlanetaryTerm& term : kPlanetaryTerms) {
     const double a = term.i * m[static_cast<std::size_t>(term.planet)] + term.j * g;
     const double cos_a = checked::checked_cos(a, at);
@@ -192,12 +192,12 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
 
   const EllipticTerms elliptic = elliptic_terms(time.t, g);
   const double elliptic_radius = checked::checked_pow(kTen, elliptic.log_radius * kLogRadiusUnit,
-                                                     astro_place(operation::kEllipticRadius));
+                                                     ends::place::kEllipticRadius);
   add_planetary_perturbations(planets, g, s);
 
   SolarCoordinatesOfDate out;
   out.radius = checked::checked_pow(kTen, s.log_radius * kLogRadiusUnit,
-                                   astro_place(operation::kRadiusVector)) *
+                                   ends::place::kRadiusVector) *
                elliptic_radius;
   out.longitude = sun_longitude + ((s.longitude + lp) + elliptic.centre) / kMasPerRadian;
   out.latitude = s.latitude / kMasPerRadian;
@@ -206,7 +206,7 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
 }
 
 Vector3 solar_position(double jd) {
-  constexpr ends::Place at = astro_place(operation::kSolarRectangular);
+  constexpr ends::Place at = ends::place::kSolarRectangular;
   const SolarCoordinatesOfDate sun = solar_coordinates_of_date(jd);
   const double cos_b = checked::checked_cos(sun.latitude, at);
   const double sin_b = checked::checked_sin(sun.latitude, at);

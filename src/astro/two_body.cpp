@@ -71,7 +71,7 @@ struct PlaneCoordinates {
 };
 
 [[noreturn]] void fail_orbit() {
-  constexpr ends::Place at = astro_place(operation::kOrbitSolution);
+  constexpr ends::Place at = ends::place::kOrbitSolution;
   // An earlier plain arithmetic failure is the one reported.
   checked::check_float_flags(at);
   throw ends::RunEnd{ends::EndKind::orbit_failure, 0, 0, {}, at};
@@ -83,12 +83,12 @@ Derived derive(double q, double e, double dt, double k) {
   if (d.u != 0.0) {
     d.a = 1.0 / d.u;
     d.n = k / checked::checked_pow(std::fabs(d.a), kMeanMotionExponent,
-                                  astro_place(operation::kMeanMotion));
+                                  ends::place::kMeanMotion);
   }
-  d.w0 = k * checked::checked_sqrt(kHalf / (q * q * q), astro_place(operation::kParabolicMotion));
+  d.w0 = k * checked::checked_sqrt(kHalf / (q * q * q), ends::place::kParabolicMotion);
   d.m = d.n * dt;
   d.c0 = dt * d.w0;
-  constexpr ends::Place at = astro_place(operation::kSeriesFactors);
+  constexpr ends::Place at = ends::place::kSeriesFactors;
   d.g1 = checked::checked_sqrt((1.0 + kNine * e) / kTen, at);
   d.alpha = (kFive * (1.0 - e)) / (1.0 + kNine * e);
   d.g2 = checked::checked_sqrt((kFive * (1.0 + e)) / (1.0 + kNine * e), at);
@@ -103,12 +103,12 @@ std::optional<double> kepler_newton(double m, double e) {
   for (int correction = 1; correction <= kKeplerCorrections; ++correction) {
     double next = 0.0;
     if (e <= 1.0) {
-      constexpr ends::Place at = astro_place(operation::kKeplerEllipse);
+      constexpr ends::Place at = ends::place::kKeplerEllipse;
       next = anomaly + (m - (anomaly - e * checked::checked_sin(anomaly, at))) /
                            (1.0 - e * checked::checked_cos(anomaly, at));
     } else {
       if (std::fabs(anomaly) > checked::kExpArgumentLimit) return std::nullopt;
-      const double x = checked::checked_exp(anomaly, astro_place(operation::kKeplerHyperbola));
+      const double x = checked::checked_exp(anomaly, ends::place::kKeplerHyperbola);
       next = anomaly +
              (m - ((e * (x - 1.0 / x)) * kHalf - anomaly)) / ((e * (x + 1.0 / x)) * kHalf - 1.0);
     }
@@ -128,7 +128,7 @@ struct EllipticEquation {
   double e = 0.0;
   double m = 0.0;
   EquationValue operator()(double anomaly) const {
-    constexpr ends::Place at = astro_place(operation::kSafeguardedKepler);
+    constexpr ends::Place at = ends::place::kSafeguardedKepler;
     return {(anomaly - e * checked::checked_sin(anomaly, at)) - m,
             1.0 - e * checked::checked_cos(anomaly, at)};
   }
@@ -140,7 +140,7 @@ struct HyperbolicEquation {
   double e = 0.0;
   double m = 0.0;
   EquationValue operator()(double h) const {
-    const double x = checked::checked_exp(h, astro_place(operation::kSafeguardedKepler));
+    const double x = checked::checked_exp(h, ends::place::kSafeguardedKepler);
     const double sinh_h = (x - 1.0 / x) * kHalf;
     const double cosh_h = (x + 1.0 / x) * kHalf;
     return {sinh_h - (h + m) / e, cosh_h - 1.0 / e};
@@ -185,7 +185,7 @@ std::optional<double> bracketed_root(const Equation& equation, double lo, double
 
 // asinh x for x >= 0 through the common logarithm.
 double inverse_sinh(double x) {
-  constexpr ends::Place at = astro_place(operation::kSafeguardedKepler);
+  constexpr ends::Place at = ends::place::kSafeguardedKepler;
   if (x > kLargeSinh) return (checked::checked_log10(x, at) + kLog10Of2) / kLog10OfE;
   return checked::checked_log10(x + checked::checked_sqrt(x * x + 1.0, at), at) / kLog10OfE;
 }
@@ -226,13 +226,13 @@ double solve_kepler(double m, double e) {
 PlaneCoordinates conic_position(const Derived& d, double e, Kind kind, double anomaly) {
   if (d.n == 0.0) fail_orbit();
   const double b =
-      d.a * checked::checked_sqrt(std::fabs(1.0 - e * e), astro_place(operation::kPlaneEllipse));
+      d.a * checked::checked_sqrt(std::fabs(1.0 - e * e), ends::place::kPlaneEllipse);
   if (kind == Kind::elliptic) {
-    constexpr ends::Place at = astro_place(operation::kPlaneEllipse);
+    constexpr ends::Place at = ends::place::kPlaneEllipse;
     return {d.a * (checked::checked_cos(anomaly, at) - e),
             std::fabs(b) * checked::checked_sin(anomaly, at)};
   }
-  const double x = checked::checked_exp(anomaly, astro_place(operation::kPlaneHyperbola));
+  const double x = checked::checked_exp(anomaly, ends::place::kPlaneHyperbola);
   const double cosh_h = (x + 1.0 / x) * kHalf;
   const double sinh_h = (x - 1.0 / x) * kHalf;
   return {d.a * (cosh_h - e), std::fabs(b) * sinh_h};

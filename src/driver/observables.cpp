@@ -9,26 +9,11 @@
 #include "astro/magnitude.h"
 #include "astro/solar.h"
 #include "checked/checked_math.h"
+#include "ends/places.h"
 
 namespace mpeph::driver {
 namespace {
 
-// Places of the operations of this file in the error report, numbered from
-// 0x41 so that they read as "0041"... in the report's place line.
-enum Operation : std::uint16_t {
-  kOpSunDistance = 0x41,
-  kOpElongationRoot,
-  kOpElongationAngle,
-  kOpPhaseRoot,
-  kOpPhaseAngle,
-  kOpLogDelta,
-  kOpLogR,
-  kOpSplit,
-  kOpHours,
-  kOpRowFlags,
-};
-
-constexpr ends::Place at(Operation op) { return ends::Place{kDriverSubsystem, op}; }
 
 inline constexpr double kMinutesPerUnit = 60.0;
 inline constexpr double kMagnitudePerDecade = 5.0;  // 5 log10 of a distance
@@ -74,11 +59,11 @@ struct Angles {
 // `near_b` and `far`, by the cosine rule, in degrees.  The absolute value
 // under the root keeps a cosine that rounding put just beyond +-1 from
 // failing.
-double angle_by_cosine_rule(double near_a, double near_b, double far, Operation root,
-                            Operation angle) {
+double angle_by_cosine_rule(double near_a, double near_b, double far, ends::Place root,
+                            ends::Place angle) {
   const double c = ((near_a * near_a + near_b * near_b) - far * far) / ((2.0 * near_a) * near_b);
-  const double s = checked::checked_sqrt(std::fabs(1.0 - c * c), at(root));
-  return checked::checked_atan2(s, c, at(angle)) / astro::kDegree;
+  const double s = checked::checked_sqrt(std::fabs(1.0 - c * c), root);
+  return checked::checked_atan2(s, c, angle) / astro::kDegree;
 }
 
 // Elongation (Sun-Earth-object) and phase angle (Sun-object-Earth) from the
@@ -86,8 +71,8 @@ double angle_by_cosine_rule(double near_a, double near_b, double far, Operation 
 Angles triangle_angles(double sun_distance, double delta, double r) {
   Angles a;
   a.elongation =
-      angle_by_cosine_rule(sun_distance, delta, r, kOpElongationRoot, kOpElongationAngle);
-  a.phase_angle = angle_by_cosine_rule(delta, r, sun_distance, kOpPhaseRoot, kOpPhaseAngle);
+      angle_by_cosine_rule(sun_distance, delta, r, ends::place::kElongationRoot, ends::place::kElongationAngle);
+  a.phase_angle = angle_by_cosine_rule(delta, r, sun_distance, ends::place::kPhaseRoot, ends::place::kPhaseAngle);
   return a;
 }
 
@@ -95,8 +80,8 @@ Angles triangle_angles(double sun_distance, double delta, double r) {
 double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
                         double phase_angle) {
   const double term = astro::phase_term(slope, phase_angle);
-  double v = kMagnitudePerDecade * checked::checked_log10(delta, at(kOpLogDelta)) +
-             kMagnitudePerDecade * checked::checked_log10(r, at(kOpLogR));
+  double v = kMagnitudePerDecade * checked::checked_log10(delta, ends::place::kLogDelta) +
+             kMagnitudePerDecade * checked::checked_log10(r, ends::place::kLogR);
   v = v + abs_magnitude;
   v = v + term;
   return v;
@@ -126,7 +111,7 @@ Declination carried_declination(const SexagesimalParts& dec) {
 // Hours and minutes of time with their carries and the precision that the
 // (carried) whole degrees of declination call for.
 RightAscension carried_right_ascension(const SexagesimalParts& ra, double abs_dec_degrees) {
-  RightAscension a{checked::checked_trunc_int32(ra.whole, at(kOpHours)), ra.remainder,
+  RightAscension a{checked::checked_trunc_int32(ra.whole, ends::place::kWholeHours), ra.remainder,
                    kPrecisionHundredths};
   if (a.minutes > kTimeMinutesCarry) {
     a.hours = a.hours + 1;
@@ -198,7 +183,7 @@ void move_past_month_end(EphemerisRow& row) {
 
 SexagesimalParts sexagesimal_split(double x) {
   SexagesimalParts parts;
-  parts.whole = static_cast<double>(checked::checked_trunc_int32(x, at(kOpSplit)));
+  parts.whole = static_cast<double>(checked::checked_trunc_int32(x, ends::place::kSexagesimalSplit));
   parts.remainder = (x - parts.whole) * kMinutesPerUnit;
   return parts;
 }
@@ -207,7 +192,7 @@ EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const a
                                     const time::CalendarDate& date, double abs_magnitude,
                                     double slope) {
   const double sun_distance =
-      checked::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, at(kOpSunDistance));
+      checked::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, ends::place::kSunDistance);
   const Angles angles = triangle_angles(sun_distance, place.delta, place.r);
 
   EphemerisRow row;
@@ -232,7 +217,7 @@ EphemerisRow compute_observables(double jd, const elements::OrbitElements& eleme
   const time::CalendarDate date = time::jd_to_calendar(jd);
   const EphemerisRow row =
       observables_from_place(place, sun, date, elements.abs_magnitude, elements.slope);
-  checked::check_float_flags(at(kOpRowFlags));
+  checked::check_float_flags(ends::place::kRowFlags);
   return row;
 }
 

@@ -17,6 +17,7 @@
 #include "checked/checked_math.h"
 #include "units/console.h"
 #include "fields/format.h"
+#include "ends/places.h"
 #include "ends/run_end.h"
 
 namespace mpeph::driver {
@@ -33,7 +34,6 @@ constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
 constexpr std::size_t kElementRecordLength = 94;
-constexpr ends::Place kPlaceOrbitGeometry{1, 1};
 constexpr mode_t kCreateMode = 0666;
 
 // The run was asked to end by a signal.
@@ -126,7 +126,7 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   const astro::OrbitGeometry geometry = astro::orbit_geometry(
       e.arg_perihelion, e.node, e.inclination, e.perihelion_distance, e.eccentricity,
       e.perihelion_year, e.perihelion_month, e.perihelion_day);
-  checked::check_float_flags(kPlaceOrbitGeometry);
+  checked::check_float_flags(ends::place::kOrbitGeometry);
   return geometry;
 }
 

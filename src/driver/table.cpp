@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fields/format.h"
+#include "ends/places.h"
 #include "ends/run_end.h"
 
 namespace mpeph::driver {
@@ -14,10 +15,6 @@ const std::string_view kHeaderLine =
     "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  ";
 
 namespace {
-
-// Places of the internal records of this file in the error report.
-inline constexpr std::uint16_t kOpEditRecord = 0x51;
-inline constexpr std::uint16_t kOpPickCells = 0x52;
 
 // Cell numbers (1 to 56) of the characters the rework looks at.
 enum Cell : std::size_t {
@@ -77,9 +74,9 @@ constexpr char kOverflowMark = '*';
 
 char& cell(RowCells& cells, std::size_t number) { return cells.cell[number - 1]; }
 
-void throw_on_failure(const fields::FieldStatus& status, std::uint16_t operation) {
+void throw_on_failure(const fields::FieldStatus& status, ends::Place at) {
   if (!status.ok())
-    throw ends::internal_record_failure(status.code, ends::Place{kDriverSubsystem, operation});
+    throw ends::internal_record_failure(status.code, at);
 }
 
 // A minus sign that the editing of a small negative number of minutes left
@@ -149,7 +146,7 @@ void edit_row(const EphemerisRow& row, EditRecord& record) {
        OutItem::of(row.elongation), OutItem::of(row.phase_angle), OutItem::of(row.magnitude),
        OutItem::of(row.ra_precision)});
   throw_on_failure(fields::write_internal(std::span<char>(record), kEditFormat, items),
-                   kOpEditRecord);
+                   ends::place::kEditRecord);
 }
 
 RowCells pick_cells(const EditRecord& record) {
@@ -163,7 +160,7 @@ RowCells pick_cells(const EditRecord& record) {
   // The precision digit: the item that follows the cells, where they end.
   const std::array<fields::InItem, 1> items = {fields::InItem::of(cells.ra_precision)};
   const std::string_view rest(record.data() + kColumns.end, record.size() - kColumns.end);
-  throw_on_failure(fields::read_internal(rest, kPrecisionFormat, items), kOpPickCells);
+  throw_on_failure(fields::read_internal(rest, kPrecisionFormat, items), ends::place::kPickCells);
   return cells;
 }
 
