@@ -18,6 +18,7 @@
 #include "driver/table_output.h"
 #include "elements/element_record.h"
 #include "units/console.h"
+#include "fields/field_digits.h"
 #include "fields/format.h"
 #include "units/units.h"
 

@@ -12,7 +12,6 @@ namespace mpeph::astro {
 namespace {
 
 constexpr double kLightTimeTolerance = 1e-6;  // days
-constexpr double kDegreesPerHalfTurn = 180.0;
 constexpr double kDegreesPerHour = 15.0;
 
 }  // namespace
@@ -60,8 +59,8 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
   constexpr ends::Place at = ends::place::kDeclination;
   const double delta_dec =
       checked::checked_atan2(g.z, checked::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
-  place.ra_hours = alpha / ((kPi / kDegreesPerHalfTurn) * kDegreesPerHour);
-  place.dec_degrees = delta_dec / (kPi / kDegreesPerHalfTurn);
+  place.ra_hours = alpha / (kDegree * kDegreesPerHour);
+  place.dec_degrees = delta_dec / kDegree;
   return place;
 }
 

@@ -9,7 +9,6 @@
 namespace mpeph::astro {
 namespace {
 
-constexpr double kDegreesPerHalfTurn = 180.0;
 constexpr double kMagnitudeFactor = 2.5;
 
 // The two phase functions exp(-(A tan(beta/2)^B)).
@@ -28,7 +27,7 @@ double phase_function(const PhaseFunction& function, double half_angle_tangent) 
 }  // namespace
 
 double phase_term(double slope, double phase_angle) {
-  const double beta = (kPi / kDegreesPerHalfTurn) * phase_angle;
+  const double beta = kDegree * phase_angle;
   const double t = checked::checked_tan(beta / 2.0, ends::place::kPhaseTangent);
   const double phi1 = phase_function(kPhaseFunctions[0], t);
   const double phi2 = phase_function(kPhaseFunctions[1], t);

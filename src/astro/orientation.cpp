@@ -7,8 +7,6 @@
 namespace mpeph::astro {
 namespace {
 
-constexpr double kDegreesPerHalfTurn = 180.0;
-
 struct SineCosine {
   double sin = 0.0;
   double cos = 0.0;
@@ -22,11 +20,10 @@ SineCosine sine_cosine(double radians) {
 }  // namespace
 
 OrbitOrientation orbit_orientation_vectors(double arg_perihelion, double node, double inclination) {
-  const double k = kPi / kDegreesPerHalfTurn;
-  const SineCosine eps = sine_cosine(k * kObliquity1950Degrees);
-  const SineCosine w = sine_cosine(arg_perihelion * k);
-  const SineCosine n = sine_cosine(node * k);
-  const SineCosine i = sine_cosine(inclination * k);
+  const SineCosine eps = sine_cosine(kDegree * kObliquity1950Degrees);
+  const SineCosine w = sine_cosine(arg_perihelion * kDegree);
+  const SineCosine n = sine_cosine(node * kDegree);
+  const SineCosine i = sine_cosine(inclination * kDegree);
 
   const double a = w.sin * n.sin;
   const double b = w.sin * n.cos;

@@ -1,6 +1,5 @@
 #include "driver/observables.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -9,19 +8,13 @@
 #include "astro/magnitude.h"
 #include "astro/solar.h"
 #include "checked/checked_math.h"
+#include "driver/row_format.h"
 #include "ends/places.h"
 
 namespace mpeph::driver {
 namespace {
 
-
 inline constexpr double kMinutesPerUnit = 60.0;
-inline constexpr double kMagnitudePerDecade = 5.0;  // 5 log10 of a distance
-
-// Minutes above these would print as 60.00 (time, two decimals) or 60.0
-// (arc, one decimal) and are carried into the next unit instead.
-inline constexpr double kTimeMinutesCarry = 59.995;
-inline constexpr double kArcMinutesCarry = 59.95;
 
 // Near the pole right ascension is shown less finely: whole minutes from
 // 85 degrees, tenths from 70.  The added half of the last shown digit turns
@@ -35,20 +28,6 @@ inline constexpr std::int32_t kPrecisionTenths = 1;
 inline constexpr std::int32_t kPrecisionWholeMinutes = 2;
 
 inline constexpr std::int32_t kHoursPerDay = 24;
-
-// A day prints to two decimals: above these it would print as the day after
-// the month's last day.
-inline constexpr double kPastLongMonth = 31.995;
-inline constexpr double kPastShortMonth = 30.995;
-inline constexpr double kPastLeapFebruary = 29.995;
-inline constexpr double kPastFebruary = 28.995;
-inline constexpr std::int32_t kFebruary = 2;
-inline constexpr std::int32_t kMarch = 3;
-inline constexpr std::int32_t kDecember = 12;
-inline constexpr double kLongMonthDays = 31.0;
-inline constexpr double kShortMonthDays = 30.0;
-inline constexpr double kLeapFebruaryDays = 29.0;
-inline constexpr double kFebruaryDays = 28.0;
 
 struct Angles {
   double elongation = 0.0;
@@ -76,12 +55,13 @@ Angles triangle_angles(double sun_distance, double delta, double r) {
   return a;
 }
 
-// V = 5 log10(delta) + 5 log10(r), then + H, then + the phase term.
+// V = 5 log10(delta) + 5 log10(r), then + H, then + the phase term: the
+// magnitude of the IAU (H, G) system (Bowell et al. 1989).
 double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
                         double phase_angle) {
   const double term = astro::phase_term(slope, phase_angle);
-  double v = kMagnitudePerDecade * checked::checked_log10(delta, ends::place::kLogDelta) +
-             kMagnitudePerDecade * checked::checked_log10(r, ends::place::kLogR);
+  double v = 5.0 * checked::checked_log10(delta, ends::place::kLogDelta) +
+             5.0 * checked::checked_log10(r, ends::place::kLogR);
   v = v + abs_magnitude;
   v = v + term;
   return v;
@@ -148,34 +128,24 @@ void set_place_fields(double ra_hours, double dec_degrees, EphemerisRow& row) {
   row.dec_minutes = sign * d.minutes;
 }
 
-// April, June, September, November.
-inline constexpr auto kThirtyDayMonths = std::to_array<std::int32_t>({4, 6, 9, 11});
-
-bool is_thirty_day_month(std::int32_t month) {
-  return std::find(kThirtyDayMonths.begin(), kThirtyDayMonths.end(), month) !=
-         kThirtyDayMonths.end();
-}
-
 // Moves a day that would print as the day after its month's last day into
-// the next month.  At most one move, at most once.
+// the next month (the limits: day_past_month_end, from the row's day field).
+// At most one move, at most once.
 void move_past_month_end(EphemerisRow& row) {
-  if (row.day > kPastLongMonth) {
+  constexpr double kLongestMonth = 31.0;
+  if (row.day > day_past_month_end(kLongestMonth)) {
     row.month = row.month + 1;
-    row.day = row.day - kLongMonthDays;
-    if (row.month == kDecember + 1) {
+    row.day = row.day - kLongestMonth;
+    if (row.month > time::kMonthsPerYear) {
       row.year = row.year + 1;
       row.month = 1;
     }
-  } else if (row.month == kFebruary) {
-    const bool leap = time::is_leap_year(row.year);
-    const double past_end = leap ? kPastLeapFebruary : kPastFebruary;
-    if (row.day > past_end) {
-      row.month = kMarch;
-      row.day = row.day - (leap ? kLeapFebruaryDays : kFebruaryDays);
-    }
-  } else if (is_thirty_day_month(row.month) && row.day > kPastShortMonth) {
+    return;
+  }
+  const auto days = static_cast<double>(time::days_in_month(row.year, row.month));
+  if (days < kLongestMonth && row.day > day_past_month_end(days)) {
     row.month = row.month + 1;
-    row.day = row.day - kShortMonthDays;
+    row.day = row.day - days;
   }
 }
 

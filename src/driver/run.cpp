@@ -25,7 +25,6 @@ namespace mpeph::driver {
 namespace {
 
 using ends::EndKind;
-using fields::FormatText;
 using fields::InItem;
 using ends::RunEnd;
 
@@ -41,18 +40,10 @@ struct Interrupted {
   int signal_number = 0;
 };
 
-const FormatText& element_line_format() {
-  static const FormatText format(" (A94)\r");
-  return format;
-}
-const FormatText& console_name_format() {
-  static const FormatText format(" (1X,A9)\r");
-  return format;
-}
-const FormatText& file_name_format() {
-  static const FormatText format(" (A9)\r");
-  return format;
-}
+// The element line as it is read, and the object's name line of the table.
+constexpr fields::FormatLiteral kElementLineFormat{" (A94)\r"};
+constexpr fields::FormatLiteral kConsoleNameFormat{" (1X,A9)\r"};
+constexpr fields::FormatLiteral kFileNameFormat{" (A9)\r"};
 
 // An open file descriptor, closed when it goes.
 class FileHandle {
@@ -111,7 +102,7 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
   record.assign(kElementRecordLength, ' ');
   const std::array<InItem, 1> items = {InItem::of(record)};
   const fields::FieldStatus status =
-      fields::read_fields(run.elements_unit, element_line_format(), items);
+      fields::read_fields(run.elements_unit, fields::format_of<kElementLineFormat>(), items);
   if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
   if (!status.ok()) {
     const int error_class =
@@ -161,7 +152,7 @@ int run_table(const OpenRun& run) {
   stop_if_interrupted(run);
   if (!span) throw ends::plain_end(EndKind::input_wrong);
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
-  write_both(table_output(run), console_name_format(), file_name_format(),
+  write_both(table_output(run), fields::format_of<kConsoleNameFormat>(), fields::format_of<kFileNameFormat>(),
              element.elements.name);
   write_table_line(table_output(run), kHeaderLine);
   write_rows(run, *span, element.elements, geometry);

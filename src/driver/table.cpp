@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "driver/row_format.h"
 #include "fields/format.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
@@ -136,8 +137,6 @@ void mark_overflows(const EphemerisRow& row, RowCells& cells) {
 }  // namespace
 
 void edit_row(const EphemerisRow& row, EditRecord& record) {
-  static const fields::FormatText kEditFormat(
-      "(I4,I3,F6.2,F7.0,F6.2,F7.0,F5.1,F8.3,F8.3,F9.1,F8.1,       F8.1,I1)");
   using fields::OutItem;
   const auto items = std::to_array<OutItem>(
       {OutItem::of(row.year), OutItem::of(row.month), OutItem::of(row.day),
@@ -145,22 +144,19 @@ void edit_row(const EphemerisRow& row, EditRecord& record) {
        OutItem::of(row.dec_minutes), OutItem::of(row.delta), OutItem::of(row.r),
        OutItem::of(row.elongation), OutItem::of(row.phase_angle), OutItem::of(row.magnitude),
        OutItem::of(row.ra_precision)});
-  throw_on_failure(fields::write_internal(std::span<char>(record), kEditFormat, items),
+  throw_on_failure(fields::write_internal(std::span<char>(record), fields::format_of<kRowEditFormat>(), items),
                    ends::place::kEditRecord);
 }
 
 RowCells pick_cells(const EditRecord& record) {
-  static const fields::FormatText kCellFormat(
-      "(10A1,3A1,4X,3A1,1X,5A1,3X,4A1,A1,4A1,2X,6A1,2X,6A1,4X,5A1,3X,5A1,4X,4A1,I1)");
   static const fields::CharacterColumns kColumns =
-      fields::character_columns(kCellFormat, kCellCount, kEditColumns);
-  static const fields::FormatText kPrecisionFormat("(I1)");
+      fields::character_columns(fields::format_of<kRowCellFormat>(), kCellCount, kEditColumns);
   RowCells cells;
   for (std::size_t i = 0; i < kCellCount; ++i) cells.cell[i] = record[kColumns.column[i]];
   // The precision digit: the item that follows the cells, where they end.
   const std::array<fields::InItem, 1> items = {fields::InItem::of(cells.ra_precision)};
   const std::string_view rest(record.data() + kColumns.end, record.size() - kColumns.end);
-  throw_on_failure(fields::read_internal(rest, kPrecisionFormat, items), ends::place::kPickCells);
+  throw_on_failure(fields::read_internal(rest, fields::format_of<kPrecisionFormat>(), items), ends::place::kPickCells);
   return cells;
 }
 
@@ -177,10 +173,8 @@ void rework_cells(const EphemerisRow& row, std::int32_t& row_count, RowCells& ce
 }
 
 void lay_out_row(const RowCells& cells, PrintRecord& out) {
-  static const fields::FormatText kPrintFormat(
-      "(10A1,3A1,1X,2A1,1X,5A1,3X,3A1,1X,4A1,3X,6A1,3X,6A1,3X,5A1,3X,5A1,4X,4A1)");
   static const fields::CharacterColumns kColumns =
-      fields::character_columns(kPrintFormat, kPrintedCellCount, kPrintColumns);
+      fields::character_columns(fields::format_of<kRowPrintFormat>(), kPrintedCellCount, kPrintColumns);
   // The columns that the format skips, and those after its last item, are blanks.
   out.fill(kBlank);
   for (std::size_t i = 0; i < kPrintedCellCount; ++i)

@@ -32,8 +32,6 @@ constexpr std::int32_t kEpochYearBase = 1900;
 constexpr double kMeanMotionExponent = -(3.0 / 2.0);
 
 // Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
-constexpr std::int32_t kFirstMonth = 1;
-constexpr std::int32_t kLastMonth = 12;
 constexpr double kFirstDay = 1.0;
 constexpr double kDayLimit = 32.0;
 constexpr double kAngleLimit = 360.0;
@@ -113,7 +111,7 @@ RawElements read_named_layout(std::string_view record) {
 }
 
 bool epoch_in_range(const RawElements& raw) {
-  if (raw.epoch_month < kFirstMonth || raw.epoch_month > kLastMonth) return false;
+  if (raw.epoch_month < 1 || raw.epoch_month > time::kMonthsPerYear) return false;
   return raw.epoch_day >= kFirstDay && raw.epoch_day < kDayLimit;
 }
 

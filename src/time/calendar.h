@@ -6,6 +6,8 @@
 
 namespace mpeph::time {
 
+inline constexpr std::int32_t kMonthsPerYear = 12;
+
 struct CalendarDate {
   std::int32_t year = 0;   // astronomical numbering (year 0 is 1 B.C.)
   std::int32_t month = 0;  // 1 to 12
@@ -40,5 +42,9 @@ CalendarDate jd_to_calendar(double jd);
 // year, century years only when divisible by 400) from 1583 on, the Julian
 // rule (every fourth year) before.
 bool is_leap_year(std::int32_t year);
+
+// The days of `month` (1 to 12) of `year`, February by is_leap_year; 31 for a
+// month outside 1 to 12.
+std::int32_t days_in_month(std::int32_t year, std::int32_t month);
 
 }  // namespace mpeph::time
