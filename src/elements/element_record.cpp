@@ -28,9 +28,6 @@ constexpr char kPackedLayoutMark = '.';  // the point of the packed semimajor ax
 constexpr double kDefaultSlope = 0.25;  // G of the named layout
 constexpr std::int32_t kEpochYearBase = 1900;
 
-// n = k a^(-3/2) / degree, in degrees per day.
-constexpr double kMeanMotionExponent = -(3.0 / 2.0);
-
 // Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
 constexpr double kFirstDay = 1.0;
 constexpr double kDayLimit = 32.0;
@@ -130,9 +127,10 @@ bool orbit_in_range(const RawElements& raw, bool open_orbit) {
 
 }  // namespace
 
+// Kepler's third law for a body of negligible mass: n = k a^(-3/2) radians
+// per day, turned into degrees.
 double mean_motion_of_axis(double a) {
-  return astro::kGaussK *
-         checked::checked_pow(a, kMeanMotionExponent, ends::place::kAxisMeanMotion) /
+  return astro::kGaussK * checked::checked_pow(a, -1.5, ends::place::kAxisMeanMotion) /
          astro::kDegree;
 }
 
