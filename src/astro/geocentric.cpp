@@ -16,15 +16,15 @@ constexpr double kDegreesPerHour = 15.0;
 
 }  // namespace
 
-OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclination, double q,
-                             double e, std::int32_t perihelion_year, std::int32_t perihelion_month,
-                             double perihelion_day) {
-  OrbitGeometry orbit;
-  orbit.perihelion_jd = time::calendar_to_jd(perihelion_year, perihelion_month, perihelion_day);
-  orbit.orientation = orbit_orientation_vectors(arg_perihelion, node, inclination);
-  orbit.q = q;
-  orbit.e = e;
-  return orbit;
+OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit) {
+  OrbitGeometry geometry;
+  geometry.perihelion_jd = time::calendar_to_jd(orbit.perihelion.year, orbit.perihelion.month,
+                                                orbit.perihelion.day);
+  geometry.orientation =
+      orbit_orientation_vectors(orbit.arg_perihelion, orbit.node, orbit.inclination);
+  geometry.q = orbit.q;
+  geometry.e = orbit.e;
+  return geometry;
 }
 
 GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun) {

@@ -1,5 +1,7 @@
 #include "driver/table.h"
 
+#include "driver/table_steps.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -64,8 +66,6 @@ inline constexpr auto kPrintedCells = printed_cells();
 inline constexpr double kDistanceOverflow = 100.0;
 inline constexpr double kMagnitudeOverflowLow = -10.0;
 inline constexpr double kMagnitudeOverflowHigh = 100.0;
-
-inline constexpr std::int32_t kFullRowCount = 1;
 
 constexpr char kBlank = ' ';
 constexpr char kZero = '0';
@@ -160,13 +160,12 @@ RowCells pick_cells(const EditRecord& record) {
   return cells;
 }
 
-void rework_cells(const EphemerisRow& row, std::int32_t& row_count, RowCells& cells) {
+void rework_cells(const EphemerisRow& row, RowForm form, RowCells& cells) {
   const bool minus = take_declination_minus(cells);
   fill_leading_zeros(cells);
   blank_ra_decimals(cells);
   if (minus) cell(cells, kDecSign) = kMinus;
-  if (row_count != kFullRowCount) {
-    row_count = 0;
+  if (form == RowForm::place_only) {
     for (std::size_t n = kDeltaFirst; n <= kCellCount; ++n) cell(cells, n) = kBlank;
   }
   mark_overflows(row, cells);
@@ -181,11 +180,11 @@ void lay_out_row(const RowCells& cells, PrintRecord& out) {
     out[kColumns.column[i]] = cells.cell[kPrintedCells[i] - 1];
 }
 
-void make_print_record(const EphemerisRow& row, std::int32_t& row_count, PrintRecord& out) {
+void make_print_record(const EphemerisRow& row, RowForm form, PrintRecord& out) {
   EditRecord record{};
   edit_row(row, record);
   RowCells cells = pick_cells(record);
-  rework_cells(row, row_count, cells);
+  rework_cells(row, form, cells);
   lay_out_row(cells, out);
 }
 

@@ -30,9 +30,9 @@ void write_table_line(const TableOutput& out, std::string_view text) {
   write_both(out, fields::format_of<kConsoleLineFormat>(), fields::format_of<kFileLineFormat>(), text);
 }
 
-void write_table_row(const TableOutput& out, const EphemerisRow& row, std::int32_t& row_count) {
+void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form) {
   PrintRecord line{};
-  make_print_record(row, row_count, line);
+  make_print_record(row, form, line);
   write_table_line(out, std::string_view(line.data(), line.size()));
 }
 

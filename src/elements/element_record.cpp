@@ -127,6 +127,12 @@ bool orbit_in_range(const RawElements& raw, bool open_orbit) {
 
 }  // namespace
 
+astro::PerihelionOrbit perihelion_orbit(const OrbitElements& e) {
+  return astro::PerihelionOrbit{e.arg_perihelion, e.node, e.inclination, e.perihelion_distance,
+                                e.eccentricity,
+                                {e.perihelion_year, e.perihelion_month, e.perihelion_day}};
+}
+
 // Kepler's third law for a body of negligible mass: n = k a^(-3/2) radians
 // per day, turned into degrees.
 double mean_motion_of_axis(double a) {

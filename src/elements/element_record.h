@@ -64,6 +64,8 @@
 #include <string>
 #include <string_view>
 
+#include "astro/geocentric.h"
+
 namespace mpeph::elements {
 
 // The element set of the run's object.
@@ -103,6 +105,10 @@ struct ElementResult {
 // a named semimajor axis of 0 (2134) or below (2133).
 // A numeric step: it clears the floating-point flags at its start.
 ElementResult read_element_record(std::string_view record);
+
+// The element set's orbit in the terms of its perihelion, for
+// astro::orbit_geometry.
+astro::PerihelionOrbit perihelion_orbit(const OrbitElements& elements);
 
 // The mean daily motion (degrees per day) that the named layout forms from
 // its semimajor axis a (AU) by Kepler's third law.  An a of 0 or less ends the

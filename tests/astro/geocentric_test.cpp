@@ -124,7 +124,7 @@ TEST(GeocentricPlace, PlaceThatIsNotANumberEndsTheRunInsteadOfLoopingForever) {
 }
 
 TEST(OrbitGeometry, PerihelionDateAndOrientationOfTheElementSet) {
-  const OrbitGeometry orbit = orbit_geometry(0.0, 0.0, 0.0, 2.5, 0.1, 1989, 10, 1.0);
+  const OrbitGeometry orbit = orbit_geometry({0.0, 0.0, 0.0, 2.5, 0.1, {1989, 10, 1.0}});
   EXPECT_EQ(orbit.perihelion_jd, 2447800.5);
   EXPECT_TRUE(near(orbit.orientation.p, {1.0, 0.0, 0.0}, 5e-10));
   EXPECT_TRUE(near(orbit.orientation.q, {0.0, 0.917436951, 0.397881189}, 5e-10));

@@ -27,9 +27,8 @@ EphemerisRow row_at(double ra_hours, double dec_degrees, time::CalendarDate date
 }
 
 std::string printed(const EphemerisRow& row) {
-  std::int32_t row_count = 1;
   PrintRecord out{};
-  make_print_record(row, row_count, out);
+  make_print_record(row, RowForm::full, out);
   return std::string(out.begin(), out.end());
 }
 
@@ -282,7 +281,7 @@ TEST(ComputeObservables, FlagsRaisedBeforeTheRowDoNotEndIt) {
   elements.abs_magnitude = 3.3;
   elements.slope = 0.12;
   const astro::OrbitGeometry orbit =
-      astro::orbit_geometry(73.0, 80.0, 10.6, 2.55, 0.08, 1989, 10, 1.0);
+      astro::orbit_geometry({73.0, 80.0, 10.6, 2.55, 0.08, {1989, 10, 1.0}});
   std::feraiseexcept(FE_DIVBYZERO | FE_INVALID);
   EphemerisRow row;
   EXPECT_EQ(report_code([&] { row = compute_observables(2447800.5, elements, orbit); }), 0);
