@@ -7,6 +7,7 @@
 #include "checked/checked_math.h"
 #include "ends/run_end.h"
 #include "tests/astro/near.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::astro {
 namespace {
@@ -54,12 +55,9 @@ TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
   for (const Case& c : {Case{0.25, 180.0}, Case{0.0, 180.0}, Case{1.0, 180.0}, Case{2.0, 170.0}}) {
     SCOPED_TRACE(c.beta);
     checked::clear_float_flags();
-    try {
-      phase_term(c.slope, c.beta);
-      ADD_FAILURE() << "no RunEnd";
-    } catch (const ends::RunEnd& end) {
-      EXPECT_EQ(end.code, checked::kLogNonPositive);
-    }
+    const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] { phase_term(c.slope, c.beta); });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, checked::kLogNonPositive);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "driver/table.h"
 #include "checked/checked_math.h"
 #include "ends/run_end.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::driver {
 namespace {
@@ -39,13 +40,10 @@ std::string columns(const std::string& line, std::size_t first, std::size_t last
 // The arithmetic report code of a run end thrown by f, or 0 if none.
 template <typename F>
 int report_code(F f) {
-  try {
-    f();
-  } catch (const ends::RunEnd& end) {
-    EXPECT_EQ(end.kind, ends::EndKind::error_report);
-    return end.code;
-  }
-  return 0;
+  const std::optional<ends::RunEnd> end = testing::run_end_of(f);
+  if (!end) return 0;
+  EXPECT_EQ(end->kind, ends::EndKind::error_report);
+  return end->code;
 }
 
 TEST(SexagesimalSplit, WholePartTruncatesTowardZeroAndRemainderKeepsTheSign) {
