@@ -1,3 +1,12 @@
+// The geocentric place of the object: the orbit's geometry formed once per
+// object, then for each table date the light-time iteration, the distances
+// and the right ascension and declination.
+//
+// Units and frames: AU and days; right ascension in hours, declination in
+// degrees, both geometric (light time included; no aberration, no nutation)
+// in equatorial axes of the mean equator and equinox of 1950.0.  The Sun's
+// vector (Earth -> Sun) comes in from solar_position in the same axes.
+// Light time: 0.0057756 days per AU, i.e. c = 173.14 AU per day.
 #pragma once
 
 #include "astro/orientation.h"

@@ -1,6 +1,17 @@
 // The element line of ELS.IN: its two layouts, their decoding into the
 // element set and the range tests.
 //
+// Computes: from the elements at an epoch (mean anomaly M and mean motion n,
+// or for e >= 1 the days from perihelion) the perihelion passage T as a
+// calendar date and the perihelion distance q = (1 - e) a.  Units: degrees,
+// AU, days; angles referred to the ecliptic and equinox of 1950.0.  The mean
+// motion of the named layout comes from Kepler's third law n = k a^(-3/2)
+// with the Gaussian constant k = 0.01720209895 (a body of negligible mass).
+//
+// A line of ELS.IN may end with a carriage return, a line feed or both: files
+// written on any system read line by line (the units read it; this reader
+// sees the first line's characters only).
+//
 // How to write an element line
 // ----------------------------
 // Only the first line of ELS.IN is read, as 94 columns (a shorter line is
