@@ -105,10 +105,16 @@ constexpr Descriptor parse_descriptor(FormatLexer& lexer, int count) {
 // taken in either case, and nothing after the final ")" is looked at.
 template <class OnDescriptor>
 constexpr void parse_format(std::string_view stored_text, OnDescriptor&& on_descriptor) {
-  const std::size_t open = stored_text.find('(');
-  if (open == std::string_view::npos) reject_format(stored_text, "no \"(\"");
-  if (stored_text.substr(0, open).find_first_not_of(' ') != std::string_view::npos) {
-    reject_format(stored_text, "text before \"(\"");
+  // Plain loops rather than string_view::find: those compare addresses in a
+  // way that sanitizer builds do not accept in a constant expression.
+  std::size_t open = 0;
+  while (open < stored_text.size() && stored_text[open] == ' ') ++open;
+  if (open == stored_text.size()) reject_format(stored_text, "no \"(\"");
+  if (stored_text[open] != '(') {
+    for (std::size_t i = open; i < stored_text.size(); ++i) {
+      if (stored_text[i] == '(') reject_format(stored_text, "text before \"(\"");
+    }
+    reject_format(stored_text, "no \"(\"");
   }
   FormatLexer lexer(stored_text, open + 1);
   for (;;) {
