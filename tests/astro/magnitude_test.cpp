@@ -12,6 +12,7 @@
 #include "ends/run_end.h"
 #include "support/hg_magnitude.h"
 #include "tests/astro/near.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::astro {
 namespace {
@@ -63,12 +64,9 @@ TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
   for (const Case& c : {Case{0.25, 180.0}, Case{0.0, 180.0}, Case{1.0, 180.0}, Case{2.0, 170.0}}) {
     SCOPED_TRACE(c.beta);
     checked::clear_float_flags();
-    try {
-      phase_term(c.slope, c.beta);
-      ADD_FAILURE() << "no RunEnd";
-    } catch (const ends::RunEnd& end) {
-      EXPECT_EQ(end.code, checked::kLogNonPositive);
-    }
+    const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] { phase_term(c.slope, c.beta); });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, checked::kLogNonPositive);
   }
 }
 
