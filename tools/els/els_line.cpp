@@ -264,7 +264,7 @@ std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
   place(l.day, two_digits(static_cast<std::int32_t>(out.epoch.day)));
 
   if (open_orbit) {
-    place(l.m, fitter.fit(l.m, days).text);
+    place(l.m, fitter.fit(l.m, days, l.spots[l.m].width - 1).text);
     if (!o.named) place(kPN, fitter.fit(kPN, 0.0).text);
   } else if (o.named) {
     // mpeph divides M by the mean motion it forms from the axis.
@@ -272,7 +272,9 @@ std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
   } else {
     const Fitted n = fitter.fit(kPN, mpeph_motion(e.value, a.value) / astro::kDegree);
     place(kPN, n.text);
-    place(l.m, fitter.fit(l.m, n.value * days).text);
+    // M / n is the time from perihelion: M takes every decimal its columns
+    // hold, since a slow object has a small n to divide its rounding by.
+    place(l.m, fitter.fit(l.m, n.value * days, l.spots[l.m].width - 1).text);
   }
   if (!o.named) place(kPG, fitter.fit(kPG, o.slope, kSlopeDecimals).text);
   if (fitter.error) return *fitter.error;
