@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "convert.h"
@@ -148,6 +149,32 @@ TEST(ElsLine, OpenOrbitCarriesQAndDaysFromPerihelion) {
     EXPECT_NEAR(perihelion_jd(e), c.passage_jd, 1e-6);
     // The epoch is the day nearest to the passage.
     EXPECT_LE(std::abs(epoch_jd(out.text) - c.passage_jd), 0.5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The epoch is the day nearest to a passage wherever in the month that falls;
+// a calendar day computed as 31.9999999 once became the day 32 that mpeph
+// rejects.  The record of this generated orbit hit it; the sweep of the mean
+// anomaly moves the passage through every part of a day.
+TEST(ElsLine, EpochIsAlwaysARealDay) {
+  std::string line =
+      "00039   10.39  0.15 K25BL  33.03000  320.70000  150.90000    0.39000  0.3493292  "
+      "0.14505017   3.5874888";
+  for (int m = 0; m < 360; ++m) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%9.5f", m + 0.03);
+    line.replace(26, 9, text);
+    const auto r = convert_mpc_line(line, {});
+    const auto* c = std::get_if<ConvertedLine>(&r);
+    ASSERT_NE(c, nullptr) << line << ": " << std::get<FieldError>(r).reason;
+    const int day = std::stoi(c->text.substr(92, 2));
+    EXPECT_GE(day, 1) << c->text;
+    EXPECT_LE(day, 31) << c->text;
+    EXPECT_LT(c->read_back_arcseconds, 0.1) << c->text;
   }
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 // G is published with two decimals; its own point lets mpeph's F4.1 read both.
 constexpr int kSlopeDecimals = 2;
+constexpr double kQuarterDay = 0.25;
 
 // Where one data item of a layout stands: its first column (from 0), width
 // and the decimals of its descriptor.
@@ -248,9 +249,10 @@ std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
   if (o.epoch) {
     out.epoch = *o.epoch;
   } else {
-    // The calendar date of a 0h Julian Date, its day taken whole.
-    out.epoch = time::jd_to_calendar(epoch_day_near(passage));
-    out.epoch.day = std::round(out.epoch.day);
+    // The calendar date of a 0h Julian Date: taken a quarter day later and
+    // its day cut to the whole day, so that a day of 31.9999999 cannot occur.
+    out.epoch = time::jd_to_calendar(epoch_day_near(passage) + kQuarterDay);
+    out.epoch.day = std::floor(out.epoch.day);
   }
   const double days = jd_of(out.epoch) - passage;
   // Year, month and day with their leading zeros: "990726".

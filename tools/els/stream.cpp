@@ -61,6 +61,15 @@ bool is_dash_line(std::string_view line) {
   return body.size() >= kMinDashes && body.find_first_not_of('-') == std::string_view::npos;
 }
 
+// Control characters of the input are shown as "?" in messages.
+std::string printable(std::string text) {
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) c = '?';
+  }
+  return text;
+}
+
 }  // namespace
 
 StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
@@ -92,7 +101,7 @@ StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
     const auto result = convert_mpc_line(line, options);
     const std::string at = "line " + std::to_string(number) + ": ";
     if (const auto* e = std::get_if<FieldError>(&result)) {
-      std::string m = at + e->field + ": " + e->reason + "; line skipped";
+      std::string m = printable(at + e->field + ": " + e->reason + "; line skipped");
       if (before_first_record && held.size() < kHeldMessages) {
         held.push_back(std::move(m));
         ++held_skipped;
