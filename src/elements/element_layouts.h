@@ -32,8 +32,6 @@ inline constexpr double kDefaultSlope = 0.25;
 inline constexpr std::int32_t kEpochYearBase = 1900;
 
 // Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
-inline constexpr std::int32_t kFirstMonth = 1;
-inline constexpr std::int32_t kLastMonth = 12;
 inline constexpr double kFirstDay = 1.0;
 inline constexpr double kDayLimit = 32.0;
 inline constexpr double kAngleLimit = 360.0;

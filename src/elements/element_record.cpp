@@ -8,21 +8,12 @@
 #include "elements/packed_name.h"
 #include "checked/checked_math.h"
 #include "fields/format.h"
+#include "ends/places.h"
 #include "ends/run_end.h"
 #include "time/calendar.h"
 
 namespace mpeph::elements {
 namespace {
-
-// Places of the failures of this reader in the error report.
-constexpr std::uint16_t kElementsSubsystem = 2;
-constexpr std::uint16_t kOpReadFields = 1;          // a field of the record
-constexpr std::uint16_t kOpMeanMotion = 2;          // n from the semimajor axis
-constexpr std::uint16_t kOpPerihelionPassage = 3;   // T and its calendar date
-constexpr std::uint16_t kOpPerihelionDistance = 4;  // q
-
-// n = k a^(-3/2) / degree, in degrees per day.
-constexpr double kMeanMotionExponent = -(3.0 / 2.0);
 
 // The fields of an element line as read, before conversion.
 struct RawElements {
@@ -47,7 +38,7 @@ void read_or_fail(std::string_view record, const fields::FormatText& format,
                   std::span<const fields::InItem> items) {
   const fields::FieldStatus status = fields::read_internal(record, format, items);
   if (!status.ok()) {
-    throw ends::internal_record_failure(status.code, {kElementsSubsystem, kOpReadFields});
+    throw ends::internal_record_failure(status.code, ends::place::kElementFields);
   }
 }
 
@@ -96,7 +87,7 @@ RawElements read_named_layout(std::string_view record) {
 }
 
 bool epoch_in_range(const RawElements& raw) {
-  if (raw.epoch_month < kFirstMonth || raw.epoch_month > kLastMonth) return false;
+  if (raw.epoch_month < 1 || raw.epoch_month > time::kMonthsPerYear) return false;
   return raw.epoch_day >= kFirstDay && raw.epoch_day < kDayLimit;
 }
 
@@ -115,9 +106,16 @@ bool orbit_in_range(const RawElements& raw, bool open_orbit) {
 
 }  // namespace
 
+astro::PerihelionOrbit perihelion_orbit(const OrbitElements& e) {
+  return astro::PerihelionOrbit{e.arg_perihelion, e.node, e.inclination, e.perihelion_distance,
+                                e.eccentricity,
+                                {e.perihelion_year, e.perihelion_month, e.perihelion_day}};
+}
+
+// Kepler's third law for a body of negligible mass: n = k a^(-3/2) radians
+// per day, turned into degrees.
 double mean_motion_of_axis(double a) {
-  return astro::kGaussK *
-         checked::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) /
+  return astro::kGaussK * checked::checked_pow(a, -1.5, ends::place::kAxisMeanMotion) /
          astro::kDegree;
 }
 
@@ -141,7 +139,7 @@ ElementResult read_element_record(std::string_view record) {
   const double perihelion_jd =
       open_orbit ? epoch_jd - raw.mean_anomaly : epoch_jd - raw.mean_anomaly / raw.mean_motion;
   const time::CalendarDate passage = time::jd_to_calendar(perihelion_jd);
-  checked::check_float_flags({kElementsSubsystem, kOpPerihelionPassage});
+  checked::check_float_flags(ends::place::kPerihelionPassage);
   if (!orbit_in_range(raw, open_orbit)) return result;
 
   OrbitElements& elements = result.elements;
@@ -157,7 +155,7 @@ ElementResult read_element_record(std::string_view record) {
   elements.perihelion_year = passage.year;
   elements.perihelion_month = passage.month;
   elements.perihelion_day = passage.day;
-  checked::check_float_flags({kElementsSubsystem, kOpPerihelionDistance});
+  checked::check_float_flags(ends::place::kPerihelionDistance);
   result.outcome = RecordOutcome::accepted;
   return result;
 }

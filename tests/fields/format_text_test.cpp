@@ -103,6 +103,20 @@ TEST(FormatTextReject, MalformedTextsThrow) {
   }
 }
 
+// The descriptor of a data item, counted over repeats and past the X
+// descriptors, worked out at compile time from the text.
+TEST(FormatTextParse, ItemDescriptorIsFoundAtCompileTime) {
+  constexpr std::string_view kText = "(I4,2X,3F6.2,A1,F5.1)";
+  static_assert(item_descriptor(kText, 0).kind == Descriptor::Kind::integer);
+  static_assert(item_descriptor(kText, 3).decimals == 2);
+  static_assert(item_descriptor(kText, 4).kind == Descriptor::Kind::text);
+  static_assert(item_descriptor(kText, 5).width == 5);
+  EXPECT_EQ(item_descriptor(kText, 5).decimals, 1);
+  EXPECT_THROW(item_descriptor(kText, 6), std::invalid_argument);
+  // The same text through format_of gives the same list as FormatText.
+  EXPECT_EQ(format_of<"(I4,2X,3F6.2,A1,F5.1)">().descriptors().size(), 5u);
+}
+
 }  // namespace
 }  // namespace mpeph::fields
 
