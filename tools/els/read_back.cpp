@@ -41,9 +41,7 @@ ReadBack read_back(std::string_view line, const SourceMotion& source, double t0)
       return r;
     }
     const elements::OrbitElements& el = read.elements;
-    const astro::OrbitGeometry g = astro::orbit_geometry(
-        el.arg_perihelion, el.node, el.inclination, el.perihelion_distance, el.eccentricity,
-        el.perihelion_year, el.perihelion_month, el.perihelion_day);
+    const astro::OrbitGeometry g = astro::orbit_geometry(elements::perihelion_orbit(el));
     checked::check_float_flags();
     for (const double t : {t0 - kReadBackSpanDays, t0, t0 + kReadBackSpanDays}) {
       checked::clear_float_flags();
