@@ -149,7 +149,7 @@ TEST_F(Cli, RecordErrorsNameTheLineAndTheField) {
 }
 
 TEST_F(Cli, InputWithoutARecordIsAnError) {
-  for (const std::string input : {std::string(), std::string("\n  \n"), kIcarus.substr(0, 40)}) {
+  for (const std::string& input : {std::string(), std::string("\n  \n"), kIcarus.substr(0, 40)}) {
     const Outcome r = run_els("", input);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
