@@ -15,20 +15,19 @@ constexpr double kLightTimeTolerance = 1e-6;  // days
 // Every real object settles in two to four passes; one that has not settled
 // after this many moves near the speed of light, and its orbit has failed.
 constexpr int kLightTimePasses = 100;
-constexpr double kDegreesPerHalfTurn = 180.0;
 constexpr double kDegreesPerHour = 15.0;
 
 }  // namespace
 
-OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclination, double q,
-                             double e, std::int32_t perihelion_year, std::int32_t perihelion_month,
-                             double perihelion_day) {
-  OrbitGeometry orbit;
-  orbit.perihelion_jd = time::calendar_to_jd(perihelion_year, perihelion_month, perihelion_day);
-  orbit.orientation = orbit_orientation_vectors(arg_perihelion, node, inclination);
-  orbit.q = q;
-  orbit.e = e;
-  return orbit;
+OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit) {
+  OrbitGeometry geometry;
+  geometry.perihelion_jd = time::calendar_to_jd(orbit.perihelion.year, orbit.perihelion.month,
+                                                orbit.perihelion.day);
+  geometry.orientation =
+      orbit_orientation_vectors(orbit.arg_perihelion, orbit.node, orbit.inclination);
+  geometry.q = orbit.q;
+  geometry.e = orbit.e;
+  return geometry;
 }
 
 GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
@@ -43,19 +42,19 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
                           orbit.orientation.p, orbit.orientation.q, kGaussK, interrupt);
     g = Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
     delta = checked::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
-                                 astro_place(operation::kGeocentricDistance));
+                                 ends::place::kGeocentricDistance);
     const double previous = light_instant;
     light_instant = t - delta * kLightTimePerAu;
     if (std::fabs(light_instant - previous) <= kLightTimeTolerance) break;
     if (std::isnan(light_instant)) {
       // A place that is not a number would never settle: the failure that
       // made it is reported, or else the indefinite value itself.
-      constexpr ends::Place at = astro_place(operation::kLightTime);
+      constexpr ends::Place at = ends::place::kLightTime;
       checked::check_float_flags(at);
       throw ends::arithmetic_failure(checked::kIndefinite, at);
     }
     if (pass == kLightTimePasses) {
-      constexpr ends::Place at = astro_place(operation::kLightTime);
+      constexpr ends::Place at = ends::place::kLightTime;
       checked::check_float_flags(at);
       throw ends::plain_end(ends::EndKind::orbit_failure, at);
     }
@@ -64,14 +63,14 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
   GeocentricPlace place;
   place.delta = delta;
   place.r = checked::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
-                                 astro_place(operation::kHeliocentricDistance));
-  double alpha = checked::checked_atan2(g.y, g.x, astro_place(operation::kRightAscension));
+                                 ends::place::kHeliocentricDistance);
+  double alpha = checked::checked_atan2(g.y, g.x, ends::place::kRightAscension);
   if (alpha < 0.0) alpha = alpha + 2.0 * kPi;
-  constexpr ends::Place at = astro_place(operation::kDeclination);
+  constexpr ends::Place at = ends::place::kDeclination;
   const double delta_dec =
       checked::checked_atan2(g.z, checked::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
-  place.ra_hours = alpha / ((kPi / kDegreesPerHalfTurn) * kDegreesPerHour);
-  place.dec_degrees = delta_dec / (kPi / kDegreesPerHalfTurn);
+  place.ra_hours = alpha / (kDegree * kDegreesPerHour);
+  place.dec_degrees = delta_dec / kDegree;
   return place;
 }
 

@@ -7,26 +7,23 @@
 namespace mpeph::astro {
 namespace {
 
-constexpr double kDegreesPerHalfTurn = 180.0;
-
 struct SineCosine {
   double sin = 0.0;
   double cos = 0.0;
 };
 
 SineCosine sine_cosine(double radians) {
-  constexpr ends::Place at = astro_place(operation::kOrientationAngles);
+  constexpr ends::Place at = ends::place::kOrientationAngles;
   return {checked::checked_sin(radians, at), checked::checked_cos(radians, at)};
 }
 
 }  // namespace
 
 OrbitOrientation orbit_orientation_vectors(double arg_perihelion, double node, double inclination) {
-  const double k = kPi / kDegreesPerHalfTurn;
-  const SineCosine eps = sine_cosine(k * kObliquity1950Degrees);
-  const SineCosine w = sine_cosine(arg_perihelion * k);
-  const SineCosine n = sine_cosine(node * k);
-  const SineCosine i = sine_cosine(inclination * k);
+  const SineCosine eps = sine_cosine(kDegree * kObliquity1950Degrees);
+  const SineCosine w = sine_cosine(arg_perihelion * kDegree);
+  const SineCosine n = sine_cosine(node * kDegree);
+  const SineCosine i = sine_cosine(inclination * kDegree);
 
   const double a = w.sin * n.sin;
   const double b = w.sin * n.cos;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "driver/run.h"
 #include "ends/interrupt.h"
@@ -47,7 +48,7 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "Usage: mpeph\n"
-    "       mpeph --help | --version\n"
+    "       mpeph --help | -h | --version\n"
     "\n"
     "Computes the ephemeris of one minor planet or comet: right ascension and\n"
     "declination (mean equator and equinox 1950.0), distances from the Earth and\n"
@@ -107,20 +108,37 @@ int die_of(int signal_number) {
   return mpeph::driver::kExitSignalBase + signal_number;  // not reached
 }
 
+// One line on standard error naming the argument that is not understood; its
+// control characters are shown as '?', so that the report stays one line.
+int reject_argument(const char* argument) {
+  std::string shown(argument);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  std::fprintf(stderr, "mpeph: unexpected argument \"%s\"; see mpeph --help\n", shown.c_str());
+  return kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
+    const auto is = [](const char* argument, const char* option) {
+      return std::strcmp(argument, option) == 0;
+    };
+    const auto known = [&](const char* a) {
+      return is(a, "--help") || is(a, "-h") || is(a, "--version");
+    };
+    // The first argument not understood; after a known one, any second.
+    for (int k = 1; k < argc; ++k) {
+      if (!known(argv[k]) || k > 1) return reject_argument(argv[k]);
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (is(argv[1], "--version")) {
       std::fputs("mpeph " MPEPH_VERSION "\n", stdout);
-      return 0;
+    } else {
+      std::fputs(kUsage, stdout);
     }
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+    return 0;
   }
   install_handlers();
   mpeph::ends::SignalFlag interrupt(g_interrupt);

@@ -11,9 +11,6 @@
 
 namespace mpeph::driver {
 
-// The run driver's number in the place line of the error report.
-inline constexpr std::uint16_t kDriverSubsystem = 1;
-
 // The values of one table row, prepared for printing.
 struct EphemerisRow {
   std::int32_t year = 0;

@@ -17,6 +17,7 @@
 #include "checked/checked_math.h"
 #include "units/console.h"
 #include "fields/format.h"
+#include "ends/places.h"
 #include "ends/run_end.h"
 
 namespace mpeph::driver {
@@ -24,7 +25,6 @@ namespace mpeph::driver {
 namespace {
 
 using ends::EndKind;
-using fields::FormatText;
 using fields::InItem;
 using ends::RunEnd;
 
@@ -33,21 +33,12 @@ constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
 constexpr std::size_t kElementRecordLength = 94;
-constexpr ends::Place kPlaceOrbitGeometry{1, 1};
 constexpr mode_t kCreateMode = 0666;
 
-const FormatText& element_line_format() {
-  static const FormatText format(" (A94)\r");
-  return format;
-}
-const FormatText& console_name_format() {
-  static const FormatText format(" (1X,A9)\r");
-  return format;
-}
-const FormatText& file_name_format() {
-  static const FormatText format(" (A9)\r");
-  return format;
-}
+// The element line as it is read, and the object's name line of the table.
+constexpr fields::FormatLiteral kElementLineFormat{" (A94)\r"};
+constexpr fields::FormatLiteral kConsoleNameFormat{" (1X,A9)\r"};
+constexpr fields::FormatLiteral kFileNameFormat{" (A9)\r"};
 
 // An open file descriptor, closed when it goes.
 class FileHandle {
@@ -104,7 +95,7 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
   record.assign(kElementRecordLength, ' ');
   const std::array<InItem, 1> items = {InItem::of(record)};
   const fields::FieldStatus status =
-      fields::read_fields(run.elements_unit, element_line_format(), items);
+      fields::read_fields(run.elements_unit, fields::format_of<kElementLineFormat>(), items);
   if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
   if (!status.ok()) {
     const int error_class =
@@ -116,10 +107,8 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
 
 astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   checked::clear_float_flags();
-  const astro::OrbitGeometry geometry = astro::orbit_geometry(
-      e.arg_perihelion, e.node, e.inclination, e.perihelion_distance, e.eccentricity,
-      e.perihelion_year, e.perihelion_month, e.perihelion_day);
-  checked::check_float_flags(kPlaceOrbitGeometry);
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(elements::perihelion_orbit(e));
+  checked::check_float_flags(ends::place::kOrbitGeometry);
   return geometry;
 }
 
@@ -130,44 +119,45 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const TableOutput out = table_output(run);
-  std::int32_t row_count = 1;
   double table_date = span.start_jd - span.step_days;
-  for (;;) {
+  for (std::size_t row_number = 1;; ++row_number) {
     const double next_date = table_date + span.step_days;
-    if (row_count > 1 && next_date == table_date) break;
+    if (row_number > 1 && next_date == table_date) break;
     table_date = next_date;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
     const EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
-    write_table_row(out, row, row_count);
-    row_count = row_count + 1;
+    write_table_row(out, row, row_form(row_number));
   }
 }
 
-// The run from the element line to the last row; returns the exit status of
-// the ends that do not go through a RunEnd.
-int run_table(const OpenRun& run) {
+// The run from the element line to the last row.  Its ordinary ends (no
+// element line: the stop; an element line or an answer rejected: "Input
+// wrong"; EPH.OUT that cannot be closed) are returned; the failures deep
+// inside (a field, the arithmetic, the orbit) throw a RunEnd to the one catch
+// site.  Returns nothing when the table was written to its last row.
+std::optional<RunEnd> run_table(const OpenRun& run) {
   std::string record;
-  if (read_first_line(run, record) == RecordRead::no_line) throw ends::plain_end(EndKind::stop);
+  if (read_first_line(run, record) == RecordRead::no_line) return ends::plain_end(EndKind::stop);
   const elements::ElementResult element = elements::read_element_record(record);
   if (element.outcome == elements::RecordOutcome::rejected) {
-    throw ends::plain_end(EndKind::input_wrong);
+    return ends::plain_end(EndKind::input_wrong);
   }
   const std::optional<TableSpan> span = ask_dates_and_step(run.console);
   stop_if_interrupted(run);
-  if (!span) throw ends::plain_end(EndKind::input_wrong);
+  if (!span) return ends::plain_end(EndKind::input_wrong);
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
-  write_both(table_output(run), console_name_format(), file_name_format(),
+  write_both(table_output(run), fields::format_of<kConsoleNameFormat>(), fields::format_of<kFileNameFormat>(),
              element.elements.name);
   write_table_line(table_output(run), kHeaderLine);
   write_rows(run, *span, element.elements, geometry);
   stop_if_interrupted(run);
   if (!run.table_unit.close()) {
-    throw ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull,
-                               run.table_unit.file_name());
+    return ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull,
+                              run.table_unit.file_name());
   }
   run.console.write_stop_text();
-  return kExitTableWritten;
+  return std::nullopt;
 }
 
 // Ends the run for a signal: the rows written stay, EPH.OUT gets its Ctrl-Z,
@@ -235,7 +225,8 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
   units::OutputUnit table_unit(table_sink, table_name);
   const OpenRun run{console, elements_unit, table_unit, environment.interrupt};
   try {
-    return run_table(run);
+    const std::optional<RunEnd> end = run_table(run);
+    return end ? finish(run, *end) : kExitTableWritten;
   } catch (const RunEnd& end) {
     return finish(run, end);
   }

@@ -2,10 +2,10 @@
 // blank carriage-control column) and then, the same text, to EPH.OUT.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "driver/observables.h"
+#include "driver/table.h"
 #include "units/console.h"
 #include "fields/format.h"
 #include "units/units.h"
@@ -27,8 +27,8 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
 // A 75-column line of the table: "(1X,A75)" to the console, "(A75)" to EPH.OUT.
 void write_table_line(const TableOutput& out, std::string_view text);
 
-// One row of the table: its printed record (make_print_record, with the
-// driver's parity counter row_count) written with write_table_line.
-void write_table_row(const TableOutput& out, const EphemerisRow& row, std::int32_t& row_count);
+// One row of the table, in the given form: its printed record
+// (make_print_record) written with write_table_line.
+void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form);
 
 }  // namespace mpeph::driver

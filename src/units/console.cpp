@@ -7,10 +7,6 @@ namespace mpeph::units {
 namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
 constexpr std::size_t kTextChunk = 79;
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
-constexpr int kCtrlZ = 26;
-constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kStopText = "Stop - Program terminated.";
 constexpr int kCodeWidth = 5;
 constexpr int kHexDigits = 4;
@@ -40,7 +36,7 @@ void Console::flush() {
 }
 
 void Console::end_line() {
-  if (state_ == ConsoleLineState::line_pending) put(kCrLf);
+  if (state_ == ConsoleLineState::line_pending) put(kLineEnd);
   flush();
 }
 
@@ -51,9 +47,9 @@ fields::FieldStatus Console::deliver(std::string_view record) {
     case '1': put("\r\n\f\b \r"); break;
     case '+': put("\r"); break;
     case ' ':
-      if (state_ == ConsoleLineState::line_pending) put(kCrLf);
+      if (state_ == ConsoleLineState::line_pending) put(kLineEnd);
       break;
-    default: put(kCrLf); break;
+    default: put(kLineEnd); break;
   }
   if (!record.empty()) put(record.substr(1));
   state_ = ConsoleLineState::line_pending;
@@ -61,7 +57,7 @@ fields::FieldStatus Console::deliver(std::string_view record) {
 }
 
 fields::FieldStatus Console::next_record(std::size_t /*max_columns*/, std::string_view& record) {
-  if (state_ == ConsoleLineState::line_pending) put(kCrLf);
+  if (state_ == ConsoleLineState::line_pending) put(kLineEnd);
   flush();
   state_ = ConsoleLineState::after_answer;
   answer_.clear();
@@ -102,18 +98,18 @@ void Console::write_text(std::string_view text) {
 }
 
 void Console::write_stop_text() {
-  if (state_ != ConsoleLineState::after_answer) put(kCrLf);
+  if (state_ != ConsoleLineState::after_answer) put(kLineEnd);
   put(kStopText);
-  put(kCrLf);
+  put(kLineEnd);
   flush();
 }
 
 void Console::write_report(const ends::RunEnd& end) {
   const bool pending = state_ == ConsoleLineState::line_pending;
-  put(kCrLf);
+  put(kLineEnd);
   put("? Error: ");
   put(end.message);
-  put(kCrLf);
+  put(kLineEnd);
   std::string code_line = "  Error Code";
   fields::edit_integer(code_line, end.code, kCodeWidth);
   if (end.error_class != 0) {
@@ -121,13 +117,13 @@ void Console::write_report(const ends::RunEnd& end) {
     code_line += blank_and_hex(static_cast<unsigned>(end.error_class));
   }
   put(code_line);
-  put(kCrLf);
+  put(kLineEnd);
   std::string place_line = "PC =" + blank_and_hex(end.place.subsystem) + ":" +
                            blank_and_hex(end.place.operation) + "; SS =" + blank_and_hex(0) +
                            ", FP =" + blank_and_hex(0) + ", SP =" + blank_and_hex(0);
   put(place_line);
-  put(kCrLf);
-  if (pending) put(kCrLf);
+  put(kLineEnd);
+  if (pending) put(kLineEnd);
   flush();
 }
 

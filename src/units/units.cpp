@@ -10,9 +10,6 @@
 namespace mpeph::units {
 
 namespace {
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
-constexpr int kCtrlZ = 26;
 constexpr std::size_t kMaxNameLength = 8;
 constexpr std::size_t kMaxExtensionLength = 3;
 // The longest record a unit keeps of one line, whatever the read asks for.
@@ -134,7 +131,7 @@ fields::FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_
 fields::FieldStatus OutputUnit::deliver(std::string_view record) {
   if (closed_ || failed_) return failed_ ? fields::FieldStatus::error(kCannotCreateCode) : fields::FieldStatus::success();
   buffer_.append(record);
-  buffer_.append("\r\n");
+  buffer_.append(kLineEnd);
   record_ends_.push_back(buffer_.size());
   if (buffer_.size() >= kBlock && !flush()) return fields::FieldStatus::error(kCannotCreateCode);
   return fields::FieldStatus::success();

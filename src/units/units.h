@@ -15,6 +15,16 @@
 
 namespace mpeph::units {
 
+// The control characters of the program's files and console: every line the
+// program writes ends with a carriage return and a line feed (the form of the
+// system the tables were first read on, kept so that EPH.OUT compares byte
+// for byte), a line read may end with either or both, and one Ctrl-Z ends
+// the data of a file.
+inline constexpr int kCarriageReturn = 13;
+inline constexpr int kLineFeed = 10;
+inline constexpr int kCtrlZ = 26;
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 // A destination of bytes.  write returns false when the bytes could not be
 // delivered (a full device, a closed pipe).
 class ByteSink {

@@ -14,6 +14,7 @@
 #include "ends/interrupt.h"
 #include "ends/run_end.h"
 #include "tests/astro/near.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::astro {
 namespace {
@@ -117,12 +118,10 @@ TEST(GeocentricPlace, PlaceThatIsNotANumberEndsTheRunInsteadOfLoopingForever) {
   OrbitGeometry orbit = geometry(0.0, 0.0, 0.0, 1.0, 0.5, 2447800.5);
   orbit.orientation.p = {nan, 0.0, 0.0};
   checked::clear_float_flags();
-  try {
-    geocentric_place(2447800.5, orbit, {1.0, 0.0, 0.0});
-    ADD_FAILURE() << "no RunEnd";
-  } catch (const ends::RunEnd& end) {
-    EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(ends::EndKind::error_report));
-  }
+  const std::optional<ends::RunEnd> end =
+      mpeph::testing::run_end_of([&] { geocentric_place(2447800.5, orbit, {1.0, 0.0, 0.0}); });
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(static_cast<int>(end->kind), static_cast<int>(ends::EndKind::error_report));
 }
 
 // A hyperbola with q = 4e-9 AU and e = 2.051 has a = q / (1 - e) = -3.8e-9 AU
@@ -176,7 +175,7 @@ TEST(GeocentricPlace, SignalInsideTheComputationEndsItAsInterrupted) {
 }
 
 TEST(OrbitGeometry, PerihelionDateAndOrientationOfTheElementSet) {
-  const OrbitGeometry orbit = orbit_geometry(0.0, 0.0, 0.0, 2.5, 0.1, 1989, 10, 1.0);
+  const OrbitGeometry orbit = orbit_geometry({0.0, 0.0, 0.0, 2.5, 0.1, {1989, 10, 1.0}});
   EXPECT_EQ(orbit.perihelion_jd, 2447800.5);
   EXPECT_TRUE(near(orbit.orientation.p, {1.0, 0.0, 0.0}, 5e-10));
   EXPECT_TRUE(near(orbit.orientation.q, {0.0, 0.917436951, 0.397881189}, 5e-10));

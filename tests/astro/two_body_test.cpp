@@ -10,6 +10,7 @@
 #include "checked/checked_math.h"
 #include "ends/run_end.h"
 #include "tests/astro/near.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::astro {
 namespace {
@@ -250,14 +251,13 @@ TEST(TwoBody, AbandonedNewtonOverflowLeavesNoArithmeticFlag) {
 
 int run_end_code(double q, double e, double dt, ends::EndKind kind) {
   checked::clear_float_flags();
-  try {
-    position(q, e, dt);
-  } catch (const ends::RunEnd& end) {
-    EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(kind));
-    return end.code;
+  const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] { position(q, e, dt); });
+  if (!end) {
+    ADD_FAILURE() << "no RunEnd";
+    return -1;
   }
-  ADD_FAILURE() << "no RunEnd";
-  return -1;
+  EXPECT_EQ(static_cast<int>(end->kind), static_cast<int>(kind));
+  return end->code;
 }
 
 TEST(TwoBody, ZeroOrNegativePerihelionDistanceEndsWithTheArithmeticReport) {

@@ -2,6 +2,7 @@
 // operation: the named functions test their domain, plain arithmetic is
 // caught by the floating-point flags.
 #include "checked/checked_math.h"
+#include "support/run_end_of.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,16 @@ namespace {
 // after) and returns the code of the report it ends with, 0 when none.
 int report_code_of(const std::function<double()>& step) {
   clear_float_flags();
-  try {
+  const std::optional<ends::RunEnd> end = testing::run_end_of([&] {
     volatile double result = step();
     (void)result;
     check_float_flags();
-  } catch (const ends::RunEnd& end) {
-    EXPECT_EQ(end.kind, ends::EndKind::error_report);
-    EXPECT_EQ(end.error_class, 0);
-    EXPECT_EQ(end.message, ends::arithmetic_message(end.code));
-    return end.code;
-  }
-  return 0;
+  });
+  if (!end) return 0;
+  EXPECT_EQ(end->kind, ends::EndKind::error_report);
+  EXPECT_EQ(end->error_class, 0);
+  EXPECT_EQ(end->message, ends::arithmetic_message(end->code));
+  return end->code;
 }
 
 // Operands the compiler cannot fold.

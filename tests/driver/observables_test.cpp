@@ -11,6 +11,7 @@
 #include "driver/table.h"
 #include "checked/checked_math.h"
 #include "ends/run_end.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::driver {
 namespace {
@@ -27,9 +28,8 @@ EphemerisRow row_at(double ra_hours, double dec_degrees, time::CalendarDate date
 }
 
 std::string printed(const EphemerisRow& row) {
-  std::int32_t row_count = 1;
   PrintRecord out{};
-  make_print_record(row, row_count, out);
+  make_print_record(row, RowForm::full, out);
   return std::string(out.begin(), out.end());
 }
 
@@ -40,13 +40,10 @@ std::string columns(const std::string& line, std::size_t first, std::size_t last
 // The arithmetic report code of a run end thrown by f, or 0 if none.
 template <typename F>
 int report_code(F f) {
-  try {
-    f();
-  } catch (const ends::RunEnd& end) {
-    EXPECT_EQ(end.kind, ends::EndKind::error_report);
-    return end.code;
-  }
-  return 0;
+  const std::optional<ends::RunEnd> end = testing::run_end_of(f);
+  if (!end) return 0;
+  EXPECT_EQ(end->kind, ends::EndKind::error_report);
+  return end->code;
 }
 
 TEST(SexagesimalSplit, WholePartTruncatesTowardZeroAndRemainderKeepsTheSign) {
@@ -282,7 +279,7 @@ TEST(ComputeObservables, FlagsRaisedBeforeTheRowDoNotEndIt) {
   elements.abs_magnitude = 3.3;
   elements.slope = 0.12;
   const astro::OrbitGeometry orbit =
-      astro::orbit_geometry(73.0, 80.0, 10.6, 2.55, 0.08, 1989, 10, 1.0);
+      astro::orbit_geometry({73.0, 80.0, 10.6, 2.55, 0.08, {1989, 10, 1.0}});
   std::feraiseexcept(FE_DIVBYZERO | FE_INVALID);
   EphemerisRow row;
   EXPECT_EQ(report_code([&] { row = compute_observables(2447800.5, elements, orbit); }), 0);
