@@ -59,6 +59,11 @@ constexpr std::size_t kRowLength = 75;
 // bytes on before each answer and then in blocks of 64 KiB, so the dialogue
 // never reaches this and a long table stops after its first block.
 constexpr std::size_t kConsoleLimit = 1 << 16;
+// Questions to the interrupt after which a run is asked to stop all the same:
+// a table whose console broke writes nothing more there, and would run its
+// whole span.  Each row asks at least twice (between rows, in each light-time
+// pass), so this is a table of some thousands of rows at most.
+constexpr std::uint64_t kQuestionLimit = 20000;
 constexpr int kStopSignal = SIGINT;
 // How long a run may go on once the interrupt is pending: it computes at most
 // the rest of one row (at most 100 light-time passes of bounded work each),
@@ -100,13 +105,14 @@ Options parse_options(std::string_view text) {
 }
 
 // The interrupt: pending from its n-th question on, or once the console has
-// taken a block; remembers when it first answered so.
+// taken a block, or after kQuestionLimit questions; remembers when it first
+// answered so.
 class FuzzInterrupt final : public mpeph::ends::Interrupt {
  public:
   explicit FuzzInterrupt(std::uint64_t at) : at_(at) {}
   int pending() override {
     ++asked_;
-    if (!fired_ && (stop_ || (at_ != 0 && asked_ >= at_))) {
+    if (!fired_ && (stop_ || (at_ != 0 && asked_ >= at_) || asked_ >= kQuestionLimit)) {
       fired_ = true;
       fired_at_ = std::chrono::steady_clock::now();
     }
