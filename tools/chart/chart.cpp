@@ -516,7 +516,7 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
   }
   svg += "</g>\n";
   svg += "<g id=\"dates\" stroke=\"none\" fill=\"" + std::string(kLabelColour) + "\">\n";
-  for (const Label& l : labels) append_text(svg, l.anchor, "middle", kLabelFont, l.text);
+  for (const Label& l : labels) append_text(svg, l.anchor, "middle", kLabelFont, l.text, kTextHalo);
   svg += "</g>\n</g>\n";
 }
 
@@ -575,8 +575,8 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   const std::vector<Label> dates =
       date_labels(table, chart.path, options, a, occupied, chart.label_every);
   for (const Label& l : dates) chart.labelled_rows.push_back(l.row);
+  svg += star_labels;  // under the path, which stays whole over them
   draw_path(svg, chart, dates);
-  svg += star_labels;
   svg += "</g>\n";
   svg += "<rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) + "\" width=\"" +
          number(a.width) + "\" height=\"" + number(a.height) +

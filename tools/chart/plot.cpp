@@ -176,7 +176,8 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
     const double x = x_of(table.rows[i].jd);
     append_line(svg, {x, top}, {x, bottom}, std::string("stroke=\"") + colour + "\" stroke-dasharray=\"2,2\"");
     const bool right_half = x > left + area.width / 2.0;
-    append_text(svg, {right_half ? x - 4.0 : x + 4.0, y}, right_half ? "end" : "start", kFont, content, fill(colour));
+    append_text(svg, {right_half ? x - 4.0 : x + 4.0, y}, right_half ? "end" : "start", kFont, content,
+                fill(colour) + " " + std::string(kTextHalo));
   };
   if (const auto b = brightest_row(table)) {
     mark(*b, top + 14.0,

@@ -58,6 +58,7 @@ SkyPlace from_pixel(const Frame& frame, const Pixel& pixel) {
   double ra = frame.centre.ra + std::atan2(x * sin_c, rho * cos_d0 * cos_c - y * sin_d0 * sin_c);
   ra = std::fmod(ra, 2.0 * std::numbers::pi);
   if (ra < 0.0) ra += 2.0 * std::numbers::pi;
+  if (ra >= 2.0 * std::numbers::pi) ra = 0.0;  // a tiny negative angle rounds up to 2 pi
   return {ra, dec};
 }
 

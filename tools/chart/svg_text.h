@@ -11,6 +11,11 @@
 
 namespace mpeph::chart {
 
+// Attributes of a white outline under a text, which keeps it legible over
+// stars and lines.
+inline constexpr std::string_view kTextHalo =
+    "stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
+
 // A coordinate or length to two decimals ("12.35", "-0.50").
 std::string number(double x);
 // Text (UTF-8) with the five XML special characters escaped and control
