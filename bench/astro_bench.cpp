@@ -37,7 +37,7 @@ BENCHMARK_CAPTURE(BM_TwoBody, hyperbola, 1.5, 1.2, 300.0);
 
 void BM_GeocentricPlace(benchmark::State& state) {
   const mpeph::astro::OrbitGeometry orbit =
-      mpeph::astro::orbit_geometry(73.0, 80.0, 10.6, 2.55, 0.08, 1989, 7, 15.0);
+      mpeph::astro::orbit_geometry({73.0, 80.0, 10.6, 2.55, 0.08, {1989, 7, 15.0}});
   const double t = 2447800.5;
   const Vector3 sun = mpeph::astro::solar_position(t);
   for (auto _ : state) {

@@ -15,11 +15,13 @@
 #include "astro/solar_terms.h"
 #include "driver/observables.h"
 #include "driver/table.h"
+#include "driver/table_steps.h"
 #include "driver/table_output.h"
 #include "elements/element_record.h"
-#include "fields/console.h"
+#include "units/console.h"
+#include "fields/field_digits.h"
 #include "fields/format.h"
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace {
 
@@ -44,10 +46,7 @@ struct Object {
 Object ceres() {
   const mpeph::elements::ElementResult r = mpeph::elements::read_element_record(kCeresLine);
   const mpeph::elements::OrbitElements& e = r.elements;
-  return {e, mpeph::astro::orbit_geometry(e.arg_perihelion, e.node, e.inclination,
-                                          e.perihelion_distance, e.eccentricity,
-                                          e.perihelion_year, e.perihelion_month,
-                                          e.perihelion_day)};
+  return {e, mpeph::astro::orbit_geometry(mpeph::elements::perihelion_orbit(e))};
 }
 
 const std::vector<EphemerisRow>& prepared_rows() {
@@ -64,7 +63,7 @@ const std::vector<EphemerisRow>& prepared_rows() {
 }
 
 // A byte sink that drops what it gets, as /dev/null does.
-class NullSink final : public mpeph::fields::ByteSink {
+class NullSink final : public mpeph::units::ByteSink {
  public:
   bool write(const char* data, std::size_t size) override {
     benchmark::DoNotOptimize(data);
@@ -128,12 +127,12 @@ BENCHMARK(BM_LayOutRow);
 void BM_MakePrintRecord(benchmark::State& state) {
   const std::vector<EphemerisRow>& rows = prepared_rows();
   mpeph::driver::PrintRecord out{};
-  std::int32_t row_count = 1;
+  std::size_t row_number = 1;
   std::size_t i = 0;
   for (auto _ : state) {
-    mpeph::driver::make_print_record(rows[i], row_count, out);
+    mpeph::driver::make_print_record(rows[i], mpeph::driver::row_form(row_number), out);
     benchmark::DoNotOptimize(out);
-    row_count = row_count + 1;
+    row_number = row_number + 1;
     i = i + 1 == rows.size() ? 0 : i + 1;
   }
 }
@@ -145,15 +144,15 @@ void BM_WriteTableRow(benchmark::State& state) {
   const std::vector<EphemerisRow>& rows = prepared_rows();
   NullSink console_out;
   NullSink table_out;
-  mpeph::fields::StringSource console_in("");
-  mpeph::fields::Console console(console_in, console_out, false);
-  mpeph::fields::OutputUnit table_unit(table_out, "EPH.OUT");
+  mpeph::units::StringSource console_in("");
+  mpeph::units::Console console(console_in, console_out, false);
+  mpeph::units::OutputUnit table_unit(table_out, "EPH.OUT");
   const mpeph::driver::TableOutput out{console, table_unit};
-  std::int32_t row_count = 1;
+  std::size_t row_number = 1;
   std::size_t i = 0;
   for (auto _ : state) {
-    mpeph::driver::write_table_row(out, rows[i], row_count);
-    row_count = row_count + 1;
+    mpeph::driver::write_table_row(out, rows[i], mpeph::driver::row_form(row_number));
+    row_number = row_number + 1;
     i = i + 1 == rows.size() ? 0 : i + 1;
   }
   console.flush();

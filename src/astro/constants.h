@@ -1,4 +1,7 @@
-// Constants of the positional astronomy, each in the form the computations use.
+// Constants of the positional astronomy, each in the form the computations
+// use: angles in radians unless named in degrees, distances in AU, times in
+// days.  Pi is held to 15 digits, and every degree-to-radian conversion of the
+// astronomy uses kDegree formed once from it, so that all of them round alike.
 #pragma once
 
 namespace mpeph::astro {

@@ -3,29 +3,28 @@
 #include <cmath>
 
 #include "astro/constants.h"
-#include "astro/places.h"
+#include "ends/places.h"
 #include "astro/two_body.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
 #include "time/calendar.h"
 
 namespace mpeph::astro {
 namespace {
 
 constexpr double kLightTimeTolerance = 1e-6;  // days
-constexpr double kDegreesPerHalfTurn = 180.0;
 constexpr double kDegreesPerHour = 15.0;
 
 }  // namespace
 
-OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclination, double q,
-                             double e, std::int32_t perihelion_year, std::int32_t perihelion_month,
-                             double perihelion_day) {
-  OrbitGeometry orbit;
-  orbit.perihelion_jd = time::calendar_to_jd(perihelion_year, perihelion_month, perihelion_day);
-  orbit.orientation = orbit_orientation_vectors(arg_perihelion, node, inclination);
-  orbit.q = q;
-  orbit.e = e;
-  return orbit;
+OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit) {
+  OrbitGeometry geometry;
+  geometry.perihelion_jd = time::calendar_to_jd(orbit.perihelion.year, orbit.perihelion.month,
+                                                orbit.perihelion.day);
+  geometry.orientation =
+      orbit_orientation_vectors(orbit.arg_perihelion, orbit.node, orbit.inclination);
+  geometry.q = orbit.q;
+  geometry.e = orbit.e;
+  return geometry;
 }
 
 GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun) {
@@ -37,31 +36,31 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
     p = two_body_position(orbit.q, orbit.e, light_instant - orbit.perihelion_jd,
                           orbit.orientation.p, orbit.orientation.q, kGaussK);
     g = Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
-    delta = fields::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
-                                 astro_place(operation::kGeocentricDistance));
+    delta = checked::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
+                                 ends::place::kGeocentricDistance);
     const double previous = light_instant;
     light_instant = t - delta * kLightTimePerAu;
     if (std::fabs(light_instant - previous) <= kLightTimeTolerance) break;
     if (std::isnan(light_instant)) {
       // A place that is not a number would never settle: the failure that
       // made it is reported, or else the indefinite value itself.
-      constexpr fields::Place at = astro_place(operation::kLightTime);
-      fields::check_float_flags(at);
-      throw fields::arithmetic_failure(fields::kIndefinite, at);
+      constexpr ends::Place at = ends::place::kLightTime;
+      checked::check_float_flags(at);
+      throw ends::arithmetic_failure(checked::kIndefinite, at);
     }
   }
 
   GeocentricPlace place;
   place.delta = delta;
-  place.r = fields::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
-                                 astro_place(operation::kHeliocentricDistance));
-  double alpha = fields::checked_atan2(g.y, g.x, astro_place(operation::kRightAscension));
+  place.r = checked::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
+                                 ends::place::kHeliocentricDistance);
+  double alpha = checked::checked_atan2(g.y, g.x, ends::place::kRightAscension);
   if (alpha < 0.0) alpha = alpha + 2.0 * kPi;
-  constexpr fields::Place at = astro_place(operation::kDeclination);
+  constexpr ends::Place at = ends::place::kDeclination;
   const double delta_dec =
-      fields::checked_atan2(g.z, fields::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
-  place.ra_hours = alpha / ((kPi / kDegreesPerHalfTurn) * kDegreesPerHour);
-  place.dec_degrees = delta_dec / (kPi / kDegreesPerHalfTurn);
+      checked::checked_atan2(g.z, checked::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
+  place.ra_hours = alpha / (kDegree * kDegreesPerHour);
+  place.dec_degrees = delta_dec / kDegree;
   return place;
 }
 

@@ -1,9 +1,17 @@
+// The geocentric place of the object: the orbit's geometry formed once per
+// object, then for each table date the light-time iteration, the distances
+// and the right ascension and declination.
+//
+// Units and frames: AU and days; right ascension in hours, declination in
+// degrees, both geometric (light time included; no aberration, no nutation)
+// in equatorial axes of the mean equator and equinox of 1950.0.  The Sun's
+// vector (Earth -> Sun) comes in from solar_position in the same axes.
+// Light time: 0.0057756 days per AU, i.e. c = 173.14 AU per day.
 #pragma once
-
-#include <cstdint>
 
 #include "astro/orientation.h"
 #include "astro/vector3.h"
+#include "time/calendar.h"
 
 namespace mpeph::astro {
 
@@ -23,10 +31,18 @@ struct OrbitGeometry {
   double e = 0.0;
 };
 
-// Forms T, P and Q of an element set.
-OrbitGeometry orbit_geometry(double arg_perihelion, double node, double inclination, double q,
-                             double e, std::int32_t perihelion_year, std::int32_t perihelion_month,
-                             double perihelion_day);
+// The orbit of an element set in the terms of its perihelion.
+struct PerihelionOrbit {
+  double arg_perihelion = 0.0;      // omega, degrees, ecliptic and equinox 1950.0
+  double node = 0.0;                // Omega, degrees
+  double inclination = 0.0;         // i, degrees
+  double q = 0.0;                   // perihelion distance, AU
+  double e = 0.0;                   // eccentricity
+  time::CalendarDate perihelion{};  // T, the perihelion passage (ephemeris time)
+};
+
+// Forms T (as a Julian Date), P and Q of an orbit.
+OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit);
 
 // Geocentric place of the object at table date t with the light time: the
 // object's position is taken at t - delta * 0.0057756, iterated from t until

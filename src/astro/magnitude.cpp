@@ -3,16 +3,15 @@
 #include <array>
 
 #include "astro/constants.h"
-#include "astro/places.h"
-#include "fields/checked_math.h"
+#include "ends/places.h"
+#include "checked/checked_math.h"
 
 namespace mpeph::astro {
 namespace {
 
-constexpr double kDegreesPerHalfTurn = 180.0;
-constexpr double kMagnitudeFactor = 2.5;
-
-// The two phase functions exp(-(A tan(beta/2)^B)).
+// The two phase functions Phi_i = exp(-(A_i tan(beta/2)^B_i)) of the IAU
+// (H, G) system, with A1 = 3.33, B1 = 0.63, A2 = 1.87, B2 = 1.22 (Bowell et
+// al. 1989, in Asteroids II, University of Arizona Press, pp. 524-556).
 struct PhaseFunction {
   double a = 0.0;
   double b = 0.0;
@@ -21,19 +20,19 @@ constexpr std::array<PhaseFunction, 2> kPhaseFunctions = {{{3.33, 0.63}, {1.87, 
 
 double phase_function(const PhaseFunction& function, double half_angle_tangent) {
   const double power =
-      fields::checked_pow(half_angle_tangent, function.b, astro_place(operation::kPhasePower));
-  return fields::checked_exp(-(function.a * power), astro_place(operation::kPhaseExponential));
+      checked::checked_pow(half_angle_tangent, function.b, ends::place::kPhasePower);
+  return checked::checked_exp(-(function.a * power), ends::place::kPhaseExponential);
 }
 
 }  // namespace
 
 double phase_term(double slope, double phase_angle) {
-  const double beta = (kPi / kDegreesPerHalfTurn) * phase_angle;
-  const double t = fields::checked_tan(beta / 2.0, astro_place(operation::kPhaseTangent));
+  const double beta = kDegree * phase_angle;
+  const double t = checked::checked_tan(beta / 2.0, ends::place::kPhaseTangent);
   const double phi1 = phase_function(kPhaseFunctions[0], t);
   const double phi2 = phase_function(kPhaseFunctions[1], t);
   const double s = (1.0 - slope) * phi1 + phi2 * slope;
-  return -(fields::checked_log10(s, astro_place(operation::kPhaseLogarithm)) * kMagnitudeFactor);
+  return -(checked::checked_log10(s, ends::place::kPhaseLogarithm) * 2.5);
 }
 
 }  // namespace mpeph::astro

@@ -1,3 +1,11 @@
+// The phase term of the visual magnitude.
+//
+// Computes: -2.5 log10((1 - G) Phi1 + G Phi2), Phi_i = exp(-A_i tan(beta/2)^B_i),
+// the phase part of V = H + 5 log10(r Delta) + phase term in the IAU (H, G)
+// system of Bowell et al. (1989, "Application of photometric models to
+// asteroids", in Asteroids II, University of Arizona Press, pp. 524-556),
+// with A1 = 3.33, B1 = 0.63, A2 = 1.87, B2 = 1.22.  Units: magnitudes; the
+// phase angle beta in degrees.
 #pragma once
 
 namespace mpeph::astro {

@@ -1,13 +1,11 @@
 #include "astro/orientation.h"
 
 #include "astro/constants.h"
-#include "astro/places.h"
-#include "fields/checked_math.h"
+#include "ends/places.h"
+#include "checked/checked_math.h"
 
 namespace mpeph::astro {
 namespace {
-
-constexpr double kDegreesPerHalfTurn = 180.0;
 
 struct SineCosine {
   double sin = 0.0;
@@ -15,18 +13,17 @@ struct SineCosine {
 };
 
 SineCosine sine_cosine(double radians) {
-  constexpr fields::Place at = astro_place(operation::kOrientationAngles);
-  return {fields::checked_sin(radians, at), fields::checked_cos(radians, at)};
+  constexpr ends::Place at = ends::place::kOrientationAngles;
+  return {checked::checked_sin(radians, at), checked::checked_cos(radians, at)};
 }
 
 }  // namespace
 
 OrbitOrientation orbit_orientation_vectors(double arg_perihelion, double node, double inclination) {
-  const double k = kPi / kDegreesPerHalfTurn;
-  const SineCosine eps = sine_cosine(k * kObliquity1950Degrees);
-  const SineCosine w = sine_cosine(arg_perihelion * k);
-  const SineCosine n = sine_cosine(node * k);
-  const SineCosine i = sine_cosine(inclination * k);
+  const SineCosine eps = sine_cosine(kDegree * kObliquity1950Degrees);
+  const SineCosine w = sine_cosine(arg_perihelion * kDegree);
+  const SineCosine n = sine_cosine(node * kDegree);
+  const SineCosine i = sine_cosine(inclination * kDegree);
 
   const double a = w.sin * n.sin;
   const double b = w.sin * n.cos;

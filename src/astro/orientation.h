@@ -1,3 +1,11 @@
+// The orientation of an orbit in space.
+//
+// Computes: the Gaussian vectors P (towards perihelion) and Q (90 degrees of
+// true anomaly ahead) from the argument of perihelion, the node and the
+// inclination, referred to the ecliptic and equinox of 1950.0, turned into
+// equatorial axes by the mean obliquity of 1950.0, 23.445788 degrees
+// (Newcomb's value for that epoch), by the classical formulas for the
+// Gaussian vectors.
 #pragma once
 
 #include "astro/vector3.h"

@@ -4,32 +4,14 @@
 #include <cmath>
 
 #include "astro/constants.h"
-#include "astro/places.h"
-#include "fields/checked_math.h"
+#include "ends/places.h"
+#include "checked/checked_math.h"
 
 namespace mpeph::astro {
 namespace {
 
 constexpr double kJd1900January1 = 2415020.5;  // origin of the epoch argument
 constexpr double kDaysPerTropicalMillennium = 365242.2;
-
-// Newcomb's angles, arcseconds, for tropical millennia tau from epoch T0
-// (also in tropical millennia from 1900 January 1.0).
-constexpr double kZetaT0 = 139.73;
-constexpr double kZetaT02 = 0.06;
-constexpr double kZetaRate = 23042.53;
-constexpr double kZetaTau2 = 30.23;
-constexpr double kZetaTau2T0 = 0.27;
-constexpr double kZetaTau3 = 18.0;
-constexpr double kZTau2T0 = 0.39;
-constexpr double kZTau2 = 109.5;
-constexpr double kZTau3 = 18.32;
-constexpr double kThetaRate = 20046.85;
-constexpr double kThetaT0 = 85.33;
-constexpr double kThetaT02 = 0.37;
-constexpr double kThetaTau2 = -42.67;
-constexpr double kThetaTau2T0 = 0.37;
-constexpr double kThetaTau3 = 41.8;
 
 using Matrix = std::array<std::array<double, 3>, 3>;
 
@@ -40,23 +22,27 @@ Matrix forward_rotation(double t0, double tau) {
   const double big_t2 = big_t * big_t;
   const double tau2 = tau * tau;
   const double tau3 = tau * tau * tau;
-  const double rate = (kZetaT0 * big_t + kZetaT02 * big_t2) + kZetaRate;
-  const double zeta = ((rate * tau + (kZetaTau2 - kZetaTau2T0 * big_t) * tau2) + kZetaTau3 * tau3) *
-                      kRadiansPerArcsecond;
-  const double z =
-      ((rate * tau + (kZTau2T0 * big_t + kZTau2) * tau2) + kZTau3 * tau3) * kRadiansPerArcsecond;
-  const double theta = (((kThetaRate - (kThetaT0 * big_t + kThetaT02 * big_t2)) * tau +
-                         (kThetaTau2 - kThetaTau2T0 * big_t) * tau2) -
-                        kThetaTau3 * tau3) *
+  // Newcomb's angles in arcseconds, tau in tropical millennia from the epoch
+  // T (itself in tropical millennia from 1900):
+  //   zeta  = (23042.53 + 139.73 T + 0.06 T^2) tau + (30.23 - 0.27 T) tau^2 + 18.00 tau^3
+  //   z     = (23042.53 + 139.73 T + 0.06 T^2) tau + (109.50 + 0.39 T) tau^2 + 18.32 tau^3
+  //   theta = (20046.85 - 85.33 T - 0.37 T^2) tau + (-42.67 - 0.37 T) tau^2 - 41.80 tau^3
+  const double rate = (139.73 * big_t + 0.06 * big_t2) + 23042.53;
+  const double zeta =
+      ((rate * tau + (30.23 - 0.27 * big_t) * tau2) + 18.0 * tau3) * kRadiansPerArcsecond;
+  const double z = ((rate * tau + (0.39 * big_t + 109.5) * tau2) + 18.32 * tau3) * kRadiansPerArcsecond;
+  const double theta = (((20046.85 - (85.33 * big_t + 0.37 * big_t2)) * tau +
+                         (-42.67 - 0.37 * big_t) * tau2) -
+                        41.8 * tau3) *
                        kRadiansPerArcsecond;
 
-  constexpr fields::Place at = astro_place(operation::kPrecessionAngles);
-  const double cz = fields::checked_cos(z, at);
-  const double sz = fields::checked_sin(z, at);
-  const double c0 = fields::checked_cos(zeta, at);
-  const double s0 = fields::checked_sin(zeta, at);
-  const double ct = fields::checked_cos(theta, at);
-  const double st = fields::checked_sin(theta, at);
+  constexpr ends::Place at = ends::place::kPrecessionAngles;
+  const double cz = checked::checked_cos(z, at);
+  const double sz = checked::checked_sin(z, at);
+  const double c0 = checked::checked_cos(zeta, at);
+  const double s0 = checked::checked_sin(zeta, at);
+  const double ct = checked::checked_cos(theta, at);
+  const double st = checked::checked_sin(theta, at);
   return Matrix{{
       {(cz * c0) * ct - s0 * sz, -(c0 * sz) - (cz * s0) * ct, -(cz * st)},
       {(c0 * sz) * ct + cz * s0, cz * c0 - (s0 * sz) * ct, -(st * sz)},

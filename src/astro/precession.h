@@ -1,3 +1,13 @@
+// Precession to the mean equator and equinox of 1950.0.
+//
+// Computes: the rotation by Newcomb's precessional angles zeta, z and theta,
+// in the expressions for an arbitrary initial epoch with time in tropical
+// millennia (365242.2 days) from 1900 (23042.53" + 139.73" T + 0.06" T^2 per
+// millennium for zeta and z, 20046.85" - 85.33" T - 0.37" T^2 for theta).
+// These are the constants of the almanacs before 1984, consistent with the
+// Newcomb-type solar theory used here; it is not the IAU 1976 precession of
+// Lieske et al. (1977), whose rate at J2000 is 2306.2181" per century.
+// Units: Julian Dates (ephemeris time), rectangular vectors of any unit.
 #pragma once
 
 #include "astro/vector3.h"

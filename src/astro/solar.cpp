@@ -4,10 +4,10 @@
 #include <cstddef>
 
 #include "astro/constants.h"
-#include "astro/places.h"
+#include "ends/places.h"
 #include "astro/precession.h"
 #include "astro/solar_terms.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
 
 namespace mpeph::astro {
 namespace {
@@ -31,23 +31,8 @@ constexpr std::array<double, 4> kMoonNode = {0.5807638839584459, -33.75728238223
 constexpr std::array<double, 4> kMoonPerigee = {3.933938487925745, 71.01833330913286,
                                                 -0.0001752456013106637, 1.773109075921903e-07};
 
-// The great inequality in Jupiter's mean anomaly:
-// amplitude * sin(5 MS - 2 MJ - rate * Y + phase).
-constexpr double kGreatInequalityAmplitude = 0.00579904067;
-constexpr double kGreatInequalitySaturn = 5.0;
-constexpr double kGreatInequalityJupiter = 2.0;
-constexpr double kGreatInequalityRate = 0.000397401726;
-constexpr double kGreatInequalityPhase = 1.1719644977;
-
 // Radius perturbations and the elliptic radius are in this unit of log10 R.
 constexpr double kLogRadiusUnit = 1e-09;
-constexpr double kTen = 10.0;
-
-// Mean obliquity of date, degrees: c0 - c1 T - c2 T^2 + c3 T^3.
-constexpr double kObliquityAt1900 = 23.4522944;
-constexpr double kObliquityT = 0.0130125;
-constexpr double kObliquityT2 = 1.63889e-06;
-constexpr double kObliquityT3 = 5.0278e-07;
 
 struct TimeArguments {
   double t = 0.0;       // Julian centuries from 1900 January 0.5
@@ -91,17 +76,17 @@ MoonArguments moon_arguments(double t_1800, double sun_longitude) {
 
 // The Moon's perturbations, with the Sun's uncorrected mean anomaly g.
 Perturbations lunar_perturbations(const MoonArguments& moon, double g) {
-  constexpr fields::Place at = astro_place(operation::kLunarTerms);
+  constexpr ends::Place at = ends::place::kLunarTerms;
   Perturbations s;
   for (const LunarTerm& term : kLunarLongitudeTerms) {
     const double a = (term.d * moon.elongation + term.l * moon.anomaly) + term.g * g;
-    s.longitude = s.longitude + term.longitude_sin * fields::checked_sin(a, at);
-    s.log_radius = s.log_radius + term.log_radius_cos * fields::checked_cos(a, at);
+    s.longitude = s.longitude + term.longitude_sin * checked::checked_sin(a, at);
+    s.log_radius = s.log_radius + term.log_radius_cos * checked::checked_cos(a, at);
   }
   for (const LunarLatitudeTerm& term : kLunarLatitudeTerms) {
     const double a =
         (term.f * moon.latitude_argument + term.l * moon.anomaly) + term.n * moon.sun_less_node;
-    s.latitude = s.latitude + term.latitude_sin * fields::checked_sin(a, at);
+    s.latitude = s.latitude + term.latitude_sin * checked::checked_sin(a, at);
   }
   return s;
 }
@@ -114,21 +99,20 @@ std::array<double, kPlanetCount> planet_mean_anomalies(double years) {
   }
   double& jupiter = m[static_cast<std::size_t>(Planet::jupiter)];
   const double saturn = m[static_cast<std::size_t>(Planet::saturn)];
-  const double argument = ((kGreatInequalitySaturn * saturn - kGreatInequalityJupiter * jupiter) -
-                           kGreatInequalityRate * years) +
-                          kGreatInequalityPhase;
-  jupiter = jupiter + kGreatInequalityAmplitude *
-                          fields::checked_sin(argument, astro_place(operation::kGreatInequality));
+  // The great inequality in Jupiter's mean anomaly, radians:
+  // 0.00579904067 sin(5 MS - 2 MJ - 0.000397401726 Y + 1.1719644977).
+  const double argument = ((5.0 * saturn - 2.0 * jupiter) - 0.000397401726 * years) + 1.1719644977;
+  jupiter = jupiter + 0.00579904067 * checked::checked_sin(argument, ends::place::kGreatInequality);
   return m;
 }
 
 // The long-period terms, 0.001".
 double long_period_terms(double t) {
-  constexpr fields::Place at = astro_place(operation::kLongPeriodTerms);
+  constexpr ends::Place at = ends::place::kLongPeriodTerms;
   double lp = 0.0;
   for (const LongPeriodTerm& term : kLongPeriodTerms) {
     lp = lp + (term.amplitude + term.amplitude_rate * t) *
-                  fields::checked_sin(term.phase + term.rate * t, at);
+                  checked::checked_sin(term.phase + term.rate * t, at);
   }
   return lp;
 }
@@ -143,15 +127,15 @@ struct EllipticTerms {
 };
 
 EllipticTerms elliptic_terms(double t, double g) {
-  constexpr fields::Place at = astro_place(operation::kEllipticTerms);
+  constexpr ends::Place at = ends::place::kEllipticTerms;
   static_assert(kEquationOfCentre.size() == kLogRadiusTerms.size());
   EllipticTerms out;
   out.log_radius = horner(kLogRadiusConstant, t);
   for (std::size_t m = 0; m < kEquationOfCentre.size(); ++m) {
     const double multiple = static_cast<double>(m + 1) * g;
-    out.centre = out.centre + horner(kEquationOfCentre[m], t) * fields::checked_sin(multiple, at);
+    out.centre = out.centre + horner(kEquationOfCentre[m], t) * checked::checked_sin(multiple, at);
     out.log_radius =
-        out.log_radius - horner(kLogRadiusTerms[m], t) * fields::checked_cos(multiple, at);
+        out.log_radius - horner(kLogRadiusTerms[m], t) * checked::checked_cos(multiple, at);
   }
   return out;
 }
@@ -159,11 +143,11 @@ EllipticTerms elliptic_terms(double t, double g) {
 // Adds the planetary perturbations to s, rows in table order.
 void add_planetary_perturbations(const std::array<double, kPlanetCount>& m, double g,
                                  Perturbations& s) {
-  constexpr fields::Place at = astro_place(operation::kPlanetaryTerms);
+  constexpr ends::Place at = ends::place::kPlanetaryTerms;
   for (const PlanetaryTerm& term : kPlanetaryTerms) {
     const double a = term.i * m[static_cast<std::size_t>(term.planet)] + term.j * g;
-    const double cos_a = fields::checked_cos(a, at);
-    const double sin_a = fields::checked_sin(a, at);
+    const double cos_a = checked::checked_cos(a, at);
+    const double sin_a = checked::checked_sin(a, at);
     s.longitude = (term.longitude_cos * cos_a + term.longitude_sin * sin_a) + s.longitude;
     s.log_radius = (term.log_radius_cos * cos_a + term.log_radius_sin * sin_a) + s.log_radius;
     s.latitude = (term.latitude_cos * cos_a + term.latitude_sin * sin_a) + s.latitude;
@@ -174,7 +158,8 @@ void add_planetary_perturbations(const std::array<double, kPlanetCount>& m, doub
 double mean_obliquity(double t) {
   const double t2 = t * t;
   const double t3 = t2 * t;
-  return (((kObliquityAt1900 - kObliquityT * t) - kObliquityT2 * t2) + kObliquityT3 * t3) /
+  // Newcomb's 23 deg 27' 8.26" - 46.845" T - 0.0059" T^2 + 0.00181" T^3, in degrees.
+  return (((23.4522944 - 0.0130125 * t) - 1.63889e-06 * t2) + 5.0278e-07 * t3) /
          kDegreesPerRadian;
 }
 
@@ -191,13 +176,13 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
   g = g + lp / kMasPerRadian;
 
   const EllipticTerms elliptic = elliptic_terms(time.t, g);
-  const double elliptic_radius = fields::checked_pow(kTen, elliptic.log_radius * kLogRadiusUnit,
-                                                     astro_place(operation::kEllipticRadius));
+  const double elliptic_radius = checked::checked_pow(10.0, elliptic.log_radius * kLogRadiusUnit,
+                                                     ends::place::kEllipticRadius);
   add_planetary_perturbations(planets, g, s);
 
   SolarCoordinatesOfDate out;
-  out.radius = fields::checked_pow(kTen, s.log_radius * kLogRadiusUnit,
-                                   astro_place(operation::kRadiusVector)) *
+  out.radius = checked::checked_pow(10.0, s.log_radius * kLogRadiusUnit,
+                                   ends::place::kRadiusVector) *
                elliptic_radius;
   out.longitude = sun_longitude + ((s.longitude + lp) + elliptic.centre) / kMasPerRadian;
   out.latitude = s.latitude / kMasPerRadian;
@@ -206,14 +191,14 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
 }
 
 Vector3 solar_position(double jd) {
-  constexpr fields::Place at = astro_place(operation::kSolarRectangular);
+  constexpr ends::Place at = ends::place::kSolarRectangular;
   const SolarCoordinatesOfDate sun = solar_coordinates_of_date(jd);
-  const double cos_b = fields::checked_cos(sun.latitude, at);
-  const double sin_b = fields::checked_sin(sun.latitude, at);
-  const double cos_l = fields::checked_cos(sun.longitude, at);
-  const double sin_l = fields::checked_sin(sun.longitude, at);
-  const double cos_e = fields::checked_cos(sun.obliquity, at);
-  const double sin_e = fields::checked_sin(sun.obliquity, at);
+  const double cos_b = checked::checked_cos(sun.latitude, at);
+  const double sin_b = checked::checked_sin(sun.latitude, at);
+  const double cos_l = checked::checked_cos(sun.longitude, at);
+  const double sin_l = checked::checked_sin(sun.longitude, at);
+  const double cos_e = checked::checked_cos(sun.obliquity, at);
+  const double sin_e = checked::checked_sin(sun.obliquity, at);
   const Vector3 of_date{
       (sun.radius * cos_b) * cos_l,
       sun.radius * ((cos_b * sin_l) * cos_e - sin_b * sin_e),

@@ -1,3 +1,16 @@
+// The geometric place of the Sun.
+//
+// Computes: the Sun's longitude, latitude and radius vector for the mean
+// ecliptic and equinox of date by Newcomb's theory of the Sun (Tables of the
+// Sun, Astronomical Papers of the American Ephemeris VI, 1895) in a short
+// form: mean elements, the elliptic terms (equation of the centre and the
+// logarithm of the radius vector, their coefficients polynomials in T), the
+// lunar, planetary and long-period perturbations and the great inequality of
+// Jupiter; the mean obliquity of date is Newcomb's 23 deg 27' 8.26" -
+// 46.845" T - 0.0059" T^2 + 0.00181" T^3.  The rectangular vector is then
+// precessed to 1950.0.  The tables: solar_terms.h.
+// Units: Julian Dates (ephemeris time); T in Julian centuries from 1900
+// January 0.5; radians and AU.
 #pragma once
 
 #include "astro/vector3.h"

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "astro/places.h"
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "ends/places.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
 
 namespace mpeph::astro {
 namespace {
@@ -18,19 +18,12 @@ namespace {
 constexpr double kEllipseLimit = 0.95;
 constexpr double kHyperbolaLimit = 1.05;
 
-constexpr double kMeanMotionExponent = 3.0 / 2.0;
-constexpr double kHalf = 0.5;
-// 1 + 9e, (1 + 9e) / 10 and 5 (1 -+ e) in the near-parabolic factors.
-constexpr double kNine = 9.0;
-constexpr double kTen = 10.0;
-constexpr double kFive = 5.0;
 
 constexpr int kKeplerCorrections = 26;
 constexpr double kKeplerTolerance = 1e-10;
 constexpr int kTimeFactorPasses = 21;
 constexpr int kCubicCorrections = 21;
 constexpr double kSeriesTolerance = 1e-10;
-constexpr double kOneThird = 1.0 / 3.0;
 // Beyond |A| = 0.2 the series give way to Kepler's equation.
 constexpr double kHandOver = 0.2;
 
@@ -71,27 +64,30 @@ struct PlaneCoordinates {
 };
 
 [[noreturn]] void fail_orbit() {
-  constexpr fields::Place at = astro_place(operation::kOrbitSolution);
+  constexpr ends::Place at = ends::place::kOrbitSolution;
   // An earlier plain arithmetic failure is the one reported.
-  fields::check_float_flags(at);
-  throw fields::RunEnd{fields::EndKind::orbit_failure, 0, 0, {}, at};
+  checked::check_float_flags(at);
+  throw ends::RunEnd{ends::EndKind::orbit_failure, 0, 0, {}, at};
 }
 
+// The mean motion n = k a^(-3/2), W0 = k sqrt(1 / (2 q^3)) of the parabola,
+// and the factors of Gauss's method: g1 = sqrt((1 + 9e) / 10),
+// alpha = 5 (1 - e) / (1 + 9e), g2 = sqrt(5 (1 + e) / (1 + 9e)).
 Derived derive(double q, double e, double dt, double k) {
   Derived d;
   d.u = (1.0 - e) / q;
   if (d.u != 0.0) {
     d.a = 1.0 / d.u;
-    d.n = k / fields::checked_pow(std::fabs(d.a), kMeanMotionExponent,
-                                  astro_place(operation::kMeanMotion));
+    d.n = k / checked::checked_pow(std::fabs(d.a), 1.5,
+                                  ends::place::kMeanMotion);
   }
-  d.w0 = k * fields::checked_sqrt(kHalf / (q * q * q), astro_place(operation::kParabolicMotion));
+  d.w0 = k * checked::checked_sqrt(0.5 / (q * q * q), ends::place::kParabolicMotion);
   d.m = d.n * dt;
   d.c0 = dt * d.w0;
-  constexpr fields::Place at = astro_place(operation::kSeriesFactors);
-  d.g1 = fields::checked_sqrt((1.0 + kNine * e) / kTen, at);
-  d.alpha = (kFive * (1.0 - e)) / (1.0 + kNine * e);
-  d.g2 = fields::checked_sqrt((kFive * (1.0 + e)) / (1.0 + kNine * e), at);
+  constexpr ends::Place at = ends::place::kSeriesFactors;
+  d.g1 = checked::checked_sqrt((1.0 + 9.0 * e) / 10.0, at);
+  d.alpha = (5.0 * (1.0 - e)) / (1.0 + 9.0 * e);
+  d.g2 = checked::checked_sqrt((5.0 * (1.0 + e)) / (1.0 + 9.0 * e), at);
   return d;
 }
 
@@ -103,14 +99,14 @@ std::optional<double> kepler_newton(double m, double e) {
   for (int correction = 1; correction <= kKeplerCorrections; ++correction) {
     double next = 0.0;
     if (e <= 1.0) {
-      constexpr fields::Place at = astro_place(operation::kKeplerEllipse);
-      next = anomaly + (m - (anomaly - e * fields::checked_sin(anomaly, at))) /
-                           (1.0 - e * fields::checked_cos(anomaly, at));
+      constexpr ends::Place at = ends::place::kKeplerEllipse;
+      next = anomaly + (m - (anomaly - e * checked::checked_sin(anomaly, at))) /
+                           (1.0 - e * checked::checked_cos(anomaly, at));
     } else {
-      if (std::fabs(anomaly) > fields::kExpArgumentLimit) return std::nullopt;
-      const double x = fields::checked_exp(anomaly, astro_place(operation::kKeplerHyperbola));
+      if (std::fabs(anomaly) > checked::kExpArgumentLimit) return std::nullopt;
+      const double x = checked::checked_exp(anomaly, ends::place::kKeplerHyperbola);
       next = anomaly +
-             (m - ((e * (x - 1.0 / x)) * kHalf - anomaly)) / ((e * (x + 1.0 / x)) * kHalf - 1.0);
+             (m - ((e * (x - 1.0 / x)) * 0.5 - anomaly)) / ((e * (x + 1.0 / x)) * 0.5 - 1.0);
     }
     if (std::fabs(next - anomaly) < kKeplerTolerance) return next;
     anomaly = next;
@@ -128,9 +124,9 @@ struct EllipticEquation {
   double e = 0.0;
   double m = 0.0;
   EquationValue operator()(double anomaly) const {
-    constexpr fields::Place at = astro_place(operation::kSafeguardedKepler);
-    return {(anomaly - e * fields::checked_sin(anomaly, at)) - m,
-            1.0 - e * fields::checked_cos(anomaly, at)};
+    constexpr ends::Place at = ends::place::kSafeguardedKepler;
+    return {(anomaly - e * checked::checked_sin(anomaly, at)) - m,
+            1.0 - e * checked::checked_cos(anomaly, at)};
   }
 };
 
@@ -140,9 +136,9 @@ struct HyperbolicEquation {
   double e = 0.0;
   double m = 0.0;
   EquationValue operator()(double h) const {
-    const double x = fields::checked_exp(h, astro_place(operation::kSafeguardedKepler));
-    const double sinh_h = (x - 1.0 / x) * kHalf;
-    const double cosh_h = (x + 1.0 / x) * kHalf;
+    const double x = checked::checked_exp(h, ends::place::kSafeguardedKepler);
+    const double sinh_h = (x - 1.0 / x) * 0.5;
+    const double cosh_h = (x + 1.0 / x) * 0.5;
     return {sinh_h - (h + m) / e, cosh_h - 1.0 / e};
   }
 };
@@ -155,7 +151,7 @@ template <class Equation>
 std::optional<double> bracketed_root(const Equation& equation, double lo, double hi) {
   if (!(std::isfinite(lo) && std::isfinite(hi) && lo <= hi)) return std::nullopt;
   if (equation(lo).f > 0.0 || equation(hi).f < 0.0) return std::nullopt;
-  double x = lo + (hi - lo) * kHalf;
+  double x = lo + (hi - lo) * 0.5;
   double step = hi - lo;
   double step_before = step;
   for (int i = 0; i < kSafeguardSteps; ++i) {
@@ -172,7 +168,7 @@ std::optional<double> bracketed_root(const Equation& equation, double lo, double
     const bool fast = std::fabs(2.0 * v.f) <= std::fabs(step_before * v.df);
     double next = newton;
     if (!(inside && fast)) {
-      next = lo + (hi - lo) * kHalf;
+      next = lo + (hi - lo) * 0.5;
       if (!(next > lo && next < hi)) return x;  // the bracket holds no other double
     }
     step_before = step;
@@ -185,9 +181,9 @@ std::optional<double> bracketed_root(const Equation& equation, double lo, double
 
 // asinh x for x >= 0 through the common logarithm.
 double inverse_sinh(double x) {
-  constexpr fields::Place at = astro_place(operation::kSafeguardedKepler);
-  if (x > kLargeSinh) return (fields::checked_log10(x, at) + kLog10Of2) / kLog10OfE;
-  return fields::checked_log10(x + fields::checked_sqrt(x * x + 1.0, at), at) / kLog10OfE;
+  constexpr ends::Place at = ends::place::kSafeguardedKepler;
+  if (x > kLargeSinh) return (checked::checked_log10(x, at) + kLog10Of2) / kLog10OfE;
+  return checked::checked_log10(x + checked::checked_sqrt(x * x + 1.0, at), at) / kLog10OfE;
 }
 
 // e sinh H - H = M for e > 1, H of the sign of M.  The root in H >= 0 for |M|
@@ -196,7 +192,7 @@ double inverse_sinh(double x) {
 std::optional<double> safeguarded_hyperbola(double m, double e) {
   const double target = std::fabs(m);
   const HyperbolicEquation equation{e, target};
-  const double limit = fields::kExpArgumentLimit;
+  const double limit = checked::kExpArgumentLimit;
   double lo = std::min(inverse_sinh(target / e), limit);
   double hi =
       target > (e - 1.0) * kLargeSinh ? limit : std::min(inverse_sinh(target / (e - 1.0)), limit);
@@ -212,9 +208,9 @@ std::optional<double> safeguarded_hyperbola(double m, double e) {
 // abandoned attempt leaves no arithmetic flag behind.
 double solve_kepler(double m, double e) {
   std::fexcept_t flags{};
-  std::fegetexceptflag(&flags, fields::kFailureFlags);
+  std::fegetexceptflag(&flags, checked::kFailureFlags);
   if (const std::optional<double> settled = kepler_newton(m, e)) return *settled;
-  std::fesetexceptflag(&flags, fields::kFailureFlags);
+  std::fesetexceptflag(&flags, checked::kFailureFlags);
   const std::optional<double> root = e <= 1.0
                                          ? bracketed_root(EllipticEquation{e, m}, m - 1.0, m + 1.0)
                                          : safeguarded_hyperbola(m, e);
@@ -226,15 +222,15 @@ double solve_kepler(double m, double e) {
 PlaneCoordinates conic_position(const Derived& d, double e, Kind kind, double anomaly) {
   if (d.n == 0.0) fail_orbit();
   const double b =
-      d.a * fields::checked_sqrt(std::fabs(1.0 - e * e), astro_place(operation::kPlaneEllipse));
+      d.a * checked::checked_sqrt(std::fabs(1.0 - e * e), ends::place::kPlaneEllipse);
   if (kind == Kind::elliptic) {
-    constexpr fields::Place at = astro_place(operation::kPlaneEllipse);
-    return {d.a * (fields::checked_cos(anomaly, at) - e),
-            std::fabs(b) * fields::checked_sin(anomaly, at)};
+    constexpr ends::Place at = ends::place::kPlaneEllipse;
+    return {d.a * (checked::checked_cos(anomaly, at) - e),
+            std::fabs(b) * checked::checked_sin(anomaly, at)};
   }
-  const double x = fields::checked_exp(anomaly, astro_place(operation::kPlaneHyperbola));
-  const double cosh_h = (x + 1.0 / x) * kHalf;
-  const double sinh_h = (x - 1.0 / x) * kHalf;
+  const double x = checked::checked_exp(anomaly, ends::place::kPlaneHyperbola);
+  const double cosh_h = (x + 1.0 / x) * 0.5;
+  const double sinh_h = (x - 1.0 / x) * 0.5;
   return {d.a * (cosh_h - e), std::fabs(b) * sinh_h};
 }
 
@@ -244,7 +240,7 @@ double cubic_root(double c) {
   double tau = c;
   double next = c;
   for (int correction = 1; correction <= kCubicCorrections; ++correction) {
-    next = tau + (c - (kOneThird * (tau * tau * tau) + tau)) / (tau * tau + 1.0);
+    next = tau + (c - ((1.0 / 3.0) * (tau * tau * tau) + tau)) / (tau * tau + 1.0);
     if (std::fabs(next - tau) < kSeriesTolerance) break;
     tau = next;
   }

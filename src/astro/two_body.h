@@ -1,3 +1,26 @@
+// Two-body motion: the heliocentric position of the object at a time from
+// its perihelion passage.
+//
+// Methods: for e <= 0.95 Kepler's equation of the ellipse, for e >= 1.05
+// that of the hyperbola; between them Gauss's method for orbits near the
+// parabola (Theoria motus corporum coelestium, 1809), with its series in
+// A = alpha tau^2 for the time factor and the anomaly factor, handing over
+// to Kepler's equation where |A| exceeds 0.2.  Units: AU, days, the Gaussian
+// constant k in radians per day; the frame is that of P and Q.
+//
+// Deliberate differences from a plain solution, and why:
+//  - Kepler's equation: Newton's method from E = M (26 corrections,
+//    tolerance 1e-10) runs first, and where it settles its result stands bit
+//    for bit, so the positions it gives never change.  Where it does not
+//    settle, or would take exp beyond its range, the equation is solved again
+//    by Newton's method kept inside a bracket by bisection ([M - 1, M + 1]
+//    for the ellipse; between asinh(|M| / e) and asinh(|M| / (e - 1)) for
+//    the hyperbola), which always converges: a solvable orbit no longer stops
+//    the run.
+//  - The mean motion of large orbits: a = 1/u and n = k / |a|^1.5 are formed
+//    whenever u = (1 - e) / q is not zero, however large a is, so that
+//    Kepler's equation can solve hyperbolas of small |1/a| and near-parabolic
+//    orbits handed over to it.  A zero mean motion only remains as a guard.
 #pragma once
 
 #include "astro/vector3.h"
@@ -15,7 +38,7 @@ namespace mpeph::astro {
 // tolerance, and the abandoned attempt leaves no arithmetic flag raised.
 // Failures: an orbit that cannot be solved (Gauss's time factor unsettled
 // after 21 passes, a hyperbolic anomaly beyond the range of exp, zero mean
-// motion) throws fields::RunEnd of kind orbit_failure, after reporting any
+// motion) throws ends::RunEnd of kind orbit_failure, after reporting any
 // earlier failed plain operation; a named function's failure throws the
 // arithmetic report.  The caller clears and checks the arithmetic flags.
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,

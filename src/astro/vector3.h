@@ -1,4 +1,5 @@
-// Rectangular coordinates.
+// Rectangular coordinates: in the astronomy AU, in the axes each function
+// names (equatorial 1950.0 unless said otherwise).
 #pragma once
 
 namespace mpeph::astro {

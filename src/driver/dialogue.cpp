@@ -11,7 +11,6 @@ namespace mpeph::driver {
 
 namespace {
 
-using fields::FormatText;
 using fields::InItem;
 using fields::OutItem;
 
@@ -22,25 +21,17 @@ constexpr std::string_view kStepTemplate = "XX.XXXXX";
 
 constexpr std::int32_t kLastDefaultYear = 0;  // a year of this or less selects the defaults
 constexpr std::int32_t kFirstDefaultYearAbove = 3000;  // and so does this or more
-constexpr std::int32_t kFirstMonth = 1;
-constexpr std::int32_t kMonthsPerYear = 12;
 constexpr double kFirstDay = 1.0;
 constexpr double kDayLimit = 32.0;
 constexpr std::size_t kValueTextLength = 8;
 constexpr char kPoint = '.';
 
-const FormatText& date_answer_format() {
-  static const FormatText format(" (I4,I3,1X,A2,A1,A5)\r");
-  return format;
-}
-const FormatText& value_cells_format() {
-  static const FormatText format(" (A2,A1,A5)\r");
-  return format;
-}
-const FormatText& value_format() {
-  static const FormatText format(" (F8.5)\r");
-  return format;
-}
+// The answers as the console delivers them: a date's year, month and the
+// three cells of its day; the three cells of a step; the day or step
+// rebuilt from its cells.
+constexpr fields::FormatLiteral kDateAnswerFormat{" (I4,I3,1X,A2,A1,A5)\r"};
+constexpr fields::FormatLiteral kValueCellsFormat{" (A2,A1,A5)\r"};
+constexpr fields::FormatLiteral kValueFormat{" (F8.5)\r"};
 
 // The three character cells of a day or step answer.
 struct ValueCells {
@@ -56,10 +47,10 @@ std::optional<double> value_of(ValueCells cells) {
   std::array<char, kValueTextLength> text{};
   const std::array<OutItem, 3> out = {OutItem::of(cells.digits), OutItem::of(cells.point),
                                       OutItem::of(cells.fraction)};
-  if (!fields::write_internal(text, value_cells_format(), out).ok()) return std::nullopt;
+  if (!fields::write_internal(text, fields::format_of<kValueCellsFormat>(), out).ok()) return std::nullopt;
   double value = 0.0;
   const std::array<InItem, 1> in = {InItem::of(value)};
-  if (!fields::read_internal(std::string_view(text.data(), text.size()), value_format(), in).ok()) {
+  if (!fields::read_internal(std::string_view(text.data(), text.size()), fields::format_of<kValueFormat>(), in).ok()) {
     return std::nullopt;
   }
   return value;
@@ -72,26 +63,26 @@ struct DateReply {
   double jd = 0.0;
 };
 
-DateReply read_date(fields::Console& console) {
+DateReply read_date(units::Console& console) {
   std::int32_t year = 0;
   std::int32_t month = 0;
   ValueCells cells;
   const std::array<InItem, 5> items = {InItem::of(year), InItem::of(month),
                                        InItem::of(cells.digits), InItem::of(cells.point),
                                        InItem::of(cells.fraction)};
-  if (!fields::read_fields(console, date_answer_format(), items).ok()) return {};
+  if (!fields::read_fields(console, fields::format_of<kDateAnswerFormat>(), items).ok()) return {};
   if (year <= kLastDefaultYear || year >= kFirstDefaultYearAbove) return {DateAnswer::defaults};
-  if (month < kFirstMonth || month > kMonthsPerYear) return {};
+  if (month < 1 || month > time::kMonthsPerYear) return {};
   const std::optional<double> day = value_of(cells);
   if (!day || *day < kFirstDay || !(*day < kDayLimit)) return {};
   return {DateAnswer::date, time::calendar_to_jd(year, month, *day)};
 }
 
-std::optional<double> read_step(fields::Console& console) {
+std::optional<double> read_step(units::Console& console) {
   ValueCells cells;
   const std::array<InItem, 3> items = {InItem::of(cells.digits), InItem::of(cells.point),
                                        InItem::of(cells.fraction)};
-  if (!fields::read_fields(console, value_cells_format(), items).ok()) return std::nullopt;
+  if (!fields::read_fields(console, fields::format_of<kValueCellsFormat>(), items).ok()) return std::nullopt;
   const std::optional<double> step = value_of(cells);
   if (!step) return std::nullopt;
   return *step > 0.0 ? *step : kDefaultStepDays;
@@ -99,7 +90,7 @@ std::optional<double> read_step(fields::Console& console) {
 
 }  // namespace
 
-std::optional<TableSpan> ask_dates_and_step(fields::Console& console) {
+std::optional<TableSpan> ask_dates_and_step(units::Console& console) {
   console.write_text(kDatePrompt);
   console.write_text(kDateTemplate);
   TableSpan span{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};

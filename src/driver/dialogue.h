@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "fields/console.h"
+#include "units/console.h"
 
 namespace mpeph::driver {
 
@@ -24,6 +24,6 @@ inline constexpr double kDefaultStepDays = 10.0;
 // end of input, a read error, a month outside 1..12, a day outside
 // 1.0 <= day < 32.0, an unreadable day or step, an initial date after the
 // final date.
-std::optional<TableSpan> ask_dates_and_step(fields::Console& console);
+std::optional<TableSpan> ask_dates_and_step(units::Console& console);
 
 }  // namespace mpeph::driver

@@ -6,9 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "driver/run.h"
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "Usage: mpeph\n"
-    "       mpeph --help | --version\n"
+    "       mpeph --help | -h | --version\n"
     "\n"
     "Computes the ephemeris of one minor planet or comet: right ascension and\n"
     "declination (mean equator and equinox 1950.0), distances from the Earth and\n"
@@ -58,24 +59,41 @@ void install_handlers() {
   sigaction(SIGPIPE, &ignore, nullptr);
 }
 
+// One line on standard error naming the argument that is not understood; its
+// control characters are shown as '?', so that the report stays one line.
+int reject_argument(const char* argument) {
+  std::string shown(argument);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  std::fprintf(stderr, "mpeph: unexpected argument \"%s\"; see mpeph --help\n", shown.c_str());
+  return kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
+    const auto is = [](const char* argument, const char* option) {
+      return std::strcmp(argument, option) == 0;
+    };
+    const auto known = [&](const char* a) {
+      return is(a, "--help") || is(a, "-h") || is(a, "--version");
+    };
+    // The first argument not understood; after a known one, any second.
+    for (int k = 1; k < argc; ++k) {
+      if (!known(argv[k]) || k > 1) return reject_argument(argv[k]);
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (is(argv[1], "--version")) {
       std::fputs("mpeph " MPEPH_VERSION "\n", stdout);
-      return 0;
+    } else {
+      std::fputs(kUsage, stdout);
     }
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+    return 0;
   }
   install_handlers();
-  mpeph::fields::FdSource console_in(STDIN_FILENO, &g_interrupt);
-  mpeph::fields::FdSink console_out(STDOUT_FILENO, &g_interrupt);
+  mpeph::units::FdSource console_in(STDIN_FILENO, &g_interrupt);
+  mpeph::units::FdSink console_out(STDOUT_FILENO, &g_interrupt);
   const mpeph::driver::RunEnvironment environment{console_in, console_out,
                                                   ::isatty(STDIN_FILENO) == 1, ".", &g_interrupt};
   return mpeph::driver::run_ephemeris(environment);

@@ -1,6 +1,5 @@
 #include "driver/observables.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -8,35 +7,14 @@
 #include "astro/constants.h"
 #include "astro/magnitude.h"
 #include "astro/solar.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
+#include "driver/row_format.h"
+#include "ends/places.h"
 
 namespace mpeph::driver {
 namespace {
 
-// Places of the operations of this file in the error report, numbered from
-// 0x41 so that they read as "0041"... in the report's place line.
-enum Operation : std::uint16_t {
-  kOpSunDistance = 0x41,
-  kOpElongationRoot,
-  kOpElongationAngle,
-  kOpPhaseRoot,
-  kOpPhaseAngle,
-  kOpLogDelta,
-  kOpLogR,
-  kOpSplit,
-  kOpHours,
-  kOpRowFlags,
-};
-
-constexpr fields::Place at(Operation op) { return fields::Place{kDriverSubsystem, op}; }
-
 inline constexpr double kMinutesPerUnit = 60.0;
-inline constexpr double kMagnitudePerDecade = 5.0;  // 5 log10 of a distance
-
-// Minutes above these would print as 60.00 (time, two decimals) or 60.0
-// (arc, one decimal) and are carried into the next unit instead.
-inline constexpr double kTimeMinutesCarry = 59.995;
-inline constexpr double kArcMinutesCarry = 59.95;
 
 // Near the pole right ascension is shown less finely: whole minutes from
 // 85 degrees, tenths from 70.  The added half of the last shown digit turns
@@ -51,20 +29,6 @@ inline constexpr std::int32_t kPrecisionWholeMinutes = 2;
 
 inline constexpr std::int32_t kHoursPerDay = 24;
 
-// A day prints to two decimals: above these it would print as the day after
-// the month's last day.
-inline constexpr double kPastLongMonth = 31.995;
-inline constexpr double kPastShortMonth = 30.995;
-inline constexpr double kPastLeapFebruary = 29.995;
-inline constexpr double kPastFebruary = 28.995;
-inline constexpr std::int32_t kFebruary = 2;
-inline constexpr std::int32_t kMarch = 3;
-inline constexpr std::int32_t kDecember = 12;
-inline constexpr double kLongMonthDays = 31.0;
-inline constexpr double kShortMonthDays = 30.0;
-inline constexpr double kLeapFebruaryDays = 29.0;
-inline constexpr double kFebruaryDays = 28.0;
-
 struct Angles {
   double elongation = 0.0;
   double phase_angle = 0.0;
@@ -74,11 +38,11 @@ struct Angles {
 // `near_b` and `far`, by the cosine rule, in degrees.  The absolute value
 // under the root keeps a cosine that rounding put just beyond +-1 from
 // failing.
-double angle_by_cosine_rule(double near_a, double near_b, double far, Operation root,
-                            Operation angle) {
+double angle_by_cosine_rule(double near_a, double near_b, double far, ends::Place root,
+                            ends::Place angle) {
   const double c = ((near_a * near_a + near_b * near_b) - far * far) / ((2.0 * near_a) * near_b);
-  const double s = fields::checked_sqrt(std::fabs(1.0 - c * c), at(root));
-  return fields::checked_atan2(s, c, at(angle)) / astro::kDegree;
+  const double s = checked::checked_sqrt(std::fabs(1.0 - c * c), root);
+  return checked::checked_atan2(s, c, angle) / astro::kDegree;
 }
 
 // Elongation (Sun-Earth-object) and phase angle (Sun-object-Earth) from the
@@ -86,17 +50,18 @@ double angle_by_cosine_rule(double near_a, double near_b, double far, Operation 
 Angles triangle_angles(double sun_distance, double delta, double r) {
   Angles a;
   a.elongation =
-      angle_by_cosine_rule(sun_distance, delta, r, kOpElongationRoot, kOpElongationAngle);
-  a.phase_angle = angle_by_cosine_rule(delta, r, sun_distance, kOpPhaseRoot, kOpPhaseAngle);
+      angle_by_cosine_rule(sun_distance, delta, r, ends::place::kElongationRoot, ends::place::kElongationAngle);
+  a.phase_angle = angle_by_cosine_rule(delta, r, sun_distance, ends::place::kPhaseRoot, ends::place::kPhaseAngle);
   return a;
 }
 
-// V = 5 log10(delta) + 5 log10(r), then + H, then + the phase term.
+// V = 5 log10(delta) + 5 log10(r), then + H, then + the phase term: the
+// magnitude of the IAU (H, G) system (Bowell et al. 1989).
 double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
                         double phase_angle) {
   const double term = astro::phase_term(slope, phase_angle);
-  double v = kMagnitudePerDecade * fields::checked_log10(delta, at(kOpLogDelta)) +
-             kMagnitudePerDecade * fields::checked_log10(r, at(kOpLogR));
+  double v = 5.0 * checked::checked_log10(delta, ends::place::kLogDelta) +
+             5.0 * checked::checked_log10(r, ends::place::kLogR);
   v = v + abs_magnitude;
   v = v + term;
   return v;
@@ -126,7 +91,7 @@ Declination carried_declination(const SexagesimalParts& dec) {
 // Hours and minutes of time with their carries and the precision that the
 // (carried) whole degrees of declination call for.
 RightAscension carried_right_ascension(const SexagesimalParts& ra, double abs_dec_degrees) {
-  RightAscension a{fields::checked_trunc_int32(ra.whole, at(kOpHours)), ra.remainder,
+  RightAscension a{checked::checked_trunc_int32(ra.whole, ends::place::kWholeHours), ra.remainder,
                    kPrecisionHundredths};
   if (a.minutes > kTimeMinutesCarry) {
     a.hours = a.hours + 1;
@@ -163,34 +128,24 @@ void set_place_fields(double ra_hours, double dec_degrees, EphemerisRow& row) {
   row.dec_minutes = sign * d.minutes;
 }
 
-// April, June, September, November.
-inline constexpr auto kThirtyDayMonths = std::to_array<std::int32_t>({4, 6, 9, 11});
-
-bool is_thirty_day_month(std::int32_t month) {
-  return std::find(kThirtyDayMonths.begin(), kThirtyDayMonths.end(), month) !=
-         kThirtyDayMonths.end();
-}
-
 // Moves a day that would print as the day after its month's last day into
-// the next month.  At most one move, at most once.
+// the next month (the limits: day_past_month_end, from the row's day field).
+// At most one move, at most once.
 void move_past_month_end(EphemerisRow& row) {
-  if (row.day > kPastLongMonth) {
+  constexpr double kLongestMonth = 31.0;
+  if (row.day > day_past_month_end(kLongestMonth)) {
     row.month = row.month + 1;
-    row.day = row.day - kLongMonthDays;
-    if (row.month == kDecember + 1) {
+    row.day = row.day - kLongestMonth;
+    if (row.month > time::kMonthsPerYear) {
       row.year = row.year + 1;
       row.month = 1;
     }
-  } else if (row.month == kFebruary) {
-    const bool leap = time::is_leap_year(row.year);
-    const double past_end = leap ? kPastLeapFebruary : kPastFebruary;
-    if (row.day > past_end) {
-      row.month = kMarch;
-      row.day = row.day - (leap ? kLeapFebruaryDays : kFebruaryDays);
-    }
-  } else if (is_thirty_day_month(row.month) && row.day > kPastShortMonth) {
+    return;
+  }
+  const auto days = static_cast<double>(time::days_in_month(row.year, row.month));
+  if (days < kLongestMonth && row.day > day_past_month_end(days)) {
     row.month = row.month + 1;
-    row.day = row.day - kShortMonthDays;
+    row.day = row.day - days;
   }
 }
 
@@ -198,7 +153,7 @@ void move_past_month_end(EphemerisRow& row) {
 
 SexagesimalParts sexagesimal_split(double x) {
   SexagesimalParts parts;
-  parts.whole = static_cast<double>(fields::checked_trunc_int32(x, at(kOpSplit)));
+  parts.whole = static_cast<double>(checked::checked_trunc_int32(x, ends::place::kSexagesimalSplit));
   parts.remainder = (x - parts.whole) * kMinutesPerUnit;
   return parts;
 }
@@ -207,7 +162,7 @@ EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const a
                                     const time::CalendarDate& date, double abs_magnitude,
                                     double slope) {
   const double sun_distance =
-      fields::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, at(kOpSunDistance));
+      checked::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, ends::place::kSunDistance);
   const Angles angles = triangle_angles(sun_distance, place.delta, place.r);
 
   EphemerisRow row;
@@ -226,13 +181,13 @@ EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const a
 
 EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
                                  const astro::OrbitGeometry& orbit) {
-  fields::clear_float_flags();
+  checked::clear_float_flags();
   const astro::Vector3 sun = astro::solar_position(jd);
   const astro::GeocentricPlace place = astro::geocentric_place(jd, orbit, sun);
   const time::CalendarDate date = time::jd_to_calendar(jd);
   const EphemerisRow row =
       observables_from_place(place, sun, date, elements.abs_magnitude, elements.slope);
-  fields::check_float_flags(at(kOpRowFlags));
+  checked::check_float_flags(ends::place::kRowFlags);
   return row;
 }
 

@@ -10,9 +10,6 @@
 
 namespace mpeph::driver {
 
-// The run driver's number in the place line of the error report.
-inline constexpr std::uint16_t kDriverSubsystem = 1;
-
 // The values of one table row, prepared for printing.
 struct EphemerisRow {
   std::int32_t year = 0;
@@ -49,7 +46,7 @@ SexagesimalParts sexagesimal_split(double x);
 // A plain operation that fails (a zero distance divides by zero) only raises
 // the floating-point flags; the caller clears them before and checks them
 // after.  The checked functions (root, logarithm, arc tangent, the phase
-// term) throw fields::RunEnd at once, reporting a plain failure raised
+// term) throw ends::RunEnd at once, reporting a plain failure raised
 // earlier first.
 EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const astro::Vector3& sun,
                                     const time::CalendarDate& date, double abs_magnitude,
@@ -58,7 +55,7 @@ EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const a
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the
 // elements for H and G).  Clears the floating-point failure flags at its
 // start and checks them at its end: any arithmetic failure of the row throws
-// fields::RunEnd with the arithmetic report.
+// ends::RunEnd with the arithmetic report.
 EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
                                  const astro::OrbitGeometry& orbit);
 

@@ -14,26 +14,25 @@
 #include "driver/table.h"
 #include "driver/table_output.h"
 #include "elements/element_record.h"
-#include "fields/checked_math.h"
-#include "fields/console.h"
+#include "checked/checked_math.h"
+#include "units/console.h"
 #include "fields/format.h"
-#include "fields/run_end.h"
+#include "ends/places.h"
+#include "ends/run_end.h"
 
 namespace mpeph::driver {
 
 namespace {
 
-using fields::EndKind;
-using fields::FormatText;
+using ends::EndKind;
 using fields::InItem;
-using fields::RunEnd;
+using ends::RunEnd;
 
 constexpr std::string_view kElementFile = "ELS.IN";
 constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
 constexpr std::size_t kElementRecordLength = 94;
-constexpr fields::Place kPlaceOrbitGeometry{1, 1};
 constexpr mode_t kCreateMode = 0666;
 
 // The run was asked to end by a signal.
@@ -41,18 +40,10 @@ struct Interrupted {
   int signal_number = 0;
 };
 
-const FormatText& element_line_format() {
-  static const FormatText format(" (A94)\r");
-  return format;
-}
-const FormatText& console_name_format() {
-  static const FormatText format(" (1X,A9)\r");
-  return format;
-}
-const FormatText& file_name_format() {
-  static const FormatText format(" (A9)\r");
-  return format;
-}
+// The element line as it is read, and the object's name line of the table.
+constexpr fields::FormatLiteral kElementLineFormat{" (A94)\r"};
+constexpr fields::FormatLiteral kConsoleNameFormat{" (1X,A9)\r"};
+constexpr fields::FormatLiteral kFileNameFormat{" (A9)\r"};
 
 // An open file descriptor, closed when it goes.
 class FileHandle {
@@ -93,9 +84,9 @@ int open_table_file(const RunEnvironment& environment, const std::string& name) 
 
 // Everything a run holds once both units are open.
 struct OpenRun {
-  fields::Console& console;
-  fields::InputUnit& elements_unit;
-  fields::OutputUnit& table_unit;
+  units::Console& console;
+  units::InputUnit& elements_unit;
+  units::OutputUnit& table_unit;
   const volatile std::sig_atomic_t* interrupt;
 };
 
@@ -111,22 +102,20 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
   record.assign(kElementRecordLength, ' ');
   const std::array<InItem, 1> items = {InItem::of(record)};
   const fields::FieldStatus status =
-      fields::read_fields(run.elements_unit, element_line_format(), items);
+      fields::read_fields(run.elements_unit, fields::format_of<kElementLineFormat>(), items);
   if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
   if (!status.ok()) {
     const int error_class =
-        status.code == fields::kNoDataCode ? fields::kClassOperation : fields::kClassDataFormat;
-    throw fields::unit_failure(status.code, error_class, run.elements_unit.file_name());
+        status.code == units::kNoDataCode ? ends::kClassOperation : ends::kClassDataFormat;
+    throw ends::unit_failure(status.code, error_class, run.elements_unit.file_name());
   }
   return RecordRead::line;
 }
 
 astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
-  fields::clear_float_flags();
-  const astro::OrbitGeometry geometry = astro::orbit_geometry(
-      e.arg_perihelion, e.node, e.inclination, e.perihelion_distance, e.eccentricity,
-      e.perihelion_year, e.perihelion_month, e.perihelion_day);
-  fields::check_float_flags(kPlaceOrbitGeometry);
+  checked::clear_float_flags();
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(elements::perihelion_orbit(e));
+  checked::check_float_flags(ends::place::kOrbitGeometry);
   return geometry;
 }
 
@@ -136,41 +125,42 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const TableOutput out = table_output(run);
-  std::int32_t row_count = 1;
   double table_date = span.start_jd - span.step_days;
-  for (;;) {
+  for (std::size_t row_number = 1;; ++row_number) {
     table_date = table_date + span.step_days;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
     const EphemerisRow row = compute_observables(table_date, e, geometry);
-    write_table_row(out, row, row_count);
-    row_count = row_count + 1;
+    write_table_row(out, row, row_form(row_number));
   }
 }
 
-// The run from the element line to the last row; returns the exit status of
-// the ends that do not go through a RunEnd.
-int run_table(const OpenRun& run) {
+// The run from the element line to the last row.  Its ordinary ends (no
+// element line: the stop; an element line or an answer rejected: "Input
+// wrong"; EPH.OUT that cannot be closed) are returned; the failures deep
+// inside (a field, the arithmetic, the orbit) throw a RunEnd to the one catch
+// site.  Returns nothing when the table was written to its last row.
+std::optional<RunEnd> run_table(const OpenRun& run) {
   std::string record;
-  if (read_first_line(run, record) == RecordRead::no_line) throw fields::plain_end(EndKind::stop);
+  if (read_first_line(run, record) == RecordRead::no_line) return ends::plain_end(EndKind::stop);
   const elements::ElementResult element = elements::read_element_record(record);
   if (element.outcome == elements::RecordOutcome::rejected) {
-    throw fields::plain_end(EndKind::input_wrong);
+    return ends::plain_end(EndKind::input_wrong);
   }
   const std::optional<TableSpan> span = ask_dates_and_step(run.console);
   stop_if_interrupted(run);
-  if (!span) throw fields::plain_end(EndKind::input_wrong);
+  if (!span) return ends::plain_end(EndKind::input_wrong);
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
-  write_both(table_output(run), console_name_format(), file_name_format(),
+  write_both(table_output(run), fields::format_of<kConsoleNameFormat>(), fields::format_of<kFileNameFormat>(),
              element.elements.name);
   write_table_line(table_output(run), kHeaderLine);
   write_rows(run, *span, element.elements, geometry);
   if (!run.table_unit.close()) {
-    throw fields::unit_failure(fields::kCannotCreateCode, fields::kClassDeviceFull,
-                               run.table_unit.file_name());
+    return ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull,
+                              run.table_unit.file_name());
   }
   run.console.write_stop_text();
-  return kExitTableWritten;
+  return std::nullopt;
 }
 
 // Ends the run for a RunEnd: the console text of its kind, then EPH.OUT closed.
@@ -198,27 +188,28 @@ int finish(const OpenRun& run, const RunEnd& end) {
   return kExitErrorReport;
 }
 
-int run_with_units(const RunEnvironment& environment, fields::Console& console,
+int run_with_units(const RunEnvironment& environment, units::Console& console,
                    const std::string& element_name, const std::string& table_name) {
   FileHandle element_fd(open_element_file(environment, element_name));
   if (element_fd.get() < 0) {
     console.write_report(
-        fields::unit_failure(fields::kFileNotFoundCode, fields::kClassFileNotFound, element_name));
+        ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_name));
     return kExitErrorReport;
   }
   FileHandle table_fd(open_table_file(environment, table_name));
   if (table_fd.get() < 0) {
     console.write_report(
-        fields::unit_failure(fields::kCannotCreateCode, fields::kClassDeviceFull, table_name));
+        ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_name));
     return kExitErrorReport;
   }
-  fields::FdSource element_source(element_fd.get());
-  fields::FdSink table_sink(table_fd.get());
-  fields::InputUnit elements_unit(element_source, element_name);
-  fields::OutputUnit table_unit(table_sink, table_name);
+  units::FdSource element_source(element_fd.get());
+  units::FdSink table_sink(table_fd.get());
+  units::InputUnit elements_unit(element_source, element_name);
+  units::OutputUnit table_unit(table_sink, table_name);
   const OpenRun run{console, elements_unit, table_unit, environment.interrupt};
   try {
-    return run_table(run);
+    const std::optional<RunEnd> end = run_table(run);
+    return end ? finish(run, *end) : kExitTableWritten;
   } catch (const RunEnd& end) {
     return finish(run, end);
   } catch (const Interrupted& interrupted) {
@@ -231,14 +222,14 @@ int run_with_units(const RunEnvironment& environment, fields::Console& console,
 }  // namespace
 
 int run_ephemeris(const RunEnvironment& environment) {
-  fields::Console console(environment.console_in, environment.console_out,
+  units::Console console(environment.console_in, environment.console_out,
                           environment.console_is_terminal);
-  const std::optional<std::string> element_name = fields::unit_file_name(kElementFile);
-  const std::optional<std::string> table_name = fields::unit_file_name(kTableFile);
+  const std::optional<std::string> element_name = units::unit_file_name(kElementFile);
+  const std::optional<std::string> table_name = units::unit_file_name(kTableFile);
   int status = kExitErrorReport;
   if (!element_name || !table_name) {
     console.write_report(
-        fields::unit_failure(fields::kFileNameCode, fields::kClassFileName,
+        ends::unit_failure(units::kFileNameCode, ends::kClassFileName,
                              std::string(element_name ? kTableFile : kElementFile)));
   } else {
     status = run_with_units(environment, console, *element_name, *table_name);

@@ -4,7 +4,7 @@
 #include <csignal>
 #include <string>
 
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace mpeph::driver {
 
@@ -18,8 +18,8 @@ inline constexpr int kExitSignalBase = 128;   // 128 + the signal that ended the
 // What a run talks to: the console's two streams, and the folder that holds
 // ELS.IN and receives EPH.OUT.
 struct RunEnvironment {
-  fields::ByteSource& console_in;
-  fields::ByteSink& console_out;
+  units::ByteSource& console_in;
+  units::ByteSink& console_out;
   bool console_is_terminal = false;
   std::string directory = ".";
   // Set by a signal handler to the number of the signal that asks the run to

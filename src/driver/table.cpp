@@ -1,12 +1,16 @@
 #include "driver/table.h"
 
+#include "driver/table_steps.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "driver/row_format.h"
 #include "fields/format.h"
-#include "fields/run_end.h"
+#include "ends/places.h"
+#include "ends/run_end.h"
 
 namespace mpeph::driver {
 
@@ -14,10 +18,6 @@ const std::string_view kHeaderLine =
     "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  ";
 
 namespace {
-
-// Places of the internal records of this file in the error report.
-inline constexpr std::uint16_t kOpEditRecord = 0x51;
-inline constexpr std::uint16_t kOpPickCells = 0x52;
 
 // Cell numbers (1 to 56) of the characters the rework looks at.
 enum Cell : std::size_t {
@@ -67,8 +67,6 @@ inline constexpr double kDistanceOverflow = 100.0;
 inline constexpr double kMagnitudeOverflowLow = -10.0;
 inline constexpr double kMagnitudeOverflowHigh = 100.0;
 
-inline constexpr std::int32_t kFullRowCount = 1;
-
 constexpr char kBlank = ' ';
 constexpr char kZero = '0';
 constexpr char kMinus = '-';
@@ -77,9 +75,9 @@ constexpr char kOverflowMark = '*';
 
 char& cell(RowCells& cells, std::size_t number) { return cells.cell[number - 1]; }
 
-void throw_on_failure(const fields::FieldStatus& status, std::uint16_t operation) {
+void throw_on_failure(const fields::FieldStatus& status, ends::Place at) {
   if (!status.ok())
-    throw fields::internal_record_failure(status.code, fields::Place{kDriverSubsystem, operation});
+    throw ends::internal_record_failure(status.code, at);
 }
 
 // A minus sign that the editing of a small negative number of minutes left
@@ -139,8 +137,6 @@ void mark_overflows(const EphemerisRow& row, RowCells& cells) {
 }  // namespace
 
 void edit_row(const EphemerisRow& row, EditRecord& record) {
-  static const fields::FormatText kEditFormat(
-      "(I4,I3,F6.2,F7.0,F6.2,F7.0,F5.1,F8.3,F8.3,F9.1,F8.1,       F8.1,I1)");
   using fields::OutItem;
   const auto items = std::to_array<OutItem>(
       {OutItem::of(row.year), OutItem::of(row.month), OutItem::of(row.day),
@@ -148,53 +144,47 @@ void edit_row(const EphemerisRow& row, EditRecord& record) {
        OutItem::of(row.dec_minutes), OutItem::of(row.delta), OutItem::of(row.r),
        OutItem::of(row.elongation), OutItem::of(row.phase_angle), OutItem::of(row.magnitude),
        OutItem::of(row.ra_precision)});
-  throw_on_failure(fields::write_internal(std::span<char>(record), kEditFormat, items),
-                   kOpEditRecord);
+  throw_on_failure(fields::write_internal(std::span<char>(record), fields::format_of<kRowEditFormat>(), items),
+                   ends::place::kEditRecord);
 }
 
 RowCells pick_cells(const EditRecord& record) {
-  static const fields::FormatText kCellFormat(
-      "(10A1,3A1,4X,3A1,1X,5A1,3X,4A1,A1,4A1,2X,6A1,2X,6A1,4X,5A1,3X,5A1,4X,4A1,I1)");
   static const fields::CharacterColumns kColumns =
-      fields::character_columns(kCellFormat, kCellCount, kEditColumns);
-  static const fields::FormatText kPrecisionFormat("(I1)");
+      fields::character_columns(fields::format_of<kRowCellFormat>(), kCellCount, kEditColumns);
   RowCells cells;
   for (std::size_t i = 0; i < kCellCount; ++i) cells.cell[i] = record[kColumns.column[i]];
   // The precision digit: the item that follows the cells, where they end.
   const std::array<fields::InItem, 1> items = {fields::InItem::of(cells.ra_precision)};
   const std::string_view rest(record.data() + kColumns.end, record.size() - kColumns.end);
-  throw_on_failure(fields::read_internal(rest, kPrecisionFormat, items), kOpPickCells);
+  throw_on_failure(fields::read_internal(rest, fields::format_of<kPrecisionFormat>(), items), ends::place::kPickCells);
   return cells;
 }
 
-void rework_cells(const EphemerisRow& row, std::int32_t& row_count, RowCells& cells) {
+void rework_cells(const EphemerisRow& row, RowForm form, RowCells& cells) {
   const bool minus = take_declination_minus(cells);
   fill_leading_zeros(cells);
   blank_ra_decimals(cells);
   if (minus) cell(cells, kDecSign) = kMinus;
-  if (row_count != kFullRowCount) {
-    row_count = 0;
+  if (form == RowForm::place_only) {
     for (std::size_t n = kDeltaFirst; n <= kCellCount; ++n) cell(cells, n) = kBlank;
   }
   mark_overflows(row, cells);
 }
 
 void lay_out_row(const RowCells& cells, PrintRecord& out) {
-  static const fields::FormatText kPrintFormat(
-      "(10A1,3A1,1X,2A1,1X,5A1,3X,3A1,1X,4A1,3X,6A1,3X,6A1,3X,5A1,3X,5A1,4X,4A1)");
   static const fields::CharacterColumns kColumns =
-      fields::character_columns(kPrintFormat, kPrintedCellCount, kPrintColumns);
+      fields::character_columns(fields::format_of<kRowPrintFormat>(), kPrintedCellCount, kPrintColumns);
   // The columns that the format skips, and those after its last item, are blanks.
   out.fill(kBlank);
   for (std::size_t i = 0; i < kPrintedCellCount; ++i)
     out[kColumns.column[i]] = cells.cell[kPrintedCells[i] - 1];
 }
 
-void make_print_record(const EphemerisRow& row, std::int32_t& row_count, PrintRecord& out) {
+void make_print_record(const EphemerisRow& row, RowForm form, PrintRecord& out) {
   EditRecord record{};
   edit_row(row, record);
   RowCells cells = pick_cells(record);
-  rework_cells(row, row_count, cells);
+  rework_cells(row, form, cells);
   lay_out_row(cells, out);
 }
 

@@ -1,11 +1,9 @@
-// The table's lines: the column header, and the 75-column printed row built
-// from an EphemerisRow by editing it into the 80-column work record, picking
-// 56 cells and reworking them.
+// The table's lines: the column header, and the 75-column printed row of an
+// EphemerisRow (its steps: table_steps.h).
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "driver/observables.h"
@@ -15,44 +13,23 @@ namespace mpeph::driver {
 inline constexpr std::size_t kPrintColumns = 75;
 using PrintRecord = std::array<char, kPrintColumns>;
 
-inline constexpr std::size_t kEditColumns = 80;
-using EditRecord = std::array<char, kEditColumns>;
-
-inline constexpr std::size_t kCellCount = 56;
-
-// The characters picked from the edit record: cell n (numbered 1 to 56) is
-// cell[n - 1]; ra_precision is read back from the record's last column.
-struct RowCells {
-  std::array<char, kCellCount> cell{};
-  std::int32_t ra_precision = 0;
-};
-
 // "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V" and two blanks.
 extern const std::string_view kHeaderLine;
 
-// Edits the row's numbers into the 80-column work record with
-// "(I4,I3,F6.2,F7.0,F6.2,F7.0,F5.1,F8.3,F8.3,F9.1,F8.1,F8.1,I1)".
-// A field error of the internal record throws fields::RunEnd.
-void edit_row(const EphemerisRow& row, EditRecord& record);
+// A full row shows every column; every second row of the table (the 2nd,
+// 4th, ...) shows only the date and the position.
+enum class RowForm { full, place_only };
 
-// Picks the 56 cells and the precision digit out of the work record.
-// A field error of the internal record throws fields::RunEnd.
-RowCells pick_cells(const EditRecord& record);
+// The form of the row_number-th row of the table, counted from 1.
+constexpr RowForm row_form(std::size_t row_number) {
+  return row_number % 2 == 1 ? RowForm::full : RowForm::place_only;
+}
 
-// Reworks the cells in place: declination sign and minutes, leading zeros
-// and the whole-day form, the precision of right ascension, the short row
-// (a row_count other than 1 blanks cells 31 to 56 and sets it to 0) and the
-// overflow marks of delta, r and V (taken from the row's values).
-void rework_cells(const EphemerisRow& row, std::int32_t& row_count, RowCells& cells);
-
-// Lays the reworked cells out into the printed row (cells 16, 25 and 26 are
-// not printed; the columns between the fields are blanks).
-// A field error of the internal record throws fields::RunEnd.
-void lay_out_row(const RowCells& cells, PrintRecord& out);
-
-// Builds the printed row of one table row: edit_row, pick_cells,
-// rework_cells and lay_out_row in turn.  row_count is the driver's parity
-// counter: a row_count other than 1 makes a short row and sets it to 0.
-void make_print_record(const EphemerisRow& row, std::int32_t& row_count, PrintRecord& out);
+// Builds the printed row of one table row: the row's numbers edited into the
+// 80-column work record, 56 cells picked out of it and reworked (signs,
+// leading zeros, the precision of right ascension, the blanks of a place-only
+// row, the overflow marks), then laid out into 75 columns.
+// A field error of the internal records throws ends::RunEnd.
+void make_print_record(const EphemerisRow& row, RowForm form, PrintRecord& out);
 
 }  // namespace mpeph::driver

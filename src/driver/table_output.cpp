@@ -3,19 +3,14 @@
 #include <array>
 
 #include "driver/table.h"
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 
 namespace mpeph::driver {
 namespace {
 
-const fields::FormatText& console_line_format() {
-  static const fields::FormatText format(" (1X,A75)\r");
-  return format;
-}
-const fields::FormatText& file_line_format() {
-  static const fields::FormatText format(" (A75)\r");
-  return format;
-}
+// A line of the table: after a blank carriage-control column on the console.
+constexpr fields::FormatLiteral kConsoleLineFormat{" (1X,A75)\r"};
+constexpr fields::FormatLiteral kFileLineFormat{" (A75)\r"};
 
 }  // namespace
 
@@ -25,19 +20,19 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
   fields::write_fields(out.console, console_format, items);
   const fields::FieldStatus status = fields::write_fields(out.table_unit, file_format, items);
   if (!status.ok()) {
-    const int error_class = status.code == fields::kCannotCreateCode ? fields::kClassDeviceFull
-                                                                     : fields::kClassDataFormat;
-    throw fields::unit_failure(status.code, error_class, out.table_unit.file_name());
+    const int error_class = status.code == units::kCannotCreateCode ? ends::kClassDeviceFull
+                                                                     : ends::kClassDataFormat;
+    throw ends::unit_failure(status.code, error_class, out.table_unit.file_name());
   }
 }
 
 void write_table_line(const TableOutput& out, std::string_view text) {
-  write_both(out, console_line_format(), file_line_format(), text);
+  write_both(out, fields::format_of<kConsoleLineFormat>(), fields::format_of<kFileLineFormat>(), text);
 }
 
-void write_table_row(const TableOutput& out, const EphemerisRow& row, std::int32_t& row_count) {
+void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form) {
   PrintRecord line{};
-  make_print_record(row, row_count, line);
+  make_print_record(row, form, line);
   write_table_line(out, std::string_view(line.data(), line.size()));
 }
 

@@ -2,24 +2,24 @@
 // blank carriage-control column) and then, the same text, to EPH.OUT.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "driver/observables.h"
-#include "fields/console.h"
+#include "driver/table.h"
+#include "units/console.h"
 #include "fields/format.h"
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace mpeph::driver {
 
 // The two destinations of every line of the table.
 struct TableOutput {
-  fields::Console& console;
-  fields::OutputUnit& table_unit;
+  units::Console& console;
+  units::OutputUnit& table_unit;
 };
 
 // One line to the console with console_format, then to EPH.OUT with
-// file_format.  A failure of EPH.OUT throws fields::RunEnd with the unit's
+// file_format.  A failure of EPH.OUT throws ends::RunEnd with the unit's
 // report.
 void write_both(const TableOutput& out, const fields::FormatText& console_format,
                 const fields::FormatText& file_format, std::string_view text);
@@ -27,8 +27,8 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
 // A 75-column line of the table: "(1X,A75)" to the console, "(A75)" to EPH.OUT.
 void write_table_line(const TableOutput& out, std::string_view text);
 
-// One row of the table: its printed record (make_print_record, with the
-// driver's parity counter row_count) written with write_table_line.
-void write_table_row(const TableOutput& out, const EphemerisRow& row, std::int32_t& row_count);
+// One row of the table, in the given form: its printed record
+// (make_print_record) written with write_table_line.
+void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form);
 
 }  // namespace mpeph::driver

@@ -5,20 +5,14 @@
 
 #include "astro/constants.h"
 #include "elements/packed_name.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
 #include "fields/format.h"
-#include "fields/run_end.h"
+#include "ends/places.h"
+#include "ends/run_end.h"
 #include "time/calendar.h"
 
 namespace mpeph::elements {
 namespace {
-
-// Places of the failures of this reader in the error report.
-constexpr std::uint16_t kElementsSubsystem = 2;
-constexpr std::uint16_t kOpReadFields = 1;          // a field of the record
-constexpr std::uint16_t kOpMeanMotion = 2;          // n from the semimajor axis
-constexpr std::uint16_t kOpPerihelionPassage = 3;   // T and its calendar date
-constexpr std::uint16_t kOpPerihelionDistance = 4;  // q
 
 constexpr std::size_t kRecordLength = 94;
 constexpr std::size_t kPackedFieldLength = 5;
@@ -34,12 +28,7 @@ constexpr char kPackedLayoutMark = '.';  // the point of the packed semimajor ax
 constexpr double kDefaultSlope = 0.25;  // G of the named layout
 constexpr std::int32_t kEpochYearBase = 1900;
 
-// n = k a^(-3/2) / degree, in degrees per day.
-constexpr double kMeanMotionExponent = -(3.0 / 2.0);
-
 // Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
-constexpr std::int32_t kFirstMonth = 1;
-constexpr std::int32_t kLastMonth = 12;
 constexpr double kFirstDay = 1.0;
 constexpr double kDayLimit = 32.0;
 constexpr double kAngleLimit = 360.0;
@@ -70,7 +59,7 @@ void read_or_fail(std::string_view record, const fields::FormatText& format,
                   std::span<const fields::InItem> items) {
   const fields::FieldStatus status = fields::read_internal(record, format, items);
   if (!status.ok()) {
-    throw fields::internal_record_failure(status.code, {kElementsSubsystem, kOpReadFields});
+    throw ends::internal_record_failure(status.code, ends::place::kElementFields);
   }
 }
 
@@ -119,7 +108,7 @@ RawElements read_named_layout(std::string_view record) {
 }
 
 bool epoch_in_range(const RawElements& raw) {
-  if (raw.epoch_month < kFirstMonth || raw.epoch_month > kLastMonth) return false;
+  if (raw.epoch_month < 1 || raw.epoch_month > time::kMonthsPerYear) return false;
   return raw.epoch_day >= kFirstDay && raw.epoch_day < kDayLimit;
 }
 
@@ -138,14 +127,21 @@ bool orbit_in_range(const RawElements& raw, bool open_orbit) {
 
 }  // namespace
 
+astro::PerihelionOrbit perihelion_orbit(const OrbitElements& e) {
+  return astro::PerihelionOrbit{e.arg_perihelion, e.node, e.inclination, e.perihelion_distance,
+                                e.eccentricity,
+                                {e.perihelion_year, e.perihelion_month, e.perihelion_day}};
+}
+
+// Kepler's third law for a body of negligible mass: n = k a^(-3/2) radians
+// per day, turned into degrees.
 double mean_motion_of_axis(double a) {
-  return astro::kGaussK *
-         fields::checked_pow(a, kMeanMotionExponent, {kElementsSubsystem, kOpMeanMotion}) /
+  return astro::kGaussK * checked::checked_pow(a, -1.5, ends::place::kAxisMeanMotion) /
          astro::kDegree;
 }
 
 ElementResult read_element_record(std::string_view record) {
-  fields::clear_float_flags();
+  checked::clear_float_flags();
   std::string line(record.substr(0, kRecordLength));
   line.resize(kRecordLength, ' ');
 
@@ -164,7 +160,7 @@ ElementResult read_element_record(std::string_view record) {
   const double perihelion_jd =
       open_orbit ? epoch_jd - raw.mean_anomaly : epoch_jd - raw.mean_anomaly / raw.mean_motion;
   const time::CalendarDate passage = time::jd_to_calendar(perihelion_jd);
-  fields::check_float_flags({kElementsSubsystem, kOpPerihelionPassage});
+  checked::check_float_flags(ends::place::kPerihelionPassage);
   if (!orbit_in_range(raw, open_orbit)) return result;
 
   OrbitElements& elements = result.elements;
@@ -180,7 +176,7 @@ ElementResult read_element_record(std::string_view record) {
   elements.perihelion_year = passage.year;
   elements.perihelion_month = passage.month;
   elements.perihelion_day = passage.day;
-  fields::check_float_flags({kElementsSubsystem, kOpPerihelionDistance});
+  checked::check_float_flags(ends::place::kPerihelionDistance);
   result.outcome = RecordOutcome::accepted;
   return result;
 }

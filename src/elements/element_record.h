@@ -1,6 +1,17 @@
 // The element line of ELS.IN: its two layouts, their decoding into the
 // element set and the range tests.
 //
+// Computes: from the elements at an epoch (mean anomaly M and mean motion n,
+// or for e >= 1 the days from perihelion) the perihelion passage T as a
+// calendar date and the perihelion distance q = (1 - e) a.  Units: degrees,
+// AU, days; angles referred to the ecliptic and equinox of 1950.0.  The mean
+// motion of the named layout comes from Kepler's third law n = k a^(-3/2)
+// with the Gaussian constant k = 0.01720209895 (a body of negligible mass).
+//
+// A line of ELS.IN may end with a carriage return, a line feed or both: files
+// written on any system read line by line (the units read it; this reader
+// sees the first line's characters only).
+//
 // How to write an element line
 // ----------------------------
 // Only the first line of ELS.IN is read, as 94 columns (a shorter line is
@@ -64,6 +75,8 @@
 #include <string>
 #include <string_view>
 
+#include "astro/geocentric.h"
+
 namespace mpeph::elements {
 
 // The element set of the run's object.
@@ -97,12 +110,16 @@ struct ElementResult {
 // mean-anomaly field and q = the axis field.  T is returned as a calendar date.
 // Returns accepted with the elements, or rejected ("Input wrong") when the
 // epoch month or day, or afterwards an angle, e, a or q is out of range.
-// Throws fields::RunEnd with the error report when a field does not read as a
+// Throws ends::RunEnd with the error report when a field does not read as a
 // number (the internal-record report, e.g. 1236) or when the arithmetic fails
 // before the range tests: a packed mean motion of 0 (2100, or 2136 with M = 0),
 // a named semimajor axis of 0 (2134) or below (2133).
 // A numeric step: it clears the floating-point flags at its start.
 ElementResult read_element_record(std::string_view record);
+
+// The element set's orbit in the terms of its perihelion, for
+// astro::orbit_geometry.
+astro::PerihelionOrbit perihelion_orbit(const OrbitElements& elements);
 
 // The mean daily motion (degrees per day) that the named layout forms from
 // its semimajor axis a (AU) by Kepler's third law.  An a of 0 or less ends the

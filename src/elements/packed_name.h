@@ -1,5 +1,10 @@
 // Decoding of the five-character packed identification of an element line
 // into the nine-character object name of the table heading.
+//
+// The packed forms: a permanent number; a provisional designation (two
+// digits of the year, two letters, a cycle count in column 5); a designation
+// of the Palomar-Leiden survey or of the Trojan surveys (a survey code in
+// column 5: P for P-L, S for T-2, T for T-3).
 #pragma once
 
 #include <string>

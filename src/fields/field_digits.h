@@ -1,4 +1,5 @@
-// The pieces of the sixteen-digit rule of the F editor, exposed for the tests.
+// The sixteen-digit rule of the F editor and its pieces, inside the field
+// engine (and its tests).
 //
 // Most magnitudes a table prints (from 10^-4 to about 10^15, normal doubles
 // with a fraction) take a binary route: x = M / 2^s is scaled by a power of
@@ -26,7 +27,23 @@
 
 #include "fields/format.h"
 
-namespace mpeph::fields::detail {
+namespace mpeph::fields {
+
+// The 16 significant decimal digits D of a finite non-zero magnitude by the
+// rule of the F editor, and its decimal exponent E, with magnitude ≈ 0.D × 10^E
+// and 0.1 ≤ magnitude × 10^-E < 1.  The exact decimal expansion is cut after
+// its 16th significant digit, and that digit is raised by one (with carries;
+// 10^16 becomes "1" with E + 1) when the discarded part is at least
+// 0.50018279848418246 of its unit.  Trailing zeros of D are removed.  A
+// negative argument is taken by its magnitude; zero gives "0" with E = 0.
+struct DecimalDigits {
+  char digits[17] = {};
+  int length = 0;
+  int exponent = 0;
+};
+DecimalDigits sixteen_digits(double magnitude);
+
+namespace detail {
 
 // Significant digits kept by the F editor's first rounding.
 inline constexpr int kKeptDigits = 16;
@@ -61,4 +78,5 @@ bool sixteen_digit_integer(double magnitude, SixteenDigitInteger& out);
 // sixteen_digits computed from the exact decimal expansion alone.
 DecimalDigits sixteen_digits_exact(double magnitude);
 
-}  // namespace mpeph::fields::detail
+}  // namespace detail
+}  // namespace mpeph::fields

@@ -148,8 +148,27 @@ FieldStatus write_field(Writer& writer, const Descriptor& d, const OutItem& item
   return FieldStatus::success();
 }
 
+// The steps both writers share, in the room that Writer::room gives: nX
+// writes n blanks, a data descriptor edits its item.
+template <class Writer>
+class WriteSteps {
+ public:
+  FieldStatus skip(std::size_t n) {
+    char* place = writer().room(n);
+    if (place == nullptr) return FieldStatus::error(kInternalRecordFull);
+    std::memset(place, ' ', n);
+    return FieldStatus::success();
+  }
+  FieldStatus field(const Descriptor& d, const OutItem& item) {
+    return write_field(writer(), d, item);
+  }
+
+ private:
+  Writer& writer() { return static_cast<Writer&>(*this); }
+};
+
 // Writing to a sink: the record is built in the sink's buffer.
-class SinkEngine {
+class SinkEngine : public WriteSteps<SinkEngine> {
  public:
   explicit SinkEngine(RecordSink& sink)
       : sink_(sink), record_(sink.record_buffer()), capacity_(sink.capacity()) {}
@@ -163,15 +182,6 @@ class SinkEngine {
     const std::size_t at = record_.size();
     record_.resize(at + n);
     return record_.data() + at;
-  }
-  FieldStatus skip(std::size_t n) {
-    char* place = room(n);
-    if (place == nullptr) return FieldStatus::error(kInternalRecordFull);
-    std::memset(place, ' ', n);
-    return FieldStatus::success();
-  }
-  FieldStatus field(const Descriptor& d, const OutItem& item) {
-    return write_field(*this, d, item);
   }
   FieldStatus next_record() {
     const FieldStatus status = sink_.deliver(record_);
@@ -187,7 +197,7 @@ class SinkEngine {
 };
 
 // Writing to an internal record: the record is built in the variable itself.
-class VariableEngine {
+class VariableEngine : public WriteSteps<VariableEngine> {
  public:
   explicit VariableEngine(std::span<char> variable) : variable_(variable) {}
 
@@ -197,15 +207,6 @@ class VariableEngine {
     char* place = variable_.data() + used_;
     used_ += n;
     return place;
-  }
-  FieldStatus skip(std::size_t n) {
-    char* place = room(n);
-    if (place == nullptr) return FieldStatus::error(kInternalRecordFull);
-    std::memset(place, ' ', n);
-    return FieldStatus::success();
-  }
-  FieldStatus field(const Descriptor& d, const OutItem& item) {
-    return write_field(*this, d, item);
   }
   FieldStatus next_record() {
     blank_rest();

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fields/format_parse.h"
+
 namespace mpeph::fields {
 
 // Codes of field errors (error class 14, "Data format").
@@ -36,21 +38,13 @@ struct FieldStatus {
   static constexpr FieldStatus error(int c) { return {Kind::field_error, c}; }
 };
 
-struct Descriptor {
-  enum class Kind { text, integer, real, skip };
-  Kind kind = Kind::skip;
-  int repeat = 1;    // data descriptors: items served
-  int width = 0;     // A: 0 means "the length of the item"; X: columns skipped
-  int decimals = 0;  // F only
-};
-
-// A parsed format text such as " (I4,I3,1X,A2,A1,A5)\r".  Scanning starts at
-// the first "(" and ends at the matching final ")"; blanks inside are ignored,
-// letters are taken in either case, and nothing after the final ")" is looked at.
+// A parsed format text such as " (I4,I3,1X,A2,A1,A5)\r" (the rules of the
+// text: detail::parse_format in format_parse.h).
 class FormatText {
  public:
-  // Parses the stored text.  The program's format texts are constants; a
-  // malformed text throws std::invalid_argument.
+  // Parses the stored text.  A malformed text throws std::invalid_argument;
+  // the program's own texts go through format_of, which rejects a malformed
+  // one when it compiles.
   explicit FormatText(std::string_view stored_text);
 
   const std::vector<Descriptor>& descriptors() const { return descriptors_; }
@@ -66,6 +60,27 @@ class FormatText {
   std::size_t extent_ = 0;
   bool has_data_ = false;
 };
+
+// A format text written in the program, checked when the program compiles:
+// a literal that is not a valid format text makes the constant expression of
+// the check fail, and the build stops at the literal.
+template <std::size_t N>
+struct FormatLiteral {
+  char text[N] = {};
+  consteval FormatLiteral(const char (&literal)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = literal[i];
+    detail::parse_format(view(), [](const Descriptor&) {});
+  }
+  constexpr std::string_view view() const { return std::string_view(text, N - 1); }
+};
+
+// The parsed form of one of the program's format texts, parsed once at its
+// first use:  write_fields(sink, format_of<" (1X,A9)\r">(), items).
+template <FormatLiteral literal>
+const FormatText& format_of() {
+  static const FormatText parsed(literal.view());
+  return parsed;
+}
 
 // Destination of one read item.
 struct InItem {
@@ -159,7 +174,8 @@ struct CharacterColumns {
 CharacterColumns character_columns(const FormatText& format, std::size_t items,
                                    std::size_t record_length);
 
-// Single-field editors, exposed for the tests and the benchmarks.
+// Single-field editors, for records that a format text does not lay out
+// whole (the code line of the error report, a field of an element line).
 // Appends the Fw.d text of x (w characters) to out.  A value that is not a
 // number is written from "*#NAN" ("*#IND" for the indefinite value that
 // invalid operations produce, sign bit set and no payload), an infinity from
@@ -167,18 +183,5 @@ CharacterColumns character_columns(const FormatText& format, std::size_t items,
 void edit_real(std::string& out, double x, int width, int decimals);
 // Appends the Iw text of v (w characters) to out.
 void edit_integer(std::string& out, std::int32_t v, int width);
-// The 16 significant decimal digits D of a finite non-zero magnitude by the
-// rule of the F editor, and its decimal exponent E, with magnitude ≈ 0.D × 10^E
-// and 0.1 ≤ magnitude × 10^-E < 1.  The exact decimal expansion is cut after
-// its 16th significant digit, and that digit is raised by one (with carries;
-// 10^16 becomes "1" with E + 1) when the discarded part is at least
-// 0.50018279848418246 of its unit.  Trailing zeros of D are removed.  A
-// negative argument is taken by its magnitude; zero gives "0" with E = 0.
-struct DecimalDigits {
-  char digits[17] = {};
-  int length = 0;
-  int exponent = 0;
-};
-DecimalDigits sixteen_digits(double magnitude);
 
 }  // namespace mpeph::fields

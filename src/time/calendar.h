@@ -1,10 +1,29 @@
-// Conversions between calendar dates and Julian Dates: the Gregorian calendar
-// from 1582 October 15 on, the Julian calendar before.
+// Calendar dates and Julian Dates.
+//
+// Computes: the Julian Date of a calendar date and back, the leap years and
+// the lengths of the months.  Time scale: whatever the caller's dates are in
+// (the program's are ephemeris time); days and fractions of a day.
+// Calendars: Gregorian from 1582 October 15 on, Julian before, astronomical
+// year numbering (year 0 is 1 B.C.).
+//
+// Literature: calendar_to_jd is the day-count formula of Van Flandern and
+// Pulkkinen (1979, ApJS 41, 391), valid as published for 1901-2099, carried
+// to all years by whole 400-year cycles and one-day corrections at the
+// century years; jd_to_calendar is the inversion of Meeus, Astronomical
+// Algorithms (1991), chapter 7.
+//
+// Deliberate differences: is_leap_year is the one leap-year rule of the
+// program.  The move of a printed day past its month's end (the table's date
+// column) uses it too, so 1900 March 1.0 prints as 1900 03 01: a plain
+// "every fourth year" test there would count 1700, 1800, 1900 and 2100 as
+// leap years and print 1900 02 29.
 #pragma once
 
 #include <cstdint>
 
 namespace mpeph::time {
+
+inline constexpr std::int32_t kMonthsPerYear = 12;
 
 struct CalendarDate {
   std::int32_t year = 0;   // astronomical numbering (year 0 is 1 B.C.)
@@ -40,5 +59,9 @@ CalendarDate jd_to_calendar(double jd);
 // year, century years only when divisible by 400) from 1583 on, the Julian
 // rule (every fourth year) before.
 bool is_leap_year(std::int32_t year);
+
+// The days of `month` (1 to 12) of `year`, February by is_leap_year; 31 for a
+// month outside 1 to 12.
+std::int32_t days_in_month(std::int32_t year, std::int32_t month);
 
 }  // namespace mpeph::time

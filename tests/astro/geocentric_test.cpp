@@ -9,9 +9,10 @@
 #include "astro/orientation.h"
 #include "astro/solar.h"
 #include "astro/two_body.h"
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
 #include "tests/astro/near.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::astro {
 namespace {
@@ -114,17 +115,15 @@ TEST(GeocentricPlace, PlaceThatIsNotANumberEndsTheRunInsteadOfLoopingForever) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   OrbitGeometry orbit = geometry(0.0, 0.0, 0.0, 1.0, 0.5, 2447800.5);
   orbit.orientation.p = {nan, 0.0, 0.0};
-  fields::clear_float_flags();
-  try {
-    geocentric_place(2447800.5, orbit, {1.0, 0.0, 0.0});
-    ADD_FAILURE() << "no RunEnd";
-  } catch (const fields::RunEnd& end) {
-    EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(fields::EndKind::error_report));
-  }
+  checked::clear_float_flags();
+  const std::optional<ends::RunEnd> end =
+      mpeph::testing::run_end_of([&] { geocentric_place(2447800.5, orbit, {1.0, 0.0, 0.0}); });
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(static_cast<int>(end->kind), static_cast<int>(ends::EndKind::error_report));
 }
 
 TEST(OrbitGeometry, PerihelionDateAndOrientationOfTheElementSet) {
-  const OrbitGeometry orbit = orbit_geometry(0.0, 0.0, 0.0, 2.5, 0.1, 1989, 10, 1.0);
+  const OrbitGeometry orbit = orbit_geometry({0.0, 0.0, 0.0, 2.5, 0.1, {1989, 10, 1.0}});
   EXPECT_EQ(orbit.perihelion_jd, 2447800.5);
   EXPECT_TRUE(near(orbit.orientation.p, {1.0, 0.0, 0.0}, 5e-10));
   EXPECT_TRUE(near(orbit.orientation.q, {0.0, 0.917436951, 0.397881189}, 5e-10));

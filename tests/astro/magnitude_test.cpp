@@ -1,23 +1,23 @@
+// The phase term of the (H, G) magnitude law.  Expected values come from the
+// law as Bowell et al. (1989) publish it, written apart from the program in
+// tests/support/hg_magnitude.h; at zero phase the law reduces to
+// V = H + 5 log10(r Delta), a phase term of nothing.
 #include "astro/magnitude.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
+#include "support/hg_magnitude.h"
 #include "tests/astro/near.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::astro {
 namespace {
 
-using testing::kTruePi;
 using testing::near;
-
-// The phase function exp(-(A tan(beta/2)^B)) in closed form.
-double phi(double a, double b, double beta_degrees) {
-  return std::exp(-a * std::pow(std::tan(beta_degrees * kTruePi / 360.0), b));
-}
 
 TEST(PhaseTerm, ZeroAtZeroPhaseForEverySlope) {
   for (const double g : {-0.5, 0.0, 0.15, 0.25, 1.0, 1.5}) {
@@ -25,23 +25,33 @@ TEST(PhaseTerm, ZeroAtZeroPhaseForEverySlope) {
   }
 }
 
-TEST(PhaseTerm, ClosedFormsOfTheTwoPhaseFunctionsAndTheirMixture) {
-  const double log10_e = std::log10(std::exp(1.0));
-  for (const double beta : {5.0, 30.0, 60.0, 90.0, 120.0, 150.0}) {
-    SCOPED_TRACE(beta);
-    const double t = std::tan(beta * kTruePi / 360.0);
-    // G = 0: the first function alone; G = 1: the second alone.
-    EXPECT_TRUE(near(phase_term(0.0, beta), 2.5 * 3.33 * std::pow(t, 0.63) * log10_e, 1e-12));
-    EXPECT_TRUE(near(phase_term(1.0, beta), 2.5 * 1.87 * std::pow(t, 1.22) * log10_e, 1e-12));
-    const double mixed = 0.75 * phi(3.33, 0.63, beta) + 0.25 * phi(1.87, 1.22, beta);
-    EXPECT_TRUE(near(phase_term(0.25, beta), -2.5 * std::log10(mixed), 1e-12));
+TEST(PhaseTerm, AgreesWithTheBowellLawAcrossSlopesAndPhases) {
+  // The slopes of the sample objects, the MPC's default 0.15, the named
+  // layout's 0.25 and both ends of the range; phases up to the law's 120
+  // degrees and on to 175.  The program's stored pi (3.14159265358979) and
+  // its half-angle tangent differ from the reference in the last bits only;
+  // near 180 degrees the tangent magnifies them, so the tolerance is 1e-12
+  // relative to the term (which reaches some 50 magnitudes at 175 degrees).
+  for (const double g : {0.0, 0.11, 0.15, 0.25, 0.46, 0.5, 1.0}) {
+    for (double beta = 0.25; beta <= 175.0; beta += 0.25) {
+      const double expected = ::mpeph::testing::hg_phase_magnitude(g, beta);
+      EXPECT_TRUE(near(phase_term(g, beta), expected, 1e-12 * (1.0 + expected)))
+          << "G " << g << ", phase " << beta;
+    }
   }
 }
 
-TEST(PhaseTerm, PublishedValueAtRightAngleWithSlopeQuarter) {
-  const double expected = -2.5 * std::log10(0.75 * std::exp(-3.33) + 0.25 * std::exp(-1.87));
-  EXPECT_TRUE(near(phase_term(0.25, 90.0), expected, 1e-12));
-  EXPECT_TRUE(near(phase_term(0.25, 90.0), 2.961, 5e-4));
+TEST(PhaseTerm, GrowsWithThePhaseAngleForSlopesOfZeroToOne) {
+  // Both phase functions fall from 1 as the phase grows, so any mixture with
+  // 0 <= G <= 1 dims the object.
+  for (const double g : {0.0, 0.15, 0.5, 1.0}) {
+    double previous = 0.0;
+    for (double beta = 1.0; beta <= 170.0; beta += 1.0) {
+      const double term = phase_term(g, beta);
+      EXPECT_GT(term, previous) << "G " << g << ", phase " << beta;
+      previous = term;
+    }
+  }
 }
 
 TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
@@ -49,17 +59,14 @@ TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
     double slope, beta;
   };
   // At 180 degrees both functions underflow to 0; with G = 2 at 170 degrees
-  // the mixture (1 - G) phi1 + G phi2 is negative (phi1 > 2 phi2 there).
-  ASSERT_GT(phi(3.33, 0.63, 170.0), 2.0 * phi(1.87, 1.22, 170.0));
+  // the mixture (1 - G) phi1 + G phi2 is negative: phi1 = exp(-3.33 t^0.63)
+  // is 1.9e-7 and phi2 = exp(-1.87 t^1.22) 1.4e-16 at t = tan 85 degrees.
   for (const Case& c : {Case{0.25, 180.0}, Case{0.0, 180.0}, Case{1.0, 180.0}, Case{2.0, 170.0}}) {
     SCOPED_TRACE(c.beta);
-    fields::clear_float_flags();
-    try {
-      phase_term(c.slope, c.beta);
-      ADD_FAILURE() << "no RunEnd";
-    } catch (const fields::RunEnd& end) {
-      EXPECT_EQ(end.code, fields::kLogNonPositive);
-    }
+    checked::clear_float_flags();
+    const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] { phase_term(c.slope, c.beta); });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, checked::kLogNonPositive);
   }
 }
 

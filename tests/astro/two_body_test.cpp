@@ -7,9 +7,10 @@
 #include <string>
 
 #include "astro/constants.h"
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
 #include "tests/astro/near.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::astro {
 namespace {
@@ -242,34 +243,33 @@ TEST(TwoBody, AbandonedNewtonOverflowLeavesNoArithmeticFlag) {
   const double e = 3.0;
   const double n = kGaussK / std::pow(q / (e - 1.0), 1.5);
   const double dt = 709.0 / n;
-  fields::clear_float_flags();
+  checked::clear_float_flags();
   const Vector3 pos = position(q, e, dt);
-  EXPECT_EQ(std::fetestexcept(fields::kFailureFlags), 0);
+  EXPECT_EQ(std::fetestexcept(checked::kFailureFlags), 0);
   EXPECT_LE(residuals(q, e, dt, pos).time, 1e-12);
 }
 
-int run_end_code(double q, double e, double dt, fields::EndKind kind) {
-  fields::clear_float_flags();
-  try {
-    position(q, e, dt);
-  } catch (const fields::RunEnd& end) {
-    EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(kind));
-    return end.code;
+int run_end_code(double q, double e, double dt, ends::EndKind kind) {
+  checked::clear_float_flags();
+  const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] { position(q, e, dt); });
+  if (!end) {
+    ADD_FAILURE() << "no RunEnd";
+    return -1;
   }
-  ADD_FAILURE() << "no RunEnd";
-  return -1;
+  EXPECT_EQ(static_cast<int>(end->kind), static_cast<int>(kind));
+  return end->code;
 }
 
 TEST(TwoBody, ZeroOrNegativePerihelionDistanceEndsWithTheArithmeticReport) {
-  EXPECT_EQ(run_end_code(0.0, 0.5, 10.0, fields::EndKind::error_report), fields::kDivideByZero);
-  EXPECT_EQ(run_end_code(-1.0, 0.5, 10.0, fields::EndKind::error_report), fields::kSqrtNegative);
+  EXPECT_EQ(run_end_code(0.0, 0.5, 10.0, ends::EndKind::error_report), checked::kDivideByZero);
+  EXPECT_EQ(run_end_code(-1.0, 0.5, 10.0, ends::EndKind::error_report), checked::kSqrtNegative);
 }
 
 TEST(TwoBody, HyperbolicAnomalyBeyondTheRangeOfExpIsAnOrbitFailure) {
   // e = 1.9, q = 1e-100: M is about 1.75e308, so e sinh H - H = M needs
   // exp(H) above the largest double; c0 still stays finite.
-  run_end_code(1e-100, 1.9, 1.19e160, fields::EndKind::orbit_failure);
-  EXPECT_EQ(std::fetestexcept(fields::kFailureFlags), 0);
+  run_end_code(1e-100, 1.9, 1.19e160, ends::EndKind::orbit_failure);
+  EXPECT_EQ(std::fetestexcept(checked::kFailureFlags), 0);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "fields/console.h"
-#include "fields/units.h"
+#include "units/console.h"
+#include "units/units.h"
 
 namespace mpeph::driver {
 namespace {
@@ -18,9 +18,9 @@ struct DialogueRun {
 };
 
 DialogueRun ask(const std::string& answers) {
-  fields::StringSource in(answers);
-  fields::StringSink out;
-  fields::Console console(in, out, false);
+  units::StringSource in(answers);
+  units::StringSink out;
+  units::Console console(in, out, false);
   DialogueRun run;
   run.span = ask_dates_and_step(console);
   console.flush();

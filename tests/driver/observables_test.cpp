@@ -9,8 +9,9 @@
 
 #include "astro/geocentric.h"
 #include "driver/table.h"
-#include "fields/checked_math.h"
-#include "fields/run_end.h"
+#include "checked/checked_math.h"
+#include "ends/run_end.h"
+#include "support/run_end_of.h"
 
 namespace mpeph::driver {
 namespace {
@@ -27,9 +28,8 @@ EphemerisRow row_at(double ra_hours, double dec_degrees, time::CalendarDate date
 }
 
 std::string printed(const EphemerisRow& row) {
-  std::int32_t row_count = 1;
   PrintRecord out{};
-  make_print_record(row, row_count, out);
+  make_print_record(row, RowForm::full, out);
   return std::string(out.begin(), out.end());
 }
 
@@ -40,13 +40,10 @@ std::string columns(const std::string& line, std::size_t first, std::size_t last
 // The arithmetic report code of a run end thrown by f, or 0 if none.
 template <typename F>
 int report_code(F f) {
-  try {
-    f();
-  } catch (const fields::RunEnd& end) {
-    EXPECT_EQ(end.kind, fields::EndKind::error_report);
-    return end.code;
-  }
-  return 0;
+  const std::optional<ends::RunEnd> end = testing::run_end_of(f);
+  if (!end) return 0;
+  EXPECT_EQ(end->kind, ends::EndKind::error_report);
+  return end->code;
 }
 
 TEST(SexagesimalSplit, WholePartTruncatesTowardZeroAndRemainderKeepsTheSign) {
@@ -69,9 +66,9 @@ TEST(SexagesimalSplit, WholePartBetweenMinusOneAndZeroIsAPlainZero) {
 }
 
 TEST(SexagesimalSplit, ValueBeyondThe32BitRangeIsAnInvalidOperation) {
-  fields::clear_float_flags();
-  EXPECT_EQ(report_code([] { sexagesimal_split(3.0e9); }), fields::kIndefinite);
-  EXPECT_EQ(report_code([] { sexagesimal_split(-3.0e9); }), fields::kIndefinite);
+  checked::clear_float_flags();
+  EXPECT_EQ(report_code([] { sexagesimal_split(3.0e9); }), checked::kIndefinite);
+  EXPECT_EQ(report_code([] { sexagesimal_split(-3.0e9); }), checked::kIndefinite);
 }
 
 TEST(LeapYear, GregorianRuleFrom1583JulianBefore) {
@@ -212,10 +209,10 @@ const TriangleCase kTriangleCases[] = {
 
 TEST(ObservablesTriangle, ElongationAndPhaseAngleByTheCosineRule) {
   for (const TriangleCase& c : kTriangleCases) {
-    fields::clear_float_flags();
+    checked::clear_float_flags();
     const astro::GeocentricPlace place{5.0, 10.0, c.delta, c.r};
     const EphemerisRow row = observables_from_place(place, c.sun, kMidMonth, kAbsMagnitude, kSlope);
-    EXPECT_NO_THROW(fields::check_float_flags()) << c.what;
+    EXPECT_NO_THROW(checked::check_float_flags()) << c.what;
     EXPECT_NEAR(row.elongation, c.elongation, 1e-5) << c.what;
     EXPECT_NEAR(row.phase_angle, c.phase_angle, 1e-5) << c.what;
     EXPECT_EQ(row.delta, c.delta) << c.what;
@@ -255,13 +252,13 @@ const ZeroCase kZeroCases[] = {
      {1.0, 0.0, 0.0},
      0.0,
      2.0,
-     fields::kDivideByZero},
+     checked::kDivideByZero},
     {"zero Sun distance divides a non-zero number by zero",
      {0.0, 0.0, 0.0},
      1.0,
      2.0,
-     fields::kDivideByZero},
-    {"zero r divides zero by zero", {1.0, 0.0, 0.0}, 1.0, 0.0, fields::kIndefinite},
+     checked::kDivideByZero},
+    {"zero r divides zero by zero", {1.0, 0.0, 0.0}, 1.0, 0.0, checked::kIndefinite},
 };
 
 TEST(ObservablesFailure, ZeroDistanceEndsTheRunWithTheArithmeticReport) {
@@ -269,9 +266,9 @@ TEST(ObservablesFailure, ZeroDistanceEndsTheRunWithTheArithmeticReport) {
     const astro::GeocentricPlace place{5.0, 10.0, c.delta, c.r};
     // As the row's numeric step does it: flags cleared before, checked after.
     const int code = report_code([&] {
-      fields::clear_float_flags();
+      checked::clear_float_flags();
       observables_from_place(place, c.sun, kMidMonth, kAbsMagnitude, kSlope);
-      fields::check_float_flags();
+      checked::check_float_flags();
     });
     EXPECT_EQ(code, c.code) << c.what;
   }
@@ -282,7 +279,7 @@ TEST(ComputeObservables, FlagsRaisedBeforeTheRowDoNotEndIt) {
   elements.abs_magnitude = 3.3;
   elements.slope = 0.12;
   const astro::OrbitGeometry orbit =
-      astro::orbit_geometry(73.0, 80.0, 10.6, 2.55, 0.08, 1989, 10, 1.0);
+      astro::orbit_geometry({73.0, 80.0, 10.6, 2.55, 0.08, {1989, 10, 1.0}});
   std::feraiseexcept(FE_DIVBYZERO | FE_INVALID);
   EphemerisRow row;
   EXPECT_EQ(report_code([&] { row = compute_observables(2447800.5, elements, orbit); }), 0);

@@ -1,4 +1,5 @@
 #include "driver/table.h"
+#include "driver/table_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,9 @@ std::string columns(const std::string& line, std::size_t first, std::size_t last
   return line.substr(first - 1, last - first + 1);
 }
 
-std::string print_row(const EphemerisRow& row, std::int32_t row_count = 1) {
+std::string print_row(const EphemerisRow& row, RowForm form = RowForm::full) {
   PrintRecord out{};
-  make_print_record(row, row_count, out);
+  make_print_record(row, form, out);
   return text(out);
 }
 
@@ -82,18 +83,14 @@ TEST(TableWorkedExample, CellsArePickedFromTheRightColumnsAndReworked) {
   RowCells cells = pick_cells(record);
   EXPECT_EQ(text(cells.cell), kWorkedCellsBefore);
   EXPECT_EQ(cells.ra_precision, 0);
-  std::int32_t row_count = 1;
-  rework_cells(worked_example_row(), row_count, cells);
+  rework_cells(worked_example_row(), RowForm::full, cells);
   EXPECT_EQ(text(cells.cell), kWorkedCellsAfter);
-  EXPECT_EQ(row_count, 1);
 }
 
 TEST(TableWorkedExample, PrintedRowMatchesByteForByte) {
-  std::int32_t row_count = 1;
   PrintRecord out{};
-  make_print_record(worked_example_row(), row_count, out);
+  make_print_record(worked_example_row(), RowForm::full, out);
   EXPECT_EQ(text(out), kWorkedPrinted);
-  EXPECT_EQ(row_count, 1);
 }
 
 TEST(TableWorkedExample, PickedPrecisionDigitIsReadBackFromColumn80) {
@@ -271,25 +268,16 @@ TEST(TableFieldForms, ColumnsBetweenFieldsStayBlank) {
   }
 }
 
-TEST(TableShortRows, RowCountOtherThanOneBlanksColumns37On) {
-  for (const std::int32_t count : {0, 2, 3}) {
-    std::int32_t row_count = count;
-    PrintRecord out{};
-    make_print_record(worked_example_row(), row_count, out);
-    EXPECT_EQ(text(out), kWorkedShort) << "row_count " << count;
-    EXPECT_EQ(row_count, 0) << "row_count " << count;
-  }
+TEST(TableShortRows, PlaceOnlyRowBlanksColumns37On) {
+  EXPECT_EQ(print_row(worked_example_row(), RowForm::place_only), kWorkedShort);
 }
 
-TEST(TableShortRows, ShortRowResetsTheCountSoRowsAlternate) {
-  std::int32_t row_count = 1;
-  for (int row_number = 1; row_number <= 6; ++row_number) {
-    PrintRecord out{};
-    make_print_record(worked_example_row(), row_count, out);
+TEST(TableShortRows, RowsAlternateFromAFullFirstRow) {
+  for (std::size_t row_number = 1; row_number <= 6; ++row_number) {
     const bool full = row_number % 2 == 1;
-    EXPECT_EQ(text(out), full ? kWorkedPrinted : kWorkedShort) << "row " << row_number;
-    EXPECT_EQ(row_count, full ? 1 : 0) << "row " << row_number;
-    row_count = row_count + 1;  // the driver's increment after each row
+    EXPECT_EQ(print_row(worked_example_row(), row_form(row_number)),
+              full ? kWorkedPrinted : kWorkedShort)
+        << "row " << row_number;
   }
 }
 
@@ -298,7 +286,7 @@ TEST(TableShortRows, OverflowMarksStillShowOnShortRows) {
   row.delta = 150.0;
   row.r = 250.0;
   row.magnitude = 120.0;
-  const std::string line = print_row(row, 2);
+  const std::string line = print_row(row, RowForm::place_only);
   std::string expected = kWorkedShort;
   expected[37 - 1] = '*';
   expected[46 - 1] = '*';

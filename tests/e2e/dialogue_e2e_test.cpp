@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "support/run_mpeph.h"
+#include "support/sample_lines.h"
 
 namespace mpeph::testing {
 namespace {
 
-const std::string kDatePrompts =
-    "Enter initial and final dates (return for default)\r\nYYYY MM DD.DDDDD\r\n";
-const std::string kStepPrompts = "\r\nEnter step (return for default = 10.0 days)\r\nXX.XXXXX\r\n";
 const std::string kInputWrongStop = "Input wrong\r\nStop - Program terminated.\r\n";
 
 std::string ceres() { return read_source_file("examples/01_ceres.ELS.IN"); }

@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "support/run_mpeph.h"
+#include "support/sample_lines.h"
 
 namespace mpeph::testing {
 namespace {
 
-const std::string kDatePrompts =
-    "Enter initial and final dates (return for default)\r\nYYYY MM DD.DDDDD\r\n";
-const std::string kStepPrompts = "\r\nEnter step (return for default = 10.0 days)\r\nXX.XXXXX\r\n";
-const std::string kStopText = "Stop - Program terminated.\r\n";
 const std::string kCtrlZ = "\x1a";
 const std::string kDefaults = "\n\n\n";
 constexpr std::size_t kRowColumns = 75;
@@ -29,11 +26,6 @@ constexpr long kKiB = 1024;
 std::string ceres() { return read_source_file("examples/01_ceres.ELS.IN"); }
 std::string vesta() { return read_source_file("examples/04_vesta_named.ELS.IN"); }
 
-// The line with `text` written over its columns from `column` (counted from 1).
-std::string with_columns(std::string line, std::size_t column, const std::string& text) {
-  line.replace(column - 1, text.size(), text);
-  return line;
-}
 
 // The lines of EPH.OUT before its final Ctrl-Z (which must be its only one).
 std::vector<std::string> table_lines(const std::optional<std::string>& eph) {

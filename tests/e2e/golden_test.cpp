@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/hg_magnitude.h"
 #include "support/run_mpeph.h"
 
 namespace mpeph::testing {
@@ -80,13 +81,6 @@ double earth_sun_distance(double jd) {
   return 1.00014 - 0.01671 * std::cos(mean_anomaly) - 0.00014 * std::cos(2 * mean_anomaly);
 }
 
-double phase_term(double g, double phase_degrees) {
-  const double t = std::tan(phase_degrees * std::acos(-1.0) / 360.0);
-  const double phi1 = std::exp(-3.33 * std::pow(t, 0.63));
-  const double phi2 = std::exp(-1.87 * std::pow(t, 1.22));
-  return -2.5 * std::log10((1 - g) * phi1 + g * phi2);
-}
-
 std::vector<std::string> lines_of(const std::string& file) {
   std::vector<std::string> lines;
   std::size_t at = 0;
@@ -136,7 +130,7 @@ TEST(Golden, FixtureRowsAgreeWithTheCalendarTheOrbitAndTheSun) {
       // The elongation from the same three sides.
       const double cos_elongation = (sun * sun + delta * delta - r * r) / (2 * sun * delta);
       EXPECT_NEAR(std::acos(std::fmin(1.0, cos_elongation)) / rad, elongation, 1.0) << row;
-      EXPECT_NEAR(c.h + 5 * std::log10(delta * r) + phase_term(c.g, phase), v, 0.11) << row;
+      EXPECT_NEAR(hg_visual_magnitude(c.h, c.g, r, delta, phase), v, 0.11) << row;
     }
   }
 }

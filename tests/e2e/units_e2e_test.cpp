@@ -2,6 +2,9 @@
 // to create.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/run_mpeph.h"
 
 namespace mpeph::testing {
@@ -67,20 +70,42 @@ TEST(UnitsEndToEnd, ElementFileThatIsAFolderIsNotFound) {
   EXPECT_EQ(out.exit_status, 2);
 }
 
-TEST(UnitsEndToEnd, UnknownArgumentPrintsTheUsageOnStandardErrorAndTouchesNoFile) {
-  const RunOutput out = run_mpeph({.els_in = "x\r\n", .arguments = {"--frobnicate"}});
-  EXPECT_EQ(out.exit_status, 2);
-  EXPECT_FALSE(out.eph_out.has_value());
-  EXPECT_NE(out.error_stream.find("Usage: mpeph"), std::string::npos);
-  EXPECT_TRUE(out.console.empty());
+// A wrong command line is told in one line on standard error that names the
+// first argument not understood and points to --help; nothing is written to
+// the console and no file is touched.
+TEST(UnitsEndToEnd, WrongArgumentIsNamedInOneLineOnStandardErrorAndTouchesNoFile) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;
+  };
+  for (const Case& c : std::vector<Case>{{{"--frobnicate"}, "--frobnicate"},
+                                         {{"ELS.IN"}, "ELS.IN"},
+                                         {{"-"}, "-"},
+                                         {{""}, ""},
+                                         {{"-H"}, "-H"},
+                                         {{"--help", "extra"}, "extra"},
+                                         {{"stray", "--help"}, "stray"},
+                                         {{"--version", "--version"}, "--version"},
+                                         {{"two\nlines"}, "two?lines"}}) {
+    const RunOutput out = run_mpeph({.els_in = "x\r\n", .arguments = c.arguments});
+    EXPECT_EQ(out.exit_status, 2) << c.named;
+    EXPECT_EQ(out.error_stream,
+              "mpeph: unexpected argument \"" + c.named + "\"; see mpeph --help\n");
+    EXPECT_FALSE(out.eph_out.has_value()) << c.named;
+    EXPECT_TRUE(out.console.empty()) << c.named;
+  }
 }
 
 TEST(UnitsEndToEnd, HelpAndVersionExitZeroAndTouchNoFile) {
-  const RunOutput help = run_mpeph({.els_in = "x\r\n", .arguments = {"--help"}});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_NE(help.console.find("ELS.IN"), std::string::npos);
-  EXPECT_NE(help.console.find("Exit status"), std::string::npos);
-  EXPECT_FALSE(help.eph_out.has_value());
+  for (const char* option : {"--help", "-h"}) {
+    const RunOutput help = run_mpeph({.els_in = "x\r\n", .arguments = {option}});
+    EXPECT_EQ(help.exit_status, 0) << option;
+    EXPECT_EQ(help.console.rfind("Usage: mpeph\n", 0), 0u) << option;
+    EXPECT_NE(help.console.find("ELS.IN"), std::string::npos) << option;
+    EXPECT_NE(help.console.find("Exit status"), std::string::npos) << option;
+    EXPECT_TRUE(help.error_stream.empty()) << option;
+    EXPECT_FALSE(help.eph_out.has_value()) << option;
+  }
   const RunOutput version = run_mpeph({.els_in = "x\r\n", .arguments = {"--version"}});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.console.rfind("mpeph ", 0), 0u);

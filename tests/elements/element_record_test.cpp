@@ -11,33 +11,20 @@
 #include <cstddef>
 #include <string>
 
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 #include "time/calendar.h"
+#include "support/run_end_of.h"
+#include "support/sample_lines.h"
 
 namespace mpeph::elements {
 namespace {
 
-// The sample lines, columns 1 to 94 (packed) or 1 to 66 (named).
-const std::string kCeres =
-    "00001 3.32287.265000 71.238647 80.03834010.6065140.078000000.213962312 2.7685000  0.11  "
-    "891001";
-const std::string kVestaNamed =
-    "VESTA      3.16 901105  152.19  149.94 103.37  7.14  0.0906 2.3607";
-const std::string kEros =
-    "0043311.16172.017914178.843379303.59739110.8234660.222589020.559879540 1.4579400  0.46  "
-    "900101";
-const std::string kAustinParabolic =
-    "89X1  6.00 -8.913800 61.570900 75.30430058.9370001.000000000.000000000 0.3494280  0.15  "
-    "900401";
-
-// The line with columns first_column.. (counted from 1) replaced by text; the
-// line is blank-extended when the text reaches past its end.
-std::string with_columns(std::string line, std::size_t first_column, const std::string& text) {
-  const std::size_t end = first_column - 1 + text.size();
-  if (line.size() < end) line.resize(end, ' ');
-  line.replace(first_column - 1, text.size(), text);
-  return line;
-}
+using testing::with_columns;
+// The sample lines of examples/.
+const std::string& kCeres = testing::kCeresLine;
+const std::string& kVestaNamed = testing::kVestaNamedLine;
+const std::string& kEros = testing::kErosLine;
+const std::string& kAustinParabolic = testing::kAustinParabolicLine;
 
 double perihelion_jd(const OrbitElements& e) {
   return time::calendar_to_jd(e.perihelion_year, e.perihelion_month, e.perihelion_day);
@@ -49,14 +36,10 @@ ElementResult accepted(const std::string& line) {
   return result;
 }
 
-fields::RunEnd run_end_of(const std::string& line) {
-  try {
-    read_element_record(line);
-  } catch (const fields::RunEnd& end) {
-    return end;
-  }
-  ADD_FAILURE() << "no error report for [" << line << "]";
-  return {};
+ends::RunEnd run_end_of(const std::string& line) {
+  const std::optional<ends::RunEnd> end = testing::run_end_of([&] { read_element_record(line); });
+  if (!end) ADD_FAILURE() << "no error report for [" << line << "]";
+  return end.value_or(ends::RunEnd{});
 }
 
 // --- The sample lines ----------------------------------------------------------
@@ -249,7 +232,7 @@ TEST(ElementRecordLayout, PointInColumn73SelectsThePackedLayout) {
   // A named line carrying further text with a point in column 73 is read as
   // packed: its columns 41-49 ("03.37  7.") hold two points, a field error.
   const std::string long_named = with_columns(kVestaNamed, 67, "      .5 more text");
-  const fields::RunEnd end = run_end_of(long_named);
+  const ends::RunEnd end = run_end_of(long_named);
   EXPECT_EQ(end.code, 1236);
   // Without the point the same line is a valid named line.
   const std::string without_point = with_columns(long_named, 73, "x");
@@ -297,8 +280,8 @@ TEST(ElementRecordOpenOrbits, NamedLayoutFormsNoMeanMotionForAnOpenOrbit) {
 // --- Error reports -------------------------------------------------------------------
 
 TEST(ElementRecordErrors, NonNumericFieldEndsWithTheInternalRecordReport) {
-  const fields::RunEnd end = run_end_of(with_columns(kCeres, 6, " 3.3x"));
-  EXPECT_EQ(end.kind, fields::EndKind::error_report);
+  const ends::RunEnd end = run_end_of(with_columns(kCeres, 6, " 3.3x"));
+  EXPECT_EQ(end.kind, ends::EndKind::error_report);
   EXPECT_EQ(end.code, 1236);
   EXPECT_EQ(end.error_class, 0);
   EXPECT_EQ(end.message, "Operation error in runtime");
@@ -307,8 +290,8 @@ TEST(ElementRecordErrors, NonNumericFieldEndsWithTheInternalRecordReport) {
 
 TEST(ElementRecordErrors, ZeroMeanMotionGivesTheDivisionReportBeforeAnyRangeTest) {
   const std::string zero_n = with_columns(kCeres, 60, "0.000000000");
-  fields::RunEnd end = run_end_of(zero_n);
-  EXPECT_EQ(end.kind, fields::EndKind::error_report);
+  ends::RunEnd end = run_end_of(zero_n);
+  EXPECT_EQ(end.kind, ends::EndKind::error_report);
   EXPECT_EQ(end.code, 2100);  // 287.265 / 0
   EXPECT_EQ(end.error_class, 0);
   // 0 / 0 is the indefinite result; a rejected angle does not come first.

@@ -1,6 +1,7 @@
 // Scanning of format texts into descriptor lists.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct ParseCase {
   std::vector<Expected> list;
   std::size_t extent;
 };
+
+// A case shows as its format text, so that test listings stay short and the
+// same from build to build.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class FormatTextParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -101,6 +106,20 @@ TEST(FormatTextReject, MalformedTextsThrow) {
        {"A5", "(A5", "x(A5)", "(I)", "(F8)", "(F8.)", "(Q5)", "(0I2)", "((I2))", "(I0)"}) {
     EXPECT_THROW(FormatText{text}, std::invalid_argument) << text;
   }
+}
+
+// The descriptor of a data item, counted over repeats and past the X
+// descriptors, worked out at compile time from the text.
+TEST(FormatTextParse, ItemDescriptorIsFoundAtCompileTime) {
+  constexpr std::string_view kText = "(I4,2X,3F6.2,A1,F5.1)";
+  static_assert(item_descriptor(kText, 0).kind == Descriptor::Kind::integer);
+  static_assert(item_descriptor(kText, 3).decimals == 2);
+  static_assert(item_descriptor(kText, 4).kind == Descriptor::Kind::text);
+  static_assert(item_descriptor(kText, 5).width == 5);
+  EXPECT_EQ(item_descriptor(kText, 5).decimals, 1);
+  EXPECT_THROW(item_descriptor(kText, 6), std::invalid_argument);
+  // The same text through format_of gives the same list as FormatText.
+  EXPECT_EQ(format_of<"(I4,2X,3F6.2,A1,F5.1)">().descriptors().size(), 5u);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "elements/element_record.h"
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
 #include "fields/format.h"
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool is_field_code(int code) {
 }
 
 bool is_arithmetic_code(int code) {
-  return mpeph::fields::arithmetic_message(code)[0] != '\0';
+  return mpeph::ends::arithmetic_message(code)[0] != '\0';
 }
 
 bool angle_ok(double degrees) { return degrees >= 0.0 && degrees < kAngleLimit; }
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const mpeph::elements::ElementResult result = mpeph::elements::read_element_record(line);
     if (result.outcome == mpeph::elements::RecordOutcome::accepted) check_accepted(result.elements);
-  } catch (const mpeph::fields::RunEnd& end) {
-    if (end.kind != mpeph::fields::EndKind::error_report) std::abort();
+  } catch (const mpeph::ends::RunEnd& end) {
+    if (end.kind != mpeph::ends::EndKind::error_report) std::abort();
     if (end.error_class != 0) std::abort();
     if (!is_field_code(end.code) && !is_arithmetic_code(end.code)) std::abort();
   }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fields/format.h"
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace {
 
@@ -144,8 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (internal_status.kind == FieldStatus::Kind::end_of_file) std::abort();
 
   ItemStore from_unit = items_for(format, extra, wrong_kind);
-  mpeph::fields::StringSource file{std::string(record)};
-  mpeph::fields::InputUnit unit(file, "ELS.IN");
+  mpeph::units::StringSource file{std::string(record)};
+  mpeph::units::InputUnit unit(file, "ELS.IN");
   const FieldStatus unit_status = mpeph::fields::read_fields(unit, format, from_unit.items);
   check_finite(from_unit, unit_status);
   if (extra == 0 && is_one_line(record)) {

@@ -22,7 +22,7 @@
 
 #include "driver/run.h"
 #include "driver/table.h"
-#include "fields/units.h"
+#include "units/units.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ constexpr int kStopSignal = SIGINT;
 
 // The console's output: kept, and the run asked to stop once it exceeds the
 // limit.
-class LimitedConsole final : public mpeph::fields::ByteSink {
+class LimitedConsole final : public mpeph::units::ByteSink {
  public:
   explicit LimitedConsole(volatile std::sig_atomic_t& stop) : stop_(stop) {}
   bool write(const char* data, std::size_t size) override {
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& dir = work_directory();
   write_whole_file(dir + "/ELS.IN", els);
   volatile std::sig_atomic_t stop = 0;
-  mpeph::fields::StringSource console_in{std::string(answers)};
+  mpeph::units::StringSource console_in{std::string(answers)};
   LimitedConsole console_out(stop);
   const mpeph::driver::RunEnvironment environment{console_in, console_out, false, dir, &stop};
   const int status = mpeph::driver::run_ephemeris(environment);

@@ -227,5 +227,23 @@ TEST(JdToCalendar, YearBeyond32BitsRaisesInvalidOperation) {
   EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
 }
 
+// Month lengths of the calendar: thirty days hath September, April, June and
+// November; February 29 days in 2000 and 1600 (Gregorian, divisible by 400),
+// 28 in 1900 (a Gregorian century year), 29 in 1500 (Julian, every fourth year).
+TEST(DaysInMonth, FollowTheCalendarOfTheYear) {
+  struct Case {
+    std::int32_t year;
+    std::int32_t month;
+    std::int32_t days;
+  };
+  for (const Case& c : {Case{1989, 1, 31}, Case{1989, 2, 28}, Case{1989, 4, 30}, Case{1989, 6, 30},
+                        Case{1989, 9, 30}, Case{1989, 11, 30}, Case{1989, 12, 31},
+                        Case{1988, 2, 29}, Case{2000, 2, 29}, Case{1600, 2, 29},
+                        Case{1900, 2, 28}, Case{1500, 2, 29}, Case{1989, 0, 31},
+                        Case{1989, 13, 31}}) {
+    EXPECT_EQ(days_in_month(c.year, c.month), c.days) << c.year << "-" << c.month;
+  }
+}
+
 }  // namespace
 }  // namespace mpeph::time

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "fields/format.h"
-#include "fields/run_end.h"
-#include "fields/units.h"
+#include "ends/run_end.h"
+#include "units/units.h"
 
-namespace mpeph::fields {
+namespace mpeph::units {
 
 enum class ConsoleLineState {
   fresh,         // nothing written or read yet
@@ -23,7 +23,7 @@ enum class ConsoleLineState {
 inline constexpr std::size_t kMaxAnswerLength = 132;
 inline constexpr int kAnswerTooLongCode = 1273;
 
-class Console final : public RecordSink, public RecordSource {
+class Console final : public fields::RecordSink, public fields::RecordSource {
  public:
   // input_is_terminal: the terminal echoes the return key itself; otherwise
   // the program writes the line feed that follows an answer.
@@ -33,12 +33,12 @@ class Console final : public RecordSink, public RecordSource {
   // An output record: its first character selects the line break written
   // before the rest (blank: CR LF, "0": CR LF LF, "1": CR LF FF BS blank CR,
   // "+": CR); a blank writes nothing when no line is pending.
-  FieldStatus deliver(std::string_view record) override;
+  fields::FieldStatus deliver(std::string_view record) override;
 
   // Reads one answer line (the record is the line without its end).  End of
   // input or a line beginning with Ctrl-Z: end of file.  More than 132
   // characters: the field error 1273, the rest of the line discarded.
-  FieldStatus next_record(std::size_t max_columns, std::string_view& record) override;
+  fields::FieldStatus next_record(std::size_t max_columns, std::string_view& record) override;
 
   // A console text line: a blank and the text, continued in records of a
   // blank and up to 79 characters.
@@ -48,7 +48,7 @@ class Console final : public RecordSink, public RecordSource {
   void write_stop_text();
 
   // The four-line error report of a failure.
-  void write_report(const RunEnd& end);
+  void write_report(const ends::RunEnd& end);
 
   // Sends the buffered bytes to the terminal.
   void flush();
@@ -69,4 +69,4 @@ class Console final : public RecordSink, public RecordSource {
   std::string answer_;
 };
 
-}  // namespace mpeph::fields
+}  // namespace mpeph::units

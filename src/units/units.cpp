@@ -1,4 +1,4 @@
-#include "fields/units.h"
+#include "units/units.h"
 
 #include <unistd.h>
 
@@ -6,12 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace mpeph::fields {
+namespace mpeph::units {
 
 namespace {
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
-constexpr int kCtrlZ = 26;
 constexpr std::size_t kMaxNameLength = 8;
 constexpr std::size_t kMaxExtensionLength = 3;
 // The longest record a unit keeps of one line, whatever the read asks for.
@@ -91,8 +88,8 @@ std::optional<std::string> unit_file_name(std::string_view name) {
   return upper;
 }
 
-FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_view& record) {
-  if (data_ended_) return FieldStatus::end();
+fields::FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_view& record) {
+  if (data_ended_) return fields::FieldStatus::end();
   const std::size_t keep = std::min(max_columns, kMaxRecord);
   record_.clear();
   bool any = false;
@@ -100,11 +97,11 @@ FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_view& re
     const int c = reader_.get();
     if (c == -2) {
       data_ended_ = true;
-      return FieldStatus::error(kNoDataCode);
+      return fields::FieldStatus::error(kNoDataCode);
     }
     if (c == -1 || c == kCtrlZ) {
       data_ended_ = true;
-      if (!any) return FieldStatus::end();
+      if (!any) return fields::FieldStatus::end();
       break;
     }
     any = true;
@@ -116,15 +113,15 @@ FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_view& re
     if (record_.size() < keep) record_.push_back(static_cast<char>(c));
   }
   record = record_;
-  return FieldStatus::success();
+  return fields::FieldStatus::success();
 }
 
-FieldStatus OutputUnit::deliver(std::string_view record) {
-  if (closed_ || failed_) return failed_ ? FieldStatus::error(kCannotCreateCode) : FieldStatus::success();
+fields::FieldStatus OutputUnit::deliver(std::string_view record) {
+  if (closed_ || failed_) return failed_ ? fields::FieldStatus::error(kCannotCreateCode) : fields::FieldStatus::success();
   buffer_.append(record);
-  buffer_.append("\r\n");
-  if (buffer_.size() >= kBlock && !flush()) return FieldStatus::error(kCannotCreateCode);
-  return FieldStatus::success();
+  buffer_.append(kLineEnd);
+  if (buffer_.size() >= kBlock && !flush()) return fields::FieldStatus::error(kCannotCreateCode);
+  return fields::FieldStatus::success();
 }
 
 bool OutputUnit::flush() {
@@ -142,4 +139,4 @@ bool OutputUnit::close() {
   return flush();
 }
 
-}  // namespace mpeph::fields
+}  // namespace mpeph::units

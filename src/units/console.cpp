@@ -1,16 +1,12 @@
-#include "fields/console.h"
+#include "units/console.h"
 
 #include <array>
 
-namespace mpeph::fields {
+namespace mpeph::units {
 
 namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
 constexpr std::size_t kTextChunk = 79;
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
-constexpr int kCtrlZ = 26;
-constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kStopText = "Stop - Program terminated.";
 constexpr int kCodeWidth = 5;
 constexpr int kHexDigits = 4;
@@ -39,30 +35,30 @@ void Console::flush() {
   buffer_.clear();
 }
 
-FieldStatus Console::deliver(std::string_view record) {
+fields::FieldStatus Console::deliver(std::string_view record) {
   const char control = record.empty() ? ' ' : record.front();
   switch (control) {
     case '0': put("\r\n\n"); break;
     case '1': put("\r\n\f\b \r"); break;
     case '+': put("\r"); break;
     case ' ':
-      if (state_ == ConsoleLineState::line_pending) put(kCrLf);
+      if (state_ == ConsoleLineState::line_pending) put(kLineEnd);
       break;
-    default: put(kCrLf); break;
+    default: put(kLineEnd); break;
   }
   if (!record.empty()) put(record.substr(1));
   state_ = ConsoleLineState::line_pending;
-  return FieldStatus::success();
+  return fields::FieldStatus::success();
 }
 
-FieldStatus Console::next_record(std::size_t /*max_columns*/, std::string_view& record) {
-  if (state_ == ConsoleLineState::line_pending) put(kCrLf);
+fields::FieldStatus Console::next_record(std::size_t /*max_columns*/, std::string_view& record) {
+  if (state_ == ConsoleLineState::line_pending) put(kLineEnd);
   flush();
   state_ = ConsoleLineState::after_answer;
   answer_.clear();
   int c = reader_.get();
-  if (c == -1) return FieldStatus::end();  // nothing left to read: no echo
-  if (c == -2) return FieldStatus::error(kNoDataCode);
+  if (c == -1) return fields::FieldStatus::end();  // nothing left to read: no echo
+  if (c == -2) return fields::FieldStatus::error(kNoDataCode);
   const bool end_of_input = c == kCtrlZ;
   bool too_long = false;
   while (c >= 0 && c != kLineFeed) {
@@ -78,11 +74,11 @@ FieldStatus Console::next_record(std::size_t /*max_columns*/, std::string_view& 
     c = reader_.get();
   }
   if (!input_is_terminal_) put("\n");
-  if (c == -2) return FieldStatus::error(kNoDataCode);
-  if (end_of_input) return FieldStatus::end();
-  if (too_long) return FieldStatus::error(kAnswerTooLongCode);
+  if (c == -2) return fields::FieldStatus::error(kNoDataCode);
+  if (end_of_input) return fields::FieldStatus::end();
+  if (too_long) return fields::FieldStatus::error(kAnswerTooLongCode);
   record = answer_;
-  return FieldStatus::success();
+  return fields::FieldStatus::success();
 }
 
 void Console::write_text(std::string_view text) {
@@ -97,33 +93,33 @@ void Console::write_text(std::string_view text) {
 }
 
 void Console::write_stop_text() {
-  if (state_ != ConsoleLineState::after_answer) put(kCrLf);
+  if (state_ != ConsoleLineState::after_answer) put(kLineEnd);
   put(kStopText);
-  put(kCrLf);
+  put(kLineEnd);
   flush();
 }
 
-void Console::write_report(const RunEnd& end) {
+void Console::write_report(const ends::RunEnd& end) {
   const bool pending = state_ == ConsoleLineState::line_pending;
-  put(kCrLf);
+  put(kLineEnd);
   put("? Error: ");
   put(end.message);
-  put(kCrLf);
+  put(kLineEnd);
   std::string code_line = "  Error Code";
-  edit_integer(code_line, end.code, kCodeWidth);
+  fields::edit_integer(code_line, end.code, kCodeWidth);
   if (end.error_class != 0) {
     code_line += ", Status ";
     code_line += blank_and_hex(static_cast<unsigned>(end.error_class));
   }
   put(code_line);
-  put(kCrLf);
+  put(kLineEnd);
   std::string place_line = "PC =" + blank_and_hex(end.place.subsystem) + ":" +
                            blank_and_hex(end.place.operation) + "; SS =" + blank_and_hex(0) +
                            ", FP =" + blank_and_hex(0) + ", SP =" + blank_and_hex(0);
   put(place_line);
-  put(kCrLf);
-  if (pending) put(kCrLf);
+  put(kLineEnd);
+  if (pending) put(kLineEnd);
   flush();
 }
 
-}  // namespace mpeph::fields
+}  // namespace mpeph::units

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mpeph::fields {
+namespace mpeph::ends {
 
 // Where a failure happened, printed in the place line of the error report as
 // "PC = ssss: oooo": the subsystem number and the number of the operation in
@@ -58,4 +58,4 @@ RunEnd unit_failure(int code, int error_class, const std::string& file_name, Pla
 RunEnd internal_record_failure(int code, Place at = {});
 RunEnd arithmetic_failure(int code, Place at = {});
 
-}  // namespace mpeph::fields
+}  // namespace mpeph::ends

@@ -1,31 +1,31 @@
 // Arithmetic failures end the run with the report of the first failing
 // operation: the named functions test their domain, plain arithmetic is
 // caught by the floating-point flags.
-#include "fields/checked_math.h"
+#include "checked/checked_math.h"
+#include "support/run_end_of.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-namespace mpeph::fields {
+namespace mpeph::checked {
 namespace {
 
 // Runs a numeric step the way the driver does (flags cleared before, checked
 // after) and returns the code of the report it ends with, 0 when none.
 int report_code_of(const std::function<double()>& step) {
   clear_float_flags();
-  try {
+  const std::optional<ends::RunEnd> end = testing::run_end_of([&] {
     volatile double result = step();
     (void)result;
     check_float_flags();
-  } catch (const RunEnd& end) {
-    EXPECT_EQ(end.kind, EndKind::error_report);
-    EXPECT_EQ(end.error_class, 0);
-    EXPECT_EQ(end.message, arithmetic_message(end.code));
-    return end.code;
-  }
-  return 0;
+  });
+  if (!end) return 0;
+  EXPECT_EQ(end->kind, ends::EndKind::error_report);
+  EXPECT_EQ(end->error_class, 0);
+  EXPECT_EQ(end->message, ends::arithmetic_message(end->code));
+  return end->code;
 }
 
 // Operands the compiler cannot fold.
@@ -82,4 +82,4 @@ TEST(CheckedMath, EarlierPlainFailureIsReportedBeforeALaterNamedOne) {
 }
 
 }  // namespace
-}  // namespace mpeph::fields
+}  // namespace mpeph::checked

@@ -1,8 +1,8 @@
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 
 #include <array>
 
-namespace mpeph::fields {
+namespace mpeph::ends {
 
 const char* error_class_text(int error_class) {
   static constexpr std::array<const char*, 18> kTexts = {
@@ -43,4 +43,4 @@ RunEnd arithmetic_failure(int code, Place at) {
   return RunEnd{EndKind::error_report, code, 0, arithmetic_message(code), at};
 }
 
-}  // namespace mpeph::fields
+}  // namespace mpeph::ends

@@ -1,12 +1,12 @@
 // The element file's lines and the table file's records.
-#include "fields/units.h"
+#include "units/units.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace mpeph::fields {
+namespace mpeph::units {
 namespace {
 
 // All records the unit gives (each cut to max_columns) until the end.
@@ -82,4 +82,4 @@ TEST(UnitFileNames, NamesFollowTheEightDotThreeRule) {
 }
 
 }  // namespace
-}  // namespace mpeph::fields
+}  // namespace mpeph::units

@@ -1,11 +1,11 @@
 // The console's bytes: carriage control, text lines, answers, stop, report.
-#include "fields/console.h"
+#include "units/console.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace mpeph::fields {
+namespace mpeph::units {
 namespace {
 
 struct ConsoleFixture {
@@ -99,14 +99,14 @@ TEST(ConsoleAnswers, EndOfInputAndCtrlZTakeTheEndBranch) {
   {
     ConsoleFixture f("");
     std::string_view record;
-    EXPECT_EQ(f.console.next_record(80, record).kind, FieldStatus::Kind::end_of_file);
+    EXPECT_EQ(f.console.next_record(80, record).kind, fields::FieldStatus::Kind::end_of_file);
     EXPECT_EQ(f.bytes(), "");  // nothing to echo
     EXPECT_EQ(f.console.state(), ConsoleLineState::after_answer);
   }
   {
     ConsoleFixture f("\x1a rest of line\nnext\n");
     std::string_view record;
-    EXPECT_EQ(f.console.next_record(80, record).kind, FieldStatus::Kind::end_of_file);
+    EXPECT_EQ(f.console.next_record(80, record).kind, fields::FieldStatus::Kind::end_of_file);
     ASSERT_TRUE(f.console.next_record(80, record).ok());
     EXPECT_EQ(record, "next");
   }
@@ -115,8 +115,8 @@ TEST(ConsoleAnswers, EndOfInputAndCtrlZTakeTheEndBranch) {
 TEST(ConsoleAnswers, AnswerLongerThan132CharactersIsTheFailure1273AndIsDiscarded) {
   ConsoleFixture f(std::string(133, '1') + "\nnext\n");
   std::string_view record;
-  const FieldStatus status = f.console.next_record(80, record);
-  EXPECT_EQ(status.kind, FieldStatus::Kind::field_error);
+  const fields::FieldStatus status = f.console.next_record(80, record);
+  EXPECT_EQ(status.kind, fields::FieldStatus::Kind::field_error);
   EXPECT_EQ(status.code, kAnswerTooLongCode);
   ASSERT_TRUE(f.console.next_record(80, record).ok());
   EXPECT_EQ(record, "next");
@@ -141,7 +141,7 @@ TEST(ConsoleStop, LineBreakBeforeTheStopTextUnlessRightAfterAnAnswer) {
 TEST(ConsoleReport, FourLinesAndOneMoreBreakWhenALineWasPending) {
   ConsoleFixture f;
   f.console.deliver(" row");
-  RunEnd end = arithmetic_failure(2105, Place{4, 6});
+  ends::RunEnd end = ends::arithmetic_failure(2105, ends::Place{4, 6});
   f.console.write_report(end);
   EXPECT_EQ(f.bytes(),
             "row\r\n? Error: LN of non-positive argument \r\n"
@@ -151,7 +151,7 @@ TEST(ConsoleReport, FourLinesAndOneMoreBreakWhenALineWasPending) {
 
 TEST(ConsoleReport, UnitFailureShowsItsClassInHexadecimal) {
   ConsoleFixture f;
-  f.console.write_report(unit_failure(1004, kClassFileNotFound, "ELS.IN"));
+  f.console.write_report(ends::unit_failure(1004, ends::kClassFileNotFound, "ELS.IN"));
   EXPECT_EQ(f.bytes(),
             "\r\n? Error: File not found error in file ELS.IN\r\n"
             "  Error Code 1004, Status  000A\r\n"
@@ -174,4 +174,4 @@ TEST(ConsoleBroken, WriteFailureMarksTheConsoleBrokenAndDropsLaterOutput) {
 }
 
 }  // namespace
-}  // namespace mpeph::fields
+}  // namespace mpeph::units

@@ -26,9 +26,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 
-namespace mpeph::fields {
+namespace mpeph::checked {
 
 inline constexpr int kDivideByZero = 2100;
 inline constexpr int kMathOverflow = 2101;
@@ -57,49 +57,49 @@ inline void clear_float_flags() {
 
 // Throws the arithmetic report of a plain operation that failed since the
 // flags were cleared: division by zero before overflow before invalid.
-void check_float_flags(Place at = {});
+void check_float_flags(ends::Place at = {});
 
 // Ends the run for a named function whose own test failed (after reporting an
 // earlier plain failure, if there was one).
-[[noreturn]] void fail_checked(int code, Place at);
+[[noreturn]] void fail_checked(int code, ends::Place at);
 
-inline double checked_sqrt(double x, Place at = {}) {
+inline double checked_sqrt(double x, ends::Place at = {}) {
   if (x < 0.0) fail_checked(kSqrtNegative, at);
   return std::sqrt(x);
 }
 
-inline double checked_log10(double x, Place at = {}) {
+inline double checked_log10(double x, ends::Place at = {}) {
   if (!(x > 0.0) && !std::isnan(x)) fail_checked(kLogNonPositive, at);
   return std::log10(x);
 }
 
-inline double checked_exp(double x, Place at = {}) {
+inline double checked_exp(double x, ends::Place at = {}) {
   if (x > kExpArgumentLimit) fail_checked(kExpRange, at);
   return std::exp(x);
 }
 
-inline double checked_sin(double x, Place at = {}) {
+inline double checked_sin(double x, ends::Place at = {}) {
   if (std::fabs(x) >= kTrigArgumentLimit) fail_checked(kSinCosRange, at);
   return std::sin(x);
 }
 
-inline double checked_cos(double x, Place at = {}) {
+inline double checked_cos(double x, ends::Place at = {}) {
   if (std::fabs(x) >= kTrigArgumentLimit) fail_checked(kSinCosRange, at);
   return std::cos(x);
 }
 
-inline double checked_tan(double x, Place at = {}) {
+inline double checked_tan(double x, ends::Place at = {}) {
   if (std::fabs(x) >= kTrigArgumentLimit) fail_checked(kSinCosRange, at);
   return std::tan(x);
 }
 
-inline double checked_atan2(double y, double x, Place at = {}) {
+inline double checked_atan2(double y, double x, ends::Place at = {}) {
   if (y == 0.0 && x == 0.0) fail_checked(kArctanZero, at);
   return std::atan2(y, x);
 }
 
 // Real power base^exponent.
-inline double checked_pow(double base, double exponent, Place at = {}) {
+inline double checked_pow(double base, double exponent, ends::Place at = {}) {
   if (base < 0.0 && std::trunc(exponent) != exponent) fail_checked(kNegativeToRealPower, at);
   if (base == 0.0 && exponent < 0.0) fail_checked(kZeroToNegativePower, at);
   return std::pow(base, exponent);
@@ -107,16 +107,16 @@ inline double checked_pow(double base, double exponent, Place at = {}) {
 
 // Division a / b where the code divides by a value that can be zero and the
 // report must name this very division.
-inline double checked_div(double a, double b, Place at = {}) {
+inline double checked_div(double a, double b, ends::Place at = {}) {
   if (b == 0.0) fail_checked(a == 0.0 || std::isnan(a) ? kIndefinite : kDivideByZero, at);
   return a / b;
 }
 
 // A double truncated toward zero and passed through a 32-bit signed integer;
 // a value outside that range (or not a number) is an invalid operation.
-inline std::int32_t checked_trunc_int32(double x, Place at = {}) {
+inline std::int32_t checked_trunc_int32(double x, ends::Place at = {}) {
   if (!(x > -2147483649.0 && x < 2147483648.0)) fail_checked(kIndefinite, at);
   return static_cast<std::int32_t>(x);
 }
 
-}  // namespace mpeph::fields
+}  // namespace mpeph::checked

@@ -9,9 +9,19 @@
 #include <string_view>
 
 #include "fields/format.h"
-#include "fields/run_end.h"
+#include "ends/run_end.h"
 
-namespace mpeph::fields {
+namespace mpeph::units {
+
+// The control characters of the program's files and console: every line the
+// program writes ends with a carriage return and a line feed (the form of the
+// system the tables were first read on, kept so that EPH.OUT compares byte
+// for byte), a line read may end with either or both, and one Ctrl-Z ends
+// the data of a file.
+inline constexpr int kCarriageReturn = 13;
+inline constexpr int kLineFeed = 10;
+inline constexpr int kCtrlZ = 26;
+inline constexpr std::string_view kLineEnd = "\r\n";
 
 // A destination of bytes.  write returns false when the bytes could not be
 // delivered (a full device, a closed pipe).
@@ -107,11 +117,11 @@ inline constexpr int kNoDataCode = 1298;
 // return and line feed, or a line feed alone; Ctrl-Z or the physical end of
 // the file ends the data.  A read takes at most the columns it needs and
 // skips the rest of the line without holding it.
-class InputUnit final : public RecordSource {
+class InputUnit final : public fields::RecordSource {
  public:
   InputUnit(ByteSource& source, std::string file_name)
       : reader_(source), file_name_(std::move(file_name)) {}
-  FieldStatus next_record(std::size_t max_columns, std::string_view& record) override;
+  fields::FieldStatus next_record(std::size_t max_columns, std::string_view& record) override;
   const std::string& file_name() const { return file_name_; }
 
  private:
@@ -123,10 +133,10 @@ class InputUnit final : public RecordSource {
 
 // Unit 8: the table file.  Each record is followed by a carriage return and a
 // line feed; closing writes one Ctrl-Z.  Output is buffered in large blocks.
-class OutputUnit final : public RecordSink {
+class OutputUnit final : public fields::RecordSink {
  public:
   OutputUnit(ByteSink& sink, std::string file_name) : sink_(sink), file_name_(std::move(file_name)) {}
-  FieldStatus deliver(std::string_view record) override;
+  fields::FieldStatus deliver(std::string_view record) override;
   // Writes the buffered lines; false when the device refused them.
   bool flush();
   // Writes the final Ctrl-Z and flushes; false when that failed.  Once closed,
@@ -144,4 +154,4 @@ class OutputUnit final : public RecordSink {
   bool failed_ = false;
 };
 
-}  // namespace mpeph::fields
+}  // namespace mpeph::units

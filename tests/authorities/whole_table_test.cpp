@@ -1,0 +1,245 @@
+// Whole tables: every printed quantity of every row of mpeph's tables, for the
+// sample objects of examples/ and for two hyperbolic comets, against an
+// ephemeris computed apart from the program (independent_ephemeris.h).
+//   Authority: ERFA 2.0.0 eraEpv00, eraBp00, eraPmat76 (the Earth, in the
+//   1950.0 axes), eraCal2jd / eraJd2cal (the dates), ERFA's speed of light;
+//   the two-body motion by universal variables and the (H, G) law of Bowell
+//   et al. (1989) written in the tests.
+//   Span: the tables listed in kTables, 1900-2100.
+//   Tolerance of each quantity: half a unit of its last printed digit, plus
+//   what the Sun's measured gap can move it (the largest length D of the
+//   difference vector between mpeph's Sun and ERFA's over 1900-2100, see
+//   sun_test.cpp): D / Delta radians in direction and phase, D / R + D / Delta
+//   in elongation, D in Delta, and the magnitude these move V by.  Added to D
+//   is the object's motion over the gap of the two light-time constants
+//   (mpeph's 0.0057756 day per AU against ERFA's) and over mpeph's light-time
+//   tolerance of 1e-6 day.
+#include <gtest/gtest.h>
+
+#include <erfa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "authorities/erfa_reference.h"
+#include "authorities/independent_ephemeris.h"
+#include "support/hg_magnitude.h"
+#include "support/run_mpeph.h"
+
+namespace mpeph::authorities {
+namespace {
+
+using ::mpeph::testing::read_source_file;
+using ::mpeph::testing::RunOutput;
+using ::mpeph::testing::run_mpeph;
+
+constexpr double kRadian = 180.0 / std::numbers::pi;  // degrees
+constexpr double kMpephLightTimePerAu = 0.0057756;
+constexpr double kMpephLightTimeTolerance = 1e-6;  // days
+
+struct Table {
+  const char* name;
+  std::string element_line;  // the first line of ELS.IN
+  std::string answers;       // the dialogue's answers
+  double first_jd;           // the table it asks for
+  double step;               // days
+};
+
+std::string sample(const char* file) {
+  std::string text = read_source_file(std::string("examples/") + file + ".ELS.IN");
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+constexpr double kDefaultFirst = 2447800.5;  // 1989 October 1.0, the default table
+constexpr double kDefaultStep = 10.0;
+
+// Two comets on open orbits, in the named layout (columns: name 1-9, H 11-15,
+// epoch 17-22, days from perihelion to the epoch 23-30, omega 31-38,
+// node 39-45, i 46-51, e 52-59, q 60-66).  Invented orbits, chosen so that
+// mpeph solves the first by the hyperbolic form of Kepler's equation and the
+// second, retrograde, by Gauss's near-parabolic method with its hand-over.
+const char* const kHyperbolic =
+    "HYPERBOLA  8.00 900101  -30.00  130.00 250.00 40.00  1.2000 1.1000";
+const char* const kNearParabolic =
+    "NEARPARAB  9.50 900615   10.00   30.00  75.00120.00  1.0100 0.5000";
+
+std::vector<Table> tables() {
+  return {
+      {"ceres_default", sample("01_ceres"), "\n\n", kDefaultFirst, kDefaultStep},
+      {"ceres_1900_2099", sample("01_ceres"), "1900 01 01.5\n2099 12 31\n99.0\n", 2415021.0, 99.0},
+      {"vesta_default", sample("04_vesta_named"), "\n\n", kDefaultFirst, kDefaultStep},
+      {"eros_default", sample("06_eros"), "\n\n", kDefaultFirst, kDefaultStep},
+      // Eros near the Earth in January 1975 (0.174 AU at the closest row).
+      {"eros_1975", sample("06_eros"), "1974 10 01\n1975 04 01\n02.5\n", 2442321.5, 2.5},
+      {"austin_default", sample("16_austin_parabolic"), "\n\n", kDefaultFirst, kDefaultStep},
+      // Through perihelion (April 9.9) and the approach to 0.25 AU in May.
+      {"austin_1990", sample("16_austin_parabolic"), "1990 03 20\n1990 07 01\n02.5\n", 2447970.5,
+       2.5},
+      {"hyperbolic_1990", kHyperbolic, "1989 10 01\n1990 06 01\n04.0\n", 2447800.5, 4.0},
+      {"near_parabolic_1990", kNearParabolic, "1990 01 01\n1990 12 31\n05.0\n", 2447892.5, 5.0},
+  };
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
+double column(const std::string& row, std::size_t first, std::size_t last) {
+  return std::stod(row.substr(first - 1, last - first + 1));
+}
+
+// One quantity's comparison over a table: the row where the difference goes
+// furthest beyond the printed rounding.
+struct Quantity {
+  const char* name;
+  const char* unit;
+  double worst_excess = -INFINITY;  // |difference| - rounding
+  double difference_there = 0.0;
+  double allowance_there = 0.0;  // the Sun's share of the tolerance at that row
+  std::string worst_row;
+};
+
+struct Check {
+  const char* table;
+  int row_number;
+  const std::string& row;
+  // Compares one printed value with its reference: within the printed
+  // rounding plus the allowance for the Sun's gap.
+  void operator()(Quantity& q, double printed, double reference, double rounding,
+                  double allowance) const {
+    const double difference = std::fabs(printed - reference);
+    const double excess = difference - rounding;
+    if (excess > q.worst_excess) {
+      q.worst_excess = excess;
+      q.difference_there = difference;
+      q.allowance_there = allowance;
+      q.worst_row = std::to_string(row_number) + ": " + row;
+    }
+    // 1e-9 of slack for the decimal rounding of the printed value itself.
+    if (excess > allowance + 1e-9) {
+      ADD_FAILURE() << table << ", row " << row_number << " (" << row << "): " << q.name
+                    << " printed " << printed << ", reference " << reference << ", difference "
+                    << difference << " " << q.unit << " exceeds the printed rounding " << rounding
+                    << " plus the Sun's share " << allowance << " by " << excess - allowance;
+    }
+  }
+};
+
+TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
+  const double sun_gap = sun_gap_1900_2100().max_vector_au;
+  std::printf("  Sun's gap taken: %.3g AU (largest over 1900-2100)\n", sun_gap);
+  double worst_over_all = -INFINITY;
+  std::string worst_over_all_where;
+  for (const Table& t : tables()) {
+    SCOPED_TRACE(t.name);
+    const RunOutput out = run_mpeph({.els_in = t.element_line + "\r\n", .answers = t.answers});
+    ASSERT_EQ(out.exit_status, 0) << out.console;
+    ASSERT_TRUE(out.eph_out.has_value());
+    const std::vector<std::string> lines = lines_of(*out.eph_out);
+    ASSERT_GT(lines.size(), 2u);
+    const Conic orbit = conic_of_element_line(t.element_line);
+    Quantity date{"date", "day"};
+    Quantity ra{"R.A.", "min of time"};
+    Quantity dec{"Decl.", "arcmin"};
+    Quantity delta{"Delta", "AU"};
+    Quantity r{"r", "AU"};
+    Quantity elong{"Elong.", "deg"};
+    Quantity phase{"Phase", "deg"};
+    Quantity mag{"V", "mag"};
+    for (std::size_t k = 0; k + 2 < lines.size(); ++k) {
+      const std::string& row = lines[k + 2];
+      ASSERT_EQ(row.size(), 75u) << row;
+      const double jd = t.first_jd + static_cast<double>(k) * t.step;
+      const Check check{t.name, static_cast<int>(k + 1), row};
+      // The date column: the table date by ERFA's calendar.
+      int y = 0;
+      int m = 0;
+      int d = 0;
+      double fd = 0.0;
+      ASSERT_EQ(eraJd2cal(jd, 0.0, &y, &m, &d, &fd), 0);
+      const int printed_year = static_cast<int>(column(row, 1, 4));
+      const int printed_month = static_cast<int>(column(row, 6, 7));
+      const double printed_day = column(row, 9, 13);
+      double djm0 = 0.0;
+      double djm = 0.0;
+      eraCal2jd(printed_year, printed_month, static_cast<int>(printed_day), &djm0, &djm);
+      check(date, djm0 + djm + (printed_day - std::floor(printed_day)), jd, 0.005, 0.0);
+
+      const ReferenceRow ref = reference_row(orbit, jd);
+      // The Sun's gap, and the object's motion over the light-time gaps.
+      const double motion = conic_speed(orbit, ref.r) *
+                            (std::fabs(kMpephLightTimePerAu - light_time_per_au()) * ref.delta +
+                             kMpephLightTimeTolerance);
+      const double shift = sun_gap + motion;     // AU
+      const double turn = shift / ref.delta;     // radians
+      const double cos_dec = std::cos(ref.dec_degrees / kRadian);
+
+      // Right ascension: to 0.01 min of time; from 70 degrees of printed
+      // declination to 0.1, from 85 to whole minutes.  The coarser forms
+      // add half of the last digit shown, round to 0.01 and leave out the
+      // digits beyond it, so their rounding is the shown digit's half plus
+      // 0.005: 0.055 and 0.505 minutes.
+      const double ra_hours = column(row, 15, 16);
+      const double ra_minutes = column(row, 18, 22);
+      const double printed_dec_degrees = column(row, 27, 28);
+      const bool tenths = row[21] == ' ';
+      const bool whole_minutes = tenths && row[20] == ' ';
+      EXPECT_EQ(whole_minutes, printed_dec_degrees >= 85.0) << row;
+      EXPECT_EQ(tenths, printed_dec_degrees >= 70.0) << row;
+      const double ra_rounding = whole_minutes ? 0.505 : tenths ? 0.055 : 0.005;
+      double ra_difference = (ra_hours + ra_minutes / 60.0 - ref.ra_hours) * 60.0;
+      ra_difference -= 1440.0 * std::round(ra_difference / 1440.0);  // across 0h
+      check(ra, ra_difference, 0.0, ra_rounding, turn * kRadian * 4.0 / cos_dec);
+      // Declination: sign, degrees, minutes of arc.
+      const double dec_sign = row[25] == '-' ? -1.0 : 1.0;
+      const double dec_printed = dec_sign * (printed_dec_degrees + column(row, 30, 33) / 60.0);
+      check(dec, dec_printed * 60.0, ref.dec_degrees * 60.0, 0.05,
+            turn * kRadian * 60.0);
+      if (k % 2 == 1) {
+        // Every second row shows the date and the place alone.
+        EXPECT_EQ(row.find_first_not_of(' ', 34), std::string::npos) << row;
+        continue;
+      }
+      check(delta, column(row, 37, 42), ref.delta, 0.0005, shift);
+      check(r, column(row, 46, 51), ref.r, 0.0005, motion);
+      check(elong, column(row, 55, 59), ref.elongation, 0.05,
+            (sun_gap / ref.sun_distance + turn) * kRadian);
+      check(phase, column(row, 63, 67), ref.phase_angle, 0.05, turn * kRadian);
+      // V moves with log Delta and with the phase angle.
+      const double phase_shift = turn * kRadian;
+      const double v_gap =
+          5.0 / std::numbers::ln10 * shift / ref.delta +
+          std::fabs(::mpeph::testing::hg_phase_magnitude(orbit.slope,
+                                                         ref.phase_angle + phase_shift) -
+                    ::mpeph::testing::hg_phase_magnitude(orbit.slope, ref.phase_angle));
+      check(mag, column(row, 72, 75), ref.magnitude, 0.05, v_gap);
+    }
+    std::printf("  %s, %zu rows; per quantity the largest excess over the printed rounding "
+                "(the difference there; the Sun's allowance there):\n",
+                t.name, lines.size() - 2);
+    for (const Quantity* q : {&date, &ra, &dec, &delta, &r, &elong, &phase, &mag}) {
+      std::printf("    %-7s %+.3g %s (%.4g; %.3g)  row %s\n", q->name, q->worst_excess, q->unit,
+                  q->difference_there, q->allowance_there, q->worst_row.c_str());
+      if (q->worst_excess > worst_over_all) {
+        worst_over_all = q->worst_excess;
+        worst_over_all_where = std::string(t.name) + " " + q->name + " " + q->unit +
+                               ", allowance " + std::to_string(q->allowance_there) + ", row " +
+                               q->worst_row;
+      }
+    }
+  }
+  std::printf("  worst excess over the printed rounding: %+.4g (%s)\n", worst_over_all,
+              worst_over_all_where.c_str());
+}
+
+}  // namespace
+}  // namespace mpeph::authorities

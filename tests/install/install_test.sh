@@ -1,0 +1,59 @@
+#!/bin/sh
+# Installs a build into a temporary prefix as `make install` does, checks
+# what is there, runs the installed README's sample session and pipeline
+# with only that prefix's programs on the PATH, in a fresh folder, and
+# uninstalls again.
+#   install_test.sh SOURCE BUILD
+set -eu
+
+[ $# -eq 2 ] || { echo "usage: $0 SOURCE BUILD" >&2; exit 2; }
+source=$(cd "$1" && pwd) build=$(cd "$2" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/mpeph-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix with blank"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+env -u DESTDIR "$source/cmake/install.sh" install "$build" "$prefix" >"$work/install.log" ||
+  { cat "$work/install.log" >&2; echo "FAIL: the installation failed" >&2; exit 1; }
+
+for program in mpeph mpeph-els; do
+  [ -x "$prefix/bin/$program" ] || fail "no program bin/$program"
+done
+for page in mpeph mpeph-els; do
+  file="$prefix/share/man/man1/$page.1"
+  if [ ! -f "$file" ]; then
+    fail "no manual page share/man/man1/$page.1"
+    continue
+  fi
+  if command -v groff >/dev/null; then
+    warnings=$(groff -ww -man -z "$file" 2>&1)
+    [ -z "$warnings" ] || fail "$page.1: groff warns: $warnings"
+  fi
+  if command -v man >/dev/null; then
+    # man finds the page under the prefix by its name alone.
+    found=$(MANPATH="$prefix/share/man" man -w "$page" 2>/dev/null || true)
+    [ "$found" = "$file" ] || fail "man -w $page gives \"$found\", not $file"
+  fi
+done
+for doc in README.md examples/01_ceres.ELS.IN examples/README.md; do
+  [ -f "$prefix/share/doc/mpeph/$doc" ] || fail "no share/doc/mpeph/$doc"
+done
+
+# The installed programs, README and samples, in a fresh folder.
+mkdir "$work/fresh"
+(cd "$work/fresh" && sh "$source/tests/readme/readme_test.sh" \
+   "$prefix/share/doc/mpeph/README.md" "$prefix/share/doc/mpeph/examples" "$prefix/bin") ||
+  fail "the installed README's session and pipeline"
+
+env -u DESTDIR "$source/cmake/install.sh" uninstall "$build" "$prefix" >"$work/uninstall.log" ||
+  fail "the uninstallation failed: $(cat "$work/uninstall.log")"
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || fail "files left after uninstalling: $left"
+[ ! -e "$prefix/share/doc/mpeph" ] || fail "share/doc/mpeph left after uninstalling"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installed, run from the prefix and uninstalled"

@@ -1,0 +1,136 @@
+#!/bin/sh
+# The README's sample session and its pipeline, run as the README gives them
+# and compared with what the programs print, so that the README cannot drift
+# from the programs.
+#   readme_test.sh README EXAMPLES BINDIR...
+# README is the README.md to check, EXAMPLES the folder of the sample element
+# files, each BINDIR a folder holding mpeph and mpeph-els.  The checked blocks
+# are the fenced blocks that follow a line "<!-- checked: NAME ... -->".
+# In a block, a line "..." stands for one or more lines left out; lines are
+# compared without their carriage returns and trailing blanks.
+set -eu
+
+[ $# -ge 3 ] || { echo "usage: $0 README EXAMPLES BINDIR..." >&2; exit 2; }
+readme=$1 examples=$(cd "$2" && pwd)
+shift 2
+path=
+for dir in "$@"; do path="$path$(cd "$dir" && pwd):"; done
+# Only the programs under test, and the system's own tools (no /usr/local).
+PATH="${path}/usr/bin:/bin"
+export PATH
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/mpeph-readme-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The block after the marker of NAME, without its fences.
+block() {
+  awk -v name="$1" '
+    index($0, "<!-- checked: " name " ") == 1 || $0 == "<!-- checked: " name " -->" { marked = 1; next }
+    marked && !inside && /^```/ { inside = 1; next }
+    inside && /^```/ { found = 1; exit }
+    inside { print }
+    marked && !inside && !/^```/ { exit }
+    END { if (!found) exit 1 }
+  ' "$readme"
+}
+
+# Lines without carriage returns, trailing blanks and the file's final Ctrl-Z.
+plain() {
+  tr -d '\r\032' | sed 's/[[:blank:]]*$//'
+}
+
+# Whether the lines of ACTUAL are those of EXPECTED, "..." standing for one
+# or more lines; tells the first difference.
+matches() {
+  awk -v what="$3" '
+    NR == FNR { expected[++n] = $0; next }
+    { actual[++m] = $0 }
+    END {
+      j = 1
+      for (i = 1; i <= n; i++) {
+        if (expected[i] == "...") {
+          if (i == n) { if (j > m) { bad = "nothing where ... stands at the end"; break } j = m + 1; continue }
+          k = j + 1
+          while (k <= m && actual[k] != expected[i + 1]) k++
+          if (k > m) { bad = "line " i + 1 " of the README block not found after ...: " expected[i + 1]; break }
+          j = k
+          continue
+        }
+        if (j > m) { bad = "output ends before line " i " of the README block: " expected[i]; break }
+        if (actual[j] != expected[i]) {
+          bad = "line " i " of the README block: " expected[i] "\n  output line " j ": " actual[j]
+          break
+        }
+        j++
+      }
+      if (!bad && j <= m) bad = "output goes on after the README block, line " j ": " actual[j]
+      if (bad) { print what ": " bad > "/dev/stderr"; exit 1 }
+    }
+  ' "$1" "$2"
+}
+
+# The sample session: examples/01_ceres.ELS.IN, return at both questions.
+if block "sample session" >"$work/session.expected"; then
+  mkdir "$work/session"
+  cp "$examples/01_ceres.ELS.IN" "$work/session/ELS.IN"
+  status=0
+  (cd "$work/session" && printf '\n\n' | mpeph >console) || status=$?
+  [ "$status" -eq 0 ] || fail "sample session: mpeph ended with status $status"
+  plain <"$work/session/console" >"$work/session.actual"
+  matches "$work/session.expected" "$work/session.actual" "sample session" || fail "sample session"
+else
+  fail "no checked block \"sample session\" in $readme"
+fi
+
+# The pipeline, run as the README writes it, on an MPCORB.DAT that holds the
+# Icarus line of mpeph-els --help (the README says so) beside another object
+# (a line as the MPC publishes it, cut after the semimajor axis).
+if block "pipeline" >"$work/pipeline.command" && block "pipeline table" >"$work/table.expected"; then
+  mkdir "$work/pipeline"
+  icarus=$(mpeph-els --help | grep '^01566 ' || true)
+  [ -n "$icarus" ] || fail "mpeph-els --help shows no line of 01566 (Icarus), as the README says"
+  {
+    echo '02102   16.00  0.15 K25BL 347.35567   61.49853   94.35226   64.00516  0.2993501  0.67264934   1.2900610'
+    echo "$icarus"
+  } >"$work/pipeline/MPCORB.DAT"
+  [ "$(wc -l <"$work/pipeline.command")" -eq 1 ] || fail "the pipeline block is not one command line"
+  # mpeph is run through a wrapper that keeps the answers the pipeline sends,
+  # so that they can be set against the answers the dialogue reads.
+  mkdir "$work/wrap"
+  printf '#!/bin/sh\ncat >"%s/answers"\nexec "%s" <"%s/answers"\n' \
+    "$work" "$(command -v mpeph)" "$work" >"$work/wrap/mpeph"
+  chmod +x "$work/wrap/mpeph"
+  status=0
+  (cd "$work/pipeline" && PATH="$work/wrap:$PATH" sh -c "$(cat "$work/pipeline.command")" \
+    >console 2>errors) || status=$?
+  [ "$status" -eq 0 ] || fail "pipeline: ended with status $status: $(cat "$work/pipeline/errors")"
+  [ -s "$work/pipeline/errors" ] && fail "pipeline: wrote to standard error: $(cat "$work/pipeline/errors")"
+  if [ -f "$work/pipeline/EPH.OUT" ]; then
+    plain <"$work/pipeline/EPH.OUT" >"$work/table.actual"
+    matches "$work/table.expected" "$work/table.actual" "pipeline table" || fail "pipeline table"
+    # The default table, 1989 October 1 to 1990 March 10 every 10 days, has
+    # 17 rows: the name line, the header and 17 dated lines.
+    rows=$(grep -c '^19[89][0-9] ' "$work/table.actual" || true)
+    [ "$rows" -eq 17 ] || fail "pipeline table: $rows rows, not the 17 of the default table"
+    tail -n 1 "$work/pipeline/console" | plain | grep -qx 'Stop - Program terminated.' ||
+      fail "pipeline: the console does not end with the stop text"
+    # Each answer read is echoed as a line feed alone; every other console
+    # line ends with a carriage return and a line feed.
+    read=$(grep -c -v "$(printf '\r')\$" "$work/pipeline/console" || true)
+    sent=$(wc -l <"$work/answers")
+    [ "$sent" -eq "$read" ] ||
+      fail "pipeline: sends $sent answers where the dialogue reads $read"
+  else
+    fail "pipeline: no EPH.OUT"
+  fi
+else
+  fail "no checked blocks \"pipeline\" and \"pipeline table\" in $readme"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "README sample session and pipeline: as the programs print them"
