@@ -223,7 +223,7 @@ void expect_unbroken(const Frame& frame, const Table& table, const std::vector<P
   }
 }
 
-TEST(SpecialPaths, AcrossZeroHoursAndByThePole) {
+TEST(UnusualPaths, AcrossZeroHoursAndByThePole) {
   using testing::RowText;
   const std::vector<RowText> across_zero{
       {.day = 1, .ra_hours = 23, .ra_minutes = 40.0, .dec_degrees = 5},
@@ -241,7 +241,7 @@ TEST(SpecialPaths, AcrossZeroHoursAndByThePole) {
       {.day = 6, .ra_hours = 12, .dec_degrees = 84, .dec_minutes = 40.0, .full = false}};
   for (const auto& rows : {across_zero, by_pole}) {
     ScratchFolder scratch;
-    const std::string text = testing::table_text("SPECIAL", rows);
+    const std::string text = testing::table_text("UNUSUAL", rows);
     const Drawn d = draw(scratch, text);
     ASSERT_EQ(d.run.status, 0) << d.run.err;
     expect_well_formed(scratch, d.svg_path);
@@ -262,7 +262,7 @@ TEST(SpecialPaths, AcrossZeroHoursAndByThePole) {
   }
 }
 
-TEST(SpecialPaths, OneRow) {
+TEST(UnusualPaths, OneRow) {
   ScratchFolder scratch;
   const std::string text = testing::table_text("ONE", {{.day = 1, .ra_hours = 5, .dec_degrees = 20}});
   const Drawn d = draw(scratch, text);
@@ -279,7 +279,7 @@ TEST(SpecialPaths, OneRow) {
 }
 
 // Without star data the chart still comes out and says how to get them.
-TEST(SpecialPaths, NoStars) {
+TEST(UnusualPaths, NoStars) {
   Table table = table_of(read_table(testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}})));
   ScratchFolder scratch;
   write_bytes(scratch.path("EPH.OUT"), testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}}));

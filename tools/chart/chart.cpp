@@ -25,6 +25,10 @@ constexpr const char* kLabelColour = "#333333";
 // outside the sky area are not drawn (the rest is clipped).
 constexpr double kSampleDegrees = 0.25;
 constexpr double kDrawBorder = 60.0;
+// Places farther than this from the centre of the projection have far-off
+// images, and a chart wide enough to show them would be no chart: they are
+// not drawn (a path of a year or two reaches some 110 degrees out).
+constexpr double kFarthestDrawn = 165.0 * kRadiansPerDegree;
 
 // Stars: disc radius from the magnitude, faintest drawn magnitude.
 constexpr double kFaintestMagnitude = 6.5;
@@ -38,7 +42,8 @@ constexpr double kCharWidth = 0.6 * kLabelFont;  // an estimate for a sans-serif
 constexpr double kLabelHeight = kLabelFont + 1.0;
 constexpr double kLabelGap = 7.0;  // from the path point to the label's box
 constexpr double kTickHalfLength = 4.5;
-constexpr double kLeastLabelSpacing = 45.0;  // mean distance of the chosen labels along the path
+constexpr double kLeastLabelSpacing = 45.0;
+constexpr double kLeastTickSpacing = 5.0;  // mean distance of the ticks along the path  // mean distance of the chosen labels along the path
 
 struct Box {
   double left = 0.0;
@@ -59,9 +64,7 @@ std::vector<std::vector<Pixel>> visible_runs(const Frame& frame, const std::vect
   std::vector<std::vector<Pixel>> runs;
   std::vector<Pixel> run;
   for (const SkyPlace& p : curve) {
-    // Points beyond 150 degrees from the centre have far-off images; they
-    // are never near the area.
-    const bool near_side = separation(p, frame.centre) < 150.0 * kRadiansPerDegree;
+    const bool near_side = separation(p, frame.centre) < kFarthestDrawn;
     const Pixel q = to_pixel(frame, p);
     if (near_side && inside(frame.area, q, kDrawBorder)) {
       run.push_back(q);
@@ -244,8 +247,8 @@ void draw_figures(std::string& svg, const Frame& frame, const std::vector<Segmen
   svg += "<g id=\"figures\" fill=\"none\" stroke=\"" + std::string(kFigureColour) +
          "\" stroke-width=\"1\">\n";
   for (const Segment& s : figures) {
-    if (separation(s.from, frame.centre) > 100.0 * kRadiansPerDegree ||
-        separation(s.to, frame.centre) > 100.0 * kRadiansPerDegree) {
+    if (separation(s.from, frame.centre) > kFarthestDrawn ||
+        separation(s.to, frame.centre) > kFarthestDrawn) {
       continue;
     }
     // Along the great circle, a point every degree or so.
@@ -295,7 +298,7 @@ void draw_stars(std::string& svg, std::string& labels, std::vector<Box>& occupie
   std::vector<const Star*> shown;
   for (const Star& s : stars) {
     if (s.magnitude > kFaintestMagnitude + 0.5) continue;
-    if (separation(s.place, frame.centre) > 100.0 * kRadiansPerDegree) continue;
+    if (separation(s.place, frame.centre) > kFarthestDrawn) continue;
     if (!inside(frame.area, to_pixel(frame, s.place), star_radius(s.magnitude))) continue;
     shown.push_back(&s);
   }
@@ -424,7 +427,8 @@ std::optional<std::vector<Label>> labels_every(const Table& table, const std::ve
 
 std::vector<Label> date_labels(const Table& table, const std::vector<Pixel>& path,
                                const ChartOptions& options, const Area& area,
-                               const std::vector<Box>& occupied, int& every) {
+                               const std::vector<Box>& occupied, std::size_t tick_every,
+                               int& every) {
   if (options.label_every > 0) {
     every = options.label_every;
     return *labels_every(table, path, static_cast<std::size_t>(every), area, occupied, false);
@@ -440,6 +444,7 @@ std::vector<Label> date_labels(const Table& table, const std::vector<Pixel>& pat
   for (std::size_t power = 1;; power *= 10) {
     for (const std::size_t m : kMantissas) {
       const std::size_t n = m * power;
+      if (n % tick_every != 0) continue;  // a label stands at a tick
       if (n >= path.size()) {
         every = static_cast<int>(n);
         return *labels_every(table, path, n, area, occupied, false);
@@ -474,8 +479,9 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
     svg += "<circle id=\"path\" cx=\"" + number(path[0].x) + "\" cy=\"" + number(path[0].y) +
            "\" r=\"3\" fill=\"none\" stroke-width=\"2\"/>\n";
   }
-  // A tick across the path at every row.
-  for (std::size_t i = 0; i < path.size() && path.size() > 1; ++i) {
+  // A tick across the path at every row (every tick_every-th row where
+  // the rows stand closer than a few pixels).
+  for (std::size_t i = 0; i < path.size() && path.size() > 1; i += chart.tick_every) {
     const auto d = direction_at(path, i);
     if (!d) continue;
     const Pixel n{-d->y * kTickHalfLength, d->x * kTickHalfLength};
@@ -520,6 +526,25 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
   svg += "</g>\n</g>\n";
 }
 
+// The smallest of 1, 2, 5, 10, 20, 50... rows at which the ticks stand, on
+// average, at least kLeastTickSpacing pixels apart along the path.
+std::size_t tick_spacing(const std::vector<Pixel>& path) {
+  if (path.size() < 2) return 1;
+  double length = 0.0;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+  }
+  const double mean = length / static_cast<double>(path.size() - 1);
+  static constexpr std::array<std::size_t, 3> kMantissas{1, 2, 5};
+  for (std::size_t power = 1;; power *= 10) {
+    for (const std::size_t m : kMantissas) {
+      if (mean * static_cast<double>(m * power) >= kLeastTickSpacing || m * power >= path.size()) {
+        return m * power;
+      }
+    }
+  }
+}
+
 std::string step_text(const Table& table) {
   const std::size_t n = table.rows.size();
   if (n < 2) return "one date";
@@ -542,6 +567,7 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   }
   chart.frame = fit_frame(places, kSkyArea);
   for (const SkyPlace& p : places) chart.path.push_back(to_pixel(chart.frame, p));
+  chart.tick_every = tick_spacing(chart.path);
   const Area& a = chart.frame.area;
 
   std::string& svg = chart.svg;
@@ -573,7 +599,7 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   std::string star_labels;
   draw_stars(svg, star_labels, occupied, chart.frame, stars.stars);
   const std::vector<Label> dates =
-      date_labels(table, chart.path, options, a, occupied, chart.label_every);
+      date_labels(table, chart.path, options, a, occupied, chart.tick_every, chart.label_every);
   for (const Label& l : dates) chart.labelled_rows.push_back(l.row);
   svg += star_labels;  // under the path, which stays whole over them
   draw_path(svg, chart, dates);

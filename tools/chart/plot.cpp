@@ -157,12 +157,14 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
     if (r.magnitude) v_points.push_back({x_of(r.jd), y_of_v(*r.magnitude)});
     e_points.push_back({x_of(r.jd), y_of_e(r.elongation)});
   }
-  const auto curve = [&svg](const std::vector<Pixel>& points, const char* colour,
+  const auto curve = [&svg, &area](const std::vector<Pixel>& points, const char* colour,
                             std::string_view dash) {
     if (points.size() > 1) {
       append_polyline(svg, points,
                       "fill=\"none\" " + stroke(colour) + " stroke-width=\"1.6\" " + std::string(dash));
     }
+    // A dot at each row, unless the rows stand closer than a dot's size.
+    if (static_cast<double>(points.size()) * 5.0 > area.width) return;
     for (const Pixel& p : points) {
       svg += "<circle cx=\"" + number(p.x) + "\" cy=\"" + number(p.y) + "\" r=\"2\" " + fill(colour) + "/>\n";
     }

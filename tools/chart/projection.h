@@ -23,13 +23,14 @@ struct Area {
 };
 
 // A point of the sky maps to the tangent-plane point (x east, y north)
-//   k = 2 / (1 + sin d0 sin d + cos d0 cos d cos(a - a0))
-//   x = k cos d sin(a - a0),  y = k (cos d0 sin d - sin d0 cos d cos(a - a0))
+//   k = 2 / (1 + sin dec0 sin dec + cos dec0 cos dec cos(ra - ra0))
+//   x = k cos dec sin(ra - ra0),
+//   y = k (cos dec0 sin dec - sin dec0 cos dec cos(ra - ra0))
 // and the plane point (x, y) to the pixel
 //   (centre_x - scale (x - plane_x), centre_y - scale (y - plane_y))
 // where (centre_x, centre_y) is the middle of the area.
 struct Frame {
-  SkyPlace centre;        // the point of tangency (a0, d0)
+  SkyPlace centre;        // the point of tangency (ra0, dec0)
   double plane_x = 0.0;   // the plane point at the middle of the area
   double plane_y = 0.0;
   double scale = 1.0;     // pixels per unit of the plane (per radian at the centre)

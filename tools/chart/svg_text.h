@@ -18,7 +18,7 @@ inline constexpr std::string_view kTextHalo =
 
 // A coordinate or length to two decimals ("12.35", "-0.50").
 std::string number(double x);
-// Text (UTF-8) with the five XML special characters escaped and control
+// Text (UTF-8) with the five characters that XML reserves escaped and control
 // characters shown as "?".
 std::string escaped(std::string_view text);
 // Text of outside origin (the table's name line) with every byte that is not
