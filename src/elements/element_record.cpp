@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "astro/constants.h"
+#include "elements/element_layouts.h"
 #include "elements/packed_name.h"
 #include "checked/checked_math.h"
 #include "fields/format.h"
@@ -13,28 +14,6 @@
 
 namespace mpeph::elements {
 namespace {
-
-constexpr std::size_t kRecordLength = 94;
-constexpr std::size_t kPackedFieldLength = 5;
-constexpr std::size_t kNameLength = 9;
-
-// The format texts as stored: a leading blank, a carriage return after ")".
-constexpr std::string_view kLayoutTestFormat = " (72X,A1)\r";
-constexpr std::string_view kPackedFormat =
-    " (A5,F5.2,3F10.6,F9.6,F10.8,F11.9,F10.7,2X,F4.1,2X,2I2,     F2.0)\r";
-constexpr std::string_view kNamedFormat = " (A9,1X,F5.2,1X,2I2,F2.0,2F8.2,F7.2,F6.2,F8.4,F7.4)\r";
-constexpr char kPackedLayoutMark = '.';  // the point of the packed semimajor axis, column 73
-
-constexpr double kDefaultSlope = 0.25;  // G of the named layout
-constexpr std::int32_t kEpochYearBase = 1900;
-
-// Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
-constexpr double kFirstDay = 1.0;
-constexpr double kDayLimit = 32.0;
-constexpr double kAngleLimit = 360.0;
-constexpr double kEccentricityLimit = 3.0;
-constexpr double kDistanceLimit = 100.0;  // a (closed orbits) or q (open orbits), AU
-constexpr double kOpenOrbitEccentricity = 1.0;
 
 // The fields of an element line as read, before conversion.
 struct RawElements {

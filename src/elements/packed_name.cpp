@@ -3,11 +3,11 @@
 #include <array>
 #include <cstddef>
 
+#include "elements/element_layouts.h"
+
 namespace mpeph::elements {
 namespace {
 
-constexpr std::size_t kPackedLength = 5;
-constexpr std::size_t kNameLength = 9;
 constexpr std::size_t kSurveyNumberDigits = 3;  // columns 2 to 4 of a survey designation
 
 // Fixed pieces of the name.
@@ -95,8 +95,8 @@ std::string survey_name(const std::string& packed, char thousands, char letter,
 }  // namespace
 
 std::string decode_packed_field(std::string_view packed) {
-  std::string field(packed.substr(0, kPackedLength));
-  field.resize(kPackedLength, ' ');
+  std::string field(packed.substr(0, kPackedFieldLength));
+  field.resize(kPackedFieldLength, ' ');
   const auto c1 = static_cast<unsigned char>(field[0]);
   const auto c2 = static_cast<unsigned char>(field[1]);
   const auto c3 = static_cast<unsigned char>(field[2]);

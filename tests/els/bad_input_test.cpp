@@ -55,8 +55,15 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
        "semimajor axis"},
       {"q >= 100 AU: mpeph's limit", with(with(kSwiftTuttle, 31, "100.00000"), 42, "1.100000"),
        "semimajor axis"},
-      {"e rounding to 1 in the named layout (a = 50 AU)",
-       with(with(kSwiftTuttle, 31, " 0.002000"), 42, "0.999960"), "eccentricity"},
+      {"line cut inside the semimajor axis", kIcarus.substr(0, 100), "semimajor axis"},
+      {"line cut inside the mean motion", kIcarus.substr(0, 85), "mean daily motion"},
+      {"comet line cut before its magnitude", kSwiftTuttle.substr(0, 90), "absolute magnitude"},
+      {"H not finite", with(kIcarus, 9, "  nan"), "H"},
+      {"e infinite", with(kIcarus, 71, "      inf"), "eccentricity"},
+      // Kepler's law gives 0.88054809 for a = 1.0780378 AU (Gaussian constant,
+      // by hand); the printed digits allow a difference of about 1.1e-8.
+      {"n disagreeing with a", with(kIcarus, 81, " 0.88054906"), "mean daily motion"},
+      {"unknown extended designation", with(kIcarus, 1, "_QC00?0"), "designation"},
   };
   for (const auto& c : cases) {
     const auto r = convert_mpc_line(c.line, {});
@@ -65,6 +72,15 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
     EXPECT_EQ(e->field.rfind(c.field, 0), 0u)
         << c.what << ": got " << e->field << ": " << e->reason;
     EXPECT_FALSE(e->reason.empty()) << c.what;
+    if (std::string_view(c.field) == "designation" && !c.line.empty()) {
+      // What was seen is quoted.
+      EXPECT_NE(e->reason.find("\"" + c.line.substr(0, 7)), std::string::npos) << e->reason;
+    }
+    if (!c.line.empty() && c.line.size() < kIcarus.size() && c.line.size() < kSwiftTuttle.size()) {
+      EXPECT_NE(e->reason.find("the line ends at column " + std::to_string(c.line.size())),
+                std::string::npos)
+          << c.what << ": " << e->reason;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,24 +65,107 @@ TEST_F(Cli, BadLineIsSkippedWithItsNumberAndTheOthersStillConverted) {
 }
 
 TEST_F(Cli, EpochOptionSetsTheEpochOfEveryLine) {
-  const Outcome r = run_els("--epoch 1985-06-15", kIcarus + "\n");
-  EXPECT_EQ(r.status, 0);
-  ASSERT_GE(r.out.size(), 94u);
-  EXPECT_EQ(r.out.substr(88, 6), "850615");
+  for (const char* args : {"--epoch 1985-06-15", "--epoch=1985-06-15"}) {
+    const Outcome r = run_els(args, kIcarus + "\n");
+    EXPECT_EQ(r.status, 0) << args;
+    ASSERT_GE(r.out.size(), 94u) << args;
+    EXPECT_EQ(r.out.substr(88, 6), "850615") << args;
+  }
 }
 
-TEST_F(Cli, ArgumentErrorsExitWithStatusTwo) {
-  EXPECT_EQ(run_els("--epoch 2005-01-01", kIcarus).status, 2);
-  EXPECT_EQ(run_els("--epoch", kIcarus).status, 2);
-  EXPECT_EQ(run_els("--bogus", kIcarus).status, 2);
-  EXPECT_EQ(run_els("/nonexistent/elements.txt", "").status, 2);
+// A bad argument: one line naming it and pointing to --help, status 2.
+TEST_F(Cli, ArgumentErrorsGiveOneLineAndStatusTwo) {
+  const struct {
+    const char* args;
+    const char* named;
+  } cases[] = {
+      {"--epoch 2005-01-01", "\"2005-01-01\""}, {"--epoch=1990-02-30", "\"1990-02-30\""},
+      {"--epoch", "\"--epoch\""},               {"--bogus", "\"--bogus\""},
+      {"a.txt b.txt", "\"b.txt\""},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run_els(c.args, kIcarus);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+  }
+  const Outcome missing = run_els("/nonexistent/elements.txt", "");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("/nonexistent/elements.txt"), std::string::npos);
 }
 
-TEST_F(Cli, HelpShowsAnExampleOfBothFormats) {
-  const Outcome r = run_els("--help", "");
+TEST_F(Cli, HelpAndVersion) {
+  for (const char* args : {"--help", "-h"}) {
+    const Outcome r = run_els(args, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("01566   16.53  0.15 K25BL"), std::string::npos);
+    EXPECT_NE(r.out.find("0109P         1992 12 19.8047"), std::string::npos);
+    // What a table is worth.
+    EXPECT_NE(r.out.find("osculating"), std::string::npos);
+    EXPECT_TRUE(r.err.empty());
+  }
+  const Outcome v = run_els("--version", "");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out.rfind("mpeph-els ", 0), 0u) << v.out;
+}
+
+// A published file as it is: MPCORB.DAT's text header up to its line of
+// dashes and blank lines pass without a message.
+TEST_F(Cli, HeaderAndBlankLinesOfAPublishedFileAreSkippedSilently) {
+  const std::string header =
+      "MINOR PLANET CENTER ORBIT DATABASE (MPCORB)\n"
+      "\n"
+      "This file contains published orbital elements for all numbered and unnumbered\n"
+      "Des'n     H     G   Epoch     M        Peri.      Node       Incl.       e            n"
+      "           a        Reference #Obs #Opp    Arc    rms  Perts   Computer\n"
+      "-------------------------------------------------------------------------------------"
+      "---------------------------------------------------------------------------------\n";
+  const Outcome r = run_els("", header + kIcarus + "\r\n\n   \n" + kIcarus + "\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.size(), 2 * 96u);
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST_F(Cli, RecordErrorsNameTheLineAndTheField) {
+  const struct {
+    const char* what;
+    std::string input;
+    const char* message;
+  } cases[] = {
+      {"short record", kIcarus.substr(0, 98) + "\n",
+       "line 1: semimajor axis (columns 93-103): the line ends at column 98"},
+      {"n and a disagree", kIcarus.substr(0, 80) + " 0.88154806" + kIcarus.substr(91) + "\n",
+       "line 1: mean daily motion (columns 81-91): 0.88154806 disagrees"},
+      {"text without a header's dashes", "not an element line\n" + kIcarus + "\n",
+       "line 1: designation (columns 1-7)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run_els("", c.input);
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+  }
+}
+
+TEST_F(Cli, InputWithoutARecordIsAnError) {
+  for (const std::string& input : {std::string(), std::string("\n  \n"), kIcarus.substr(0, 40)}) {
+    const Outcome r = run_els("", input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("no element record in the input"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Cli, HeadingLabelIsNamedWhenItDiffersFromTheDesignation) {
+  const std::string bennu =
+      "A1955   20.21  0.15 K25BL 101.70412   66.22307    2.06087    6.03494  0.2037450  "
+      "0.82497119   1.1259269";
+  const Outcome r = run_els("", bennu + "\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("01566   16.53  0.15 K25BL"), std::string::npos);
-  EXPECT_NE(r.out.find("0109P         1992 12 19.8047"), std::string::npos);
+  EXPECT_EQ(r.out.substr(0, 5), "A1955");
+  EXPECT_NE(r.err.find("the table heading shows 101955 as \"A1955\""), std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Converted lines read back through mpeph's own element reader: the layout is
-// recognised and the perihelion passage and distance are those of the source.
+// recognised, and the perihelion passage is one of the source's own motion.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "convert.h"
@@ -12,10 +13,11 @@
 namespace {
 
 using mpeph::els::convert_mpc_line;
+using mpeph::els::ConvertedLine;
 using mpeph::els::ConvertOptions;
-using mpeph::els::ElsLine;
 using mpeph::els::FieldError;
 
+// Gaussian constant in degrees per day.
 constexpr double kGaussKDeg = 0.01720209895 * 180.0 / 3.14159265358979323846;
 
 // MPC lines as published (truncated after the semimajor axis).
@@ -26,19 +28,17 @@ const char* const kSwiftTuttle =
     "0109P         1992 12 19.8047  0.979463  0.962634  153.2308  139.5093  113.3770  20240629"
     "   4.0  6.0  109P/Swift-Tuttle";
 
-ElsLine convert(const std::string& line, ConvertOptions options = {}) {
+ConvertedLine convert(const std::string& line, ConvertOptions options = {}) {
   auto r = convert_mpc_line(line, options);
   if (const auto* e = std::get_if<FieldError>(&r)) {
     ADD_FAILURE() << e->field << ": " << e->reason;
     return {};
   }
-  return std::get<ElsLine>(r);
+  return std::get<ConvertedLine>(r);
 }
 
 mpeph::elements::OrbitElements read_back(const std::string& line) {
-  std::string record = line;
-  record.resize(94, ' ');
-  const auto result = mpeph::elements::read_element_record(record);
+  const auto result = mpeph::elements::read_element_record(line);
   EXPECT_EQ(result.outcome, mpeph::elements::RecordOutcome::accepted) << line;
   return result.elements;
 }
@@ -47,74 +47,80 @@ double perihelion_jd(const mpeph::elements::OrbitElements& e) {
   return mpeph::time::calendar_to_jd(e.perihelion_year, e.perihelion_month, e.perihelion_day);
 }
 
-// The perihelion passage of the source nearest to jd, by counting whole
-// periods from the passage the source line implies.
-double nearest_passage(double source_passage, double period, double jd) {
-  return source_passage + std::round((jd - source_passage) / period) * period;
+double epoch_jd(const std::string& packed_line) {
+  return mpeph::time::calendar_to_jd(1900 + std::stoi(packed_line.substr(88, 2)),
+                                     std::stoi(packed_line.substr(90, 2)),
+                                     std::stod(packed_line.substr(92, 2)));
 }
 
-TEST(ElsLine, MovedEpochKeepsThePerihelionPassageInThePackedLayout) {
-  const ElsLine out = convert(kIcarus);
+// Whole revolutions of Kepler's mean motion of a from the perihelion passage t
+// to the source's mean anomaly m0 at t0: an integer for a passage of the
+// source's own motion.
+double revolutions(double t, double t0, double m0, double a) {
+  return (kGaussKDeg / std::pow(a, 1.5) * (t0 - t) - m0) / 360.0;
+}
+
+TEST(ElsLine, PackedLineCarriesAPassageOfTheSourceMotionNearItsEpoch) {
+  const ConvertedLine out = convert(kIcarus);
   ASSERT_EQ(out.text.size(), 94u);
-  EXPECT_EQ(out.text[72], '.');              // column 73: mpeph takes the packed layout
-  EXPECT_EQ(out.text.substr(88), "900101");  // source epoch 2025: moved to 1990 January 1
+  EXPECT_EQ(out.text[72], '.');  // column 73: mpeph takes the packed layout
   const auto e = read_back(out.text);
   EXPECT_EQ(e.name, "01566    ");
   EXPECT_DOUBLE_EQ(e.abs_magnitude, 16.53);
   EXPECT_DOUBLE_EQ(e.slope, 0.15);
   EXPECT_NEAR(e.perihelion_distance, (1.0 - 0.8270057) * 1.0780378, 1e-12);
-  const double epoch_2025 = 2461000.5;  // 2025 November 21.0 TT
-  const double passage = epoch_2025 - 153.07893 / 0.88054806;
-  const double expected = nearest_passage(passage, 360.0 / 0.88054806, 2447892.5);
-  EXPECT_NEAR(perihelion_jd(e), expected, 1e-5);
+  const double t = perihelion_jd(e);
+  const double k = revolutions(t, 2461000.5, 153.07893, 1.0780378);  // epoch 2025 Nov 21.0
+  // A whole number of revolutions: 1e-8 of one is 0.0000036 degree.
+  EXPECT_NEAR(k, std::round(k), 1e-8);
+  // The epoch is the day of 1999 nearest to that passage.
+  EXPECT_LE(std::abs(epoch_jd(out.text) - t), 0.5);
+  EXPECT_EQ(out.text.substr(88, 2), "99");
   EXPECT_TRUE(out.warnings.empty());
+  EXPECT_LT(out.read_back_arcseconds, 0.1);
 }
 
-TEST(ElsLine, EpochInsideTheCenturyIsKeptAndEpochOptionOverridesIt) {
-  std::string line = kIcarus;
-  line.replace(20, 5, "J899A");  // 1989 September 10
-  EXPECT_EQ(convert(line).text.substr(88), "890910");
+TEST(ElsLine, EpochOptionSetsTheEpochAndThePassageNearestToIt) {
   ConvertOptions options;
   options.epoch = mpeph::time::CalendarDate{1995, 7, 4.0};
-  const ElsLine moved = convert(line, options);
+  const ConvertedLine moved = convert(kIcarus, options);
   EXPECT_EQ(moved.text.substr(88), "950704");
-  const double passage = 2447779.5 - 153.07893 / 0.88054806;
-  const double expected = nearest_passage(passage, 360.0 / 0.88054806, 2449902.5);
-  EXPECT_NEAR(perihelion_jd(read_back(moved.text)), expected, 1e-5);
+  const double t = perihelion_jd(read_back(moved.text));
+  const double k = revolutions(t, 2461000.5, 153.07893, 1.0780378);
+  EXPECT_NEAR(k, std::round(k), 1e-8);
+  // Within half a period (204 days) of the epoch.
+  EXPECT_LE(std::abs(t - 2449902.5), 0.5 * 360.0 / 0.88054806);
+  EXPECT_LT(moved.read_back_arcseconds, 0.1);
 }
 
 TEST(ElsLine, SemimajorAxisOfTenOrMoreKeepsThePointInColumn73) {
-  // (2060) Chiron-like orbit, a = 13.7 AU.
+  // (2060) Chiron-like orbit, a = 13.7 AU, n = k a^-1.5.
   const std::string line =
       "02060    6.49  0.15 K25BL 128.79016  339.47523  209.21760    6.92617  0.3785326  "
-      "0.01941244  13.6920512";
-  const ElsLine out = convert(line);
+      "0.01945366  13.6920512";
+  const ConvertedLine out = convert(line);
   EXPECT_EQ(out.text[72], '.');
   EXPECT_NEAR(read_back(out.text).perihelion_distance, (1.0 - 0.3785326) * 13.6920512, 1e-9);
 }
 
-TEST(ElsLine, CometEllipseInTheNamedLayoutKeepsItsPerihelionPassage) {
-  const ElsLine out = convert(kSwiftTuttle);
+TEST(ElsLine, NamedLayoutOnRequestSaysWhatItLoses) {
+  ConvertOptions options;
+  options.named = true;
+  const ConvertedLine out = convert(kSwiftTuttle, options);
   // A named-layout line ends at column 66, so column 73 cannot hold the point.
-  EXPECT_TRUE(out.text.size() < 73 || out.text[72] != '.');
+  EXPECT_EQ(out.text.size(), 66u);
   const auto e = read_back(out.text);
   EXPECT_EQ(e.name, "109P     ");
   EXPECT_DOUBLE_EQ(e.slope, 0.25);
-  // The named layout keeps e and a to 4 decimals; a is chosen for the
-  // rounded e so that q keeps the source value to the rounding of a.
-  EXPECT_NEAR(e.perihelion_distance, 0.979463, (1.0 - 0.9626) * 0.00005 + 1e-12);
-  // The mean anomaly is written for the mean motion mpeph forms from the
-  // rounded a, so the passage moves only by the 0.005 degree of M's rounding.
-  const double a = 0.979463 / (1.0 - 0.962634);
-  const double n = kGaussKDeg / std::pow(a, 1.5);
-  EXPECT_NEAR(perihelion_jd(e), 2448975.8047, 0.006 / n);
-  bool named_warning = false, g_warning = false;
+  // Every field uses its whole width: e in eight columns with seven decimals.
+  EXPECT_EQ(out.text.substr(51, 8), ".9626340");
+  bool g_warning = false, figure_warning = false;
   for (const auto& w : out.warnings) {
-    named_warning = named_warning || w.find("0.01 degree") != std::string::npos;
-    g_warning = g_warning || w.find("no G") != std::string::npos;
+    g_warning = g_warning || w.find("becomes 0.25") != std::string::npos;
+    figure_warning = figure_warning || w.find("read back by mpeph") != std::string::npos;
   }
-  EXPECT_TRUE(named_warning);
   EXPECT_TRUE(g_warning);
+  EXPECT_EQ(figure_warning, out.read_back_arcseconds > 0.1);
 }
 
 // A hyperbolic and a parabolic comet: q in the semimajor-axis field and the
@@ -133,7 +139,7 @@ TEST(ElsLine, OpenOrbitCarriesQAndDaysFromPerihelion) {
        0.349428, 1.0, 2447991.4138},
   };
   for (const Case& c : cases) {
-    const ElsLine out = convert(c.line);
+    const ConvertedLine out = convert(c.line);
     ASSERT_EQ(out.text.size(), 94u) << c.line;
     EXPECT_EQ(out.text[72], '.');
     const auto e = read_back(out.text);
@@ -141,6 +147,34 @@ TEST(ElsLine, OpenOrbitCarriesQAndDaysFromPerihelion) {
     EXPECT_DOUBLE_EQ(e.eccentricity, c.e);
     EXPECT_NEAR(e.perihelion_distance, c.q, 1e-12);
     EXPECT_NEAR(perihelion_jd(e), c.passage_jd, 1e-6);
+    // The epoch is the day nearest to the passage.
+    EXPECT_LE(std::abs(epoch_jd(out.text) - c.passage_jd), 0.5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The epoch is the day nearest to a passage wherever in the month that falls;
+// a calendar day computed as 31.9999999 once became the day 32 that mpeph
+// rejects.  The record of this generated orbit hit it; the sweep of the mean
+// anomaly moves the passage through every part of a day.
+TEST(ElsLine, EpochIsAlwaysARealDay) {
+  std::string line =
+      "00039   10.39  0.15 K25BL  33.03000  320.70000  150.90000    0.39000  0.3493292  "
+      "0.14505017   3.5874888";
+  for (int m = 0; m < 360; ++m) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%9.5f", m + 0.03);
+    line.replace(26, 9, text);
+    const auto r = convert_mpc_line(line, {});
+    const auto* c = std::get_if<ConvertedLine>(&r);
+    ASSERT_NE(c, nullptr) << line << ": " << std::get<FieldError>(r).reason;
+    const int day = std::stoi(c->text.substr(92, 2));
+    EXPECT_GE(day, 1) << c->text;
+    EXPECT_LE(day, 31) << c->text;
+    EXPECT_LT(c->read_back_arcseconds, 0.1) << c->text;
   }
 }
 

@@ -18,79 +18,15 @@
 
 #include "astro/solar.h"
 #include "convert.h"
+#include "els/reference_orbit.h"
 #include "support/run_mpeph.h"
 #include "time/calendar.h"
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
-constexpr double kK = 0.01720209895;            // Gaussian constant, rad/day
+using namespace mpeph::els::testing;
+
 constexpr double kLightDaysPerAu = 0.00577552;  // 499.005 s
-constexpr double kObliquityJ2000 = 84381.448 / 3600.0 * kDeg;
-
-struct Vec {
-  double x, y, z;
-};
-
-// J2000 ecliptic elements of the source line.
-struct J2000Orbit {
-  double w, node, i, e;
-  double q;              // AU
-  double perihelion_jd;  // a passage (ellipse: any one)
-};
-
-// Position in the orbital plane by Kepler's equation (Newton's method).
-void plane_position(const J2000Orbit& o, double t, double& x, double& y) {
-  const double a = o.q / (1.0 - o.e);
-  const double m = kK / std::pow(std::abs(a), 1.5) * (t - o.perihelion_jd);
-  if (o.e < 1.0) {
-    double E = m;
-    for (int k = 0; k < 100; ++k) E -= (E - o.e * std::sin(E) - m) / (1.0 - o.e * std::cos(E));
-    x = a * (std::cos(E) - o.e);
-    y = a * std::sqrt(1.0 - o.e * o.e) * std::sin(E);
-    return;
-  }
-  double h = std::asinh(m / o.e);
-  for (int k = 0; k < 100; ++k) h -= (o.e * std::sinh(h) - h - m) / (o.e * std::cosh(h) - 1.0);
-  x = -a * (o.e - std::cosh(h));
-  y = -a * std::sqrt(o.e * o.e - 1.0) * std::sinh(h);
-}
-
-// Heliocentric position, equatorial axes of J2000.0.
-Vec heliocentric_j2000(const J2000Orbit& o, double t) {
-  double x = 0, y = 0;
-  plane_position(o, t, x, y);
-  const double w = o.w * kDeg, n = o.node * kDeg, i = o.i * kDeg;
-  const Vec p{std::cos(w) * std::cos(n) - std::sin(w) * std::sin(n) * std::cos(i),
-              std::cos(w) * std::sin(n) + std::sin(w) * std::cos(n) * std::cos(i),
-              std::sin(w) * std::sin(i)};
-  const Vec q{-std::sin(w) * std::cos(n) - std::cos(w) * std::sin(n) * std::cos(i),
-              -std::sin(w) * std::sin(n) + std::cos(w) * std::cos(n) * std::cos(i),
-              std::cos(w) * std::sin(i)};
-  const Vec ecl{p.x * x + q.x * y, p.y * x + q.y * y, p.z * x + q.z * y};
-  const double ce = std::cos(kObliquityJ2000), se = std::sin(kObliquityJ2000);
-  return {ecl.x, ecl.y * ce - ecl.z * se, ecl.y * se + ecl.z * ce};
-}
-
-// J2000 -> mean equator and equinox of JD 2433282.5 for a vector, through its
-// right ascension and declination (Meeus, Astronomical Algorithms, 21.2-21.4).
-Vec precess_to_1950(const Vec& v) {
-  const double t = (2433282.5 - 2451545.0) / 36525.0;
-  const double as = kDeg / 3600.0;
-  const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * as;
-  const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * as;
-  const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * as;
-  const double r = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  const double ra = std::atan2(v.y, v.x), dec = std::asin(v.z / r);
-  const double A = std::cos(dec) * std::sin(ra + zeta);
-  const double B =
-      std::cos(theta) * std::cos(dec) * std::cos(ra + zeta) - std::sin(theta) * std::sin(dec);
-  const double C =
-      std::sin(theta) * std::cos(dec) * std::cos(ra + zeta) + std::cos(theta) * std::sin(dec);
-  const double ra1 = std::atan2(A, B) + z, dec1 = std::asin(C);
-  return {r * std::cos(dec1) * std::cos(ra1), r * std::cos(dec1) * std::sin(ra1),
-          r * std::sin(dec1)};
-}
 
 struct Place {
   double ra_hours, dec_degrees, delta, r;
@@ -102,14 +38,14 @@ Place expected_place(const J2000Orbit& o, double t) {
   Vec p{}, g{};
   double delta = 0.0;
   for (int pass = 0; pass < 10; ++pass) {
-    p = precess_to_1950(heliocentric_j2000(o, tl));
+    p = heliocentric_1950(o, tl);
     g = {sun.x + p.x, sun.y + p.y, sun.z + p.z};
     delta = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
     tl = t - delta * kLightDaysPerAu;
   }
   double ra = std::atan2(g.y, g.x) / kDeg / 15.0;
   if (ra < 0) ra += 24.0;
-  return {ra, std::asin(g.z / delta) / kDeg, delta, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z)};
+  return {ra, std::asin(g.z / delta) / kDeg, delta, norm(p)};
 }
 
 struct Row {
@@ -176,8 +112,8 @@ TEST(RoundTrip, MpephPlacesFromTheConvertedLineMatchIndependentTwoBody) {
   };
   for (const Case& c : cases) {
     const auto converted = mpeph::els::convert_mpc_line(c.mpc_line, {});
-    ASSERT_TRUE(std::holds_alternative<mpeph::els::ElsLine>(converted)) << c.tag;
-    const auto rows = full_rows(run_mpeph(std::get<mpeph::els::ElsLine>(converted).text, c.tag));
+    ASSERT_TRUE(std::holds_alternative<mpeph::els::ConvertedLine>(converted)) << c.tag;
+    const auto rows = full_rows(run_mpeph(std::get<mpeph::els::ConvertedLine>(converted).text, c.tag));
     ASSERT_GE(rows.size(), 8u) << c.tag;
     for (const Row& row : rows) {
       const Place want = expected_place(c.orbit, row.jd);

@@ -13,7 +13,7 @@ seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target fuzz_field_read fuzz_element_record fuzz_run
+cmake --build "$build" --target fuzz_field_read fuzz_element_record fuzz_run fuzz_els
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mpeph-fuzz-run-XXXXXX")
 # fuzz_run keeps its ELS.IN and EPH.OUT in a folder under TMPDIR.
@@ -22,7 +22,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 
 failed=0
-for target in field_read element_record run; do
+for target in field_read element_record run els; do
   corpus="$work/$target"
   mkdir -p "$corpus"
   cp tests/fuzz/corpus/"$target"/* "$corpus"/

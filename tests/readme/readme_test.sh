@@ -113,10 +113,9 @@ if block "pipeline" >"$work/pipeline.command" && block "pipeline table" >"$work/
   if [ -f "$work/pipeline/EPH.OUT" ]; then
     plain <"$work/pipeline/EPH.OUT" >"$work/table.actual"
     matches "$work/table.expected" "$work/table.actual" "pipeline table" || fail "pipeline table"
-    # The default table, 1989 October 1 to 1990 March 10 every 10 days, has
-    # 17 rows: the name line, the header and 17 dated lines.
-    rows=$(grep -c '^19[89][0-9] ' "$work/table.actual" || true)
-    [ "$rows" -eq 17 ] || fail "pipeline table: $rows rows, not the 17 of the default table"
+    # The block shows the whole table, so that every row is compared.
+    grep -qx '[.][.][.]' "$work/table.expected" &&
+      fail "pipeline table: the README block leaves rows out"
     tail -n 1 "$work/pipeline/console" | plain | grep -qx 'Stop - Program terminated.' ||
       fail "pipeline: the console does not end with the stop text"
     # Each answer read is echoed as a line feed alone; every other console

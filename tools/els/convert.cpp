@@ -1,37 +1,21 @@
 #include "convert.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "constants.h"
+#include "elements/element_layouts.h"
+#include "elements/packed_name.h"
+#include "read_back.h"
 
 namespace mpeph::els {
 namespace {
 
-constexpr double kCometTimeStep = 1e-4;  // the comet format gives T to 0.0001 day
 constexpr int kMonthsPerYear = 12;
 constexpr std::array<int, 12> kDaysInMonth{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kFebruary = 2;
-
-bool in_epoch_range(const time::CalendarDate& d) {
-  return d.year >= kFirstEpochYear && d.year <= kLastEpochYear;
-}
-
-time::CalendarDate target_epoch(const SourceOrbit& s, const ConvertOptions& options) {
-  if (options.epoch) return *options.epoch;
-  if (s.epoch_given && in_epoch_range(s.epoch_date)) return s.epoch_date;
-  return {kDefaultEpochYear, kDefaultEpochMonth, kDefaultEpochDay};
-}
-
-// Days to t from the perihelion passage nearest to t (within half a period
-// either side), for an ellipse of mean motion n (deg/day) with a perihelion
-// passage at t_perihelion.  The nearest passage keeps the error of a rounded
-// mean motion smallest over the dates around the epoch.
-double days_from_nearest_perihelion(double t, double t_perihelion, double n) {
-  const double period = kFullCircleDegrees / n;
-  const double days = t - t_perihelion;
-  return days - std::round(days / period) * period;
-}
 
 std::string number_text(double v) {
   char text[32];
@@ -39,68 +23,105 @@ std::string number_text(double v) {
   return text;
 }
 
-void set_identity(const Designation& d, ElsOrbit& o, std::vector<std::string>& warnings) {
-  o.packed_field = els_packed_field(d);
-  const ElsName name = els_name(d);
-  o.name = name.name;
-  if (o.packed_field && d.kind == Designation::Kind::comet_provisional) {
-    warnings.push_back("the packed field names the comet " + readable_designation(d).substr(2) +
-                       ", without its \"" + std::string(1, d.orbit_type) + "/\"");
-  } else if (!o.packed_field) {
-    warnings.push_back("the packed field cannot hold " + readable_designation(d) +
-                       ": named layout");
-    if (name.shortened) {
-      warnings.push_back("name shortened to \"" + name.name + "\"");
-    }
+std::string trimmed(std::string s) {
+  const auto last = s.find_last_not_of(' ');
+  s.erase(last == std::string::npos ? 0 : last + 1);
+  const auto first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+void set_identity(const Designation& d, bool named, ElsOrbit& o,
+                  std::vector<std::string>& warnings) {
+  o.named = named;
+  if (named) {
+    const ElsName name = els_name(d);
+    o.label = name.name;
+    if (name.shortened) warnings.push_back("name shortened to \"" + name.name + "\"");
+    return;
+  }
+  const HeadingLabel label = heading_label(d);
+  o.label = label.field;
+  if (!label.faithful) {
+    warnings.push_back("the table heading shows " + readable_designation(d) + " as \"" +
+                       trimmed(elements::decode_packed_field(label.field)) + "\"");
   }
 }
 
 }  // namespace
 
+SourceMotion source_motion(const SourceOrbit& s) {
+  SourceMotion m;
+  m.angles = {s.arg_perihelion, s.node, s.inclination};
+  m.eccentricity = s.eccentricity;
+  if (s.format == SourceOrbit::Format::minor_planet) {
+    // The motion of the osculating ellipse is Kepler's of its a; the
+    // printed n agrees with it to its digits.
+    const double n = kepler_mean_motion(s.semimajor_axis);
+    m.perihelion_distance = (1.0 - s.eccentricity) * s.semimajor_axis;
+    m.perihelion_jd = s.epoch_jd - std::remainder(s.mean_anomaly, kFullCircleDegrees) / n;
+  } else {
+    m.perihelion_distance = s.perihelion_distance;
+    m.perihelion_jd = s.perihelion_jd;
+  }
+  return m;
+}
+
+double source_epoch(const SourceOrbit& s) { return s.epoch_given ? s.epoch_jd : s.perihelion_jd; }
+
 ConvertedOrbit convert_orbit(const SourceOrbit& s, const ConvertOptions& options) {
   ConvertedOrbit c;
   ElsOrbit& o = c.orbit;
-  set_identity(s.designation, o, c.warnings);
+  set_identity(s.designation, options.named, o, c.warnings);
   o.abs_magnitude = s.abs_magnitude;
-  o.epoch = target_epoch(s, options);
-  const double t = time::calendar_to_jd(o.epoch.year, o.epoch.month, o.epoch.day);
+  o.epoch = options.epoch;
   o.angles = rotate_orbit(ecliptic_j2000_to_1950(), {s.arg_perihelion, s.node, s.inclination});
   o.eccentricity = s.eccentricity;
+  o.t0 = source_epoch(s);
   if (s.format == SourceOrbit::Format::minor_planet) {
     o.slope = s.slope;
     if (!s.slope_given) c.warnings.push_back("G blank: 0.15 taken");
     o.semimajor_axis = s.semimajor_axis;
-    o.mean_motion = s.mean_motion;
-    const double t_perihelion = s.epoch_jd - s.mean_anomaly / s.mean_motion;
-    o.days_from_perihelion = days_from_nearest_perihelion(t, t_perihelion, s.mean_motion);
-    return c;
+    o.mean_anomaly = s.mean_anomaly;
+  } else {
+    o.slope = kStandardSlope;
+    c.warnings.push_back("comet magnitude law: H = " + number_text(s.abs_magnitude) +
+                         " and G = 0.15 taken" +
+                         (s.slope_given ? ", slope " + number_text(s.slope) + " dropped" : ""));
+    o.perihelion_distance = s.perihelion_distance;
+    o.perihelion_jd = s.perihelion_jd;
+    if (s.eccentricity < elements::kOpenOrbitEccentricity) {
+      o.semimajor_axis = s.perihelion_distance / (1.0 - s.eccentricity);
+      o.mean_anomaly = kepler_mean_motion(o.semimajor_axis) * (o.t0 - s.perihelion_jd);
+    }
   }
-  o.slope = kStandardSlope;
-  c.warnings.push_back("comet magnitude law: H = " + number_text(s.abs_magnitude) +
-                       " and G = 0.15 taken" +
-                       (s.slope_given ? ", slope " + number_text(s.slope) + " dropped" : ""));
-  o.source_time_step = kCometTimeStep;
-  o.perihelion_distance = s.perihelion_distance;
-  if (s.eccentricity >= 1.0) {
-    o.days_from_perihelion = t - s.perihelion_jd;
-    return c;
+  if (options.named && o.slope != elements::kDefaultSlope) {
+    c.warnings.push_back("named layout holds no G: " + number_text(o.slope) + " becomes 0.25");
   }
-  o.semimajor_axis = s.perihelion_distance / (1.0 - s.eccentricity);
-  o.mean_motion = kGaussKDegrees * std::pow(o.semimajor_axis, kKeplerExponent);
-  o.days_from_perihelion = days_from_nearest_perihelion(t, s.perihelion_jd, o.mean_motion);
   return c;
 }
 
-std::variant<ElsLine, FieldError> convert_mpc_line(std::string_view line,
-                                                   const ConvertOptions& options) {
+std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
+                                                         const ConvertOptions& options) {
   auto parsed = parse_mpc_line(line);
   if (auto* e = std::get_if<FieldError>(&parsed)) return *e;
-  ConvertedOrbit c = convert_orbit(std::get<SourceOrbit>(parsed), options);
+  const SourceOrbit& source = std::get<SourceOrbit>(parsed);
+  ConvertedOrbit c = convert_orbit(source, options);
   auto written = write_els_line(c.orbit);
-  if (auto* l = std::get_if<ElsLine>(&written)) {
-    l->warnings.insert(l->warnings.begin(), c.warnings.begin(), c.warnings.end());
+  if (auto* e = std::get_if<FieldError>(&written)) return *e;
+  ElsLine& els = std::get<ElsLine>(written);
+  const ReadBack back = read_back(els.text, source_motion(source), source_epoch(source));
+  if (!back.read) return FieldError{"ELS.IN line", back.failure + ": \"" + els.text + "\""};
+  ConvertedLine out{std::move(els.text), std::move(c.warnings), back.worst_arcseconds};
+  out.warnings.insert(out.warnings.end(), els.warnings.begin(), els.warnings.end());
+  if (!(back.worst_arcseconds <= kReadBackLimitArcseconds)) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "read back by mpeph, the orbit is %.3g\" from the source's (the limit is %.1f\") "
+                  "within a year of the source epoch",
+                  back.worst_arcseconds, kReadBackLimitArcseconds);
+    out.warnings.emplace_back(text);
   }
-  return written;
+  return out;
 }
 
 std::optional<time::CalendarDate> parse_epoch_argument(std::string_view text) {

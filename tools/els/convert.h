@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "els_line.h"
+#include "exact_motion.h"
 #include "mpc_line.h"
 #include "time/calendar.h"
 
@@ -16,25 +17,46 @@ namespace mpeph::els {
 
 struct ConvertOptions {
   // The epoch of every line written (0h of a day of 1900-1999); when unset,
-  // a source epoch of 1900-1999 is kept and any other becomes 1990 January 1.0.
+  // each line gets the day of 1900-1999 nearest to a perihelion passage.
   std::optional<time::CalendarDate> epoch;
+  // The named layout (nine-character name, short fields, no G) instead of
+  // the packed one.
+  bool named = false;
 };
 
-// The ELS.IN orbit of a source orbit: angles rotated to 1950.0, the epoch
-// chosen, the time from perihelion to that epoch by two-body motion.
+// The ELS.IN orbit of a source orbit: angles rotated to 1950.0, the
+// designation turned into the packed field (or the name), the motion handed
+// on for the epoch to be chosen.
 //   source: the orbit of one published line
 // Returns the orbit and the warnings of the conversion itself (a G taken
-// for a blank field, a comet's magnitude law, a shortened name).
+// for a blank field, a comet's magnitude law, how the heading shows the
+// object).
 struct ConvertedOrbit {
   ElsOrbit orbit;
   std::vector<std::string> warnings;
 };
 ConvertedOrbit convert_orbit(const SourceOrbit& source, const ConvertOptions& options);
 
-// Reads one line in an MPC format and writes the ELS.IN line (without its
-// line end).  Fails with the field that cannot be read or written.
-std::variant<ElsLine, FieldError> convert_mpc_line(std::string_view line,
-                                                   const ConvertOptions& options);
+// The source orbit as the exact two-body motion takes it, and the instant
+// the criterion is centred on (the source epoch; a comet without one: its
+// perihelion passage).
+SourceMotion source_motion(const SourceOrbit& source);
+double source_epoch(const SourceOrbit& source);
+
+// One converted line: its text (without the line end), the warnings, and the
+// read-back figure (arcseconds).
+struct ConvertedLine {
+  std::string text;
+  std::vector<std::string> warnings;
+  double read_back_arcseconds = 0.0;
+};
+
+// Reads one line in an MPC format, writes the ELS.IN line and reads it back
+// as mpeph would.  Fails with the field that cannot be read or written, or
+// when mpeph would not take the line; a line that misses the read-back
+// criterion gets a warning with its figure.
+std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
+                                                         const ConvertOptions& options);
 
 // Parses "YYYY-MM-DD" as an epoch for ConvertOptions: a real date of
 // 1900-1999.  Returns nullopt otherwise.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace mpeph::els {
 namespace {
@@ -12,6 +13,14 @@ constexpr int kLowerLetterBase = 36;      // a = 36 ... z = 61
 constexpr int kTildeNumberBase = 620000;  // "~" numbers: 620000 + four base-62 digits
 constexpr int kBase62 = 62;
 constexpr int kYearsPerCentury = 100;
+// Extended provisional designations "_QC0000": a year letter (A = 2010), the
+// half-month and four base-62 digits counting designations from cycle 620,
+// 25 to a cycle (the second letters A-Z without I).
+constexpr int kExtendedFirstYear = 2010;
+constexpr int kExtendedFirstCycle = 620;
+constexpr int kLettersPerCycle = 25;
+constexpr std::string_view kSecondLetters = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
+constexpr char kExtendedMark = '_';
 
 // The packed field of ELS.IN holds numbers up to this, provisional
 // designations of these years with cycles up to kMaxPackedCycle, survey
@@ -23,6 +32,10 @@ constexpr int kMaxPackedCycle = 61;
 constexpr int kFirstPackedSurveyNumber = 1000;
 constexpr int kLastPackedSurveyNumber = 9999;
 constexpr int kMaxPackedCometOrder = 9;
+constexpr int kMaxPackedCometNumber = 999;
+constexpr int kFirstLetterNumber = 100000;  // MPC packed numbers with a letter
+constexpr int kLastLetterNumber = 619999;
+constexpr int kLabelNumberDigits = 10000;  // "#" and the last four digits
 constexpr std::size_t kNameLength = 9;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -110,6 +123,23 @@ std::optional<Designation> unpack_provisional(std::string_view s, bool comet) {
   return d;
 }
 
+std::optional<Designation> unpack_extended(std::string_view s) {
+  if (s[0] != kExtendedMark || !is_upper(s[1]) || !is_half_month(s[2])) return std::nullopt;
+  int count = 0;
+  for (char c : s.substr(3, 4)) {
+    const int d = base62_value(c);
+    if (d < 0) return std::nullopt;
+    count = count * kBase62 + d;
+  }
+  Designation d;
+  d.kind = Designation::Kind::provisional;
+  d.year = kExtendedFirstYear + (s[1] - 'A');
+  d.half_month = s[2];
+  d.cycle = kExtendedFirstCycle + count / kLettersPerCycle;
+  d.second_letter = kSecondLetters[static_cast<std::size_t>(count % kLettersPerCycle)];
+  return d;
+}
+
 std::optional<Designation> unpack_survey(std::string_view s) {
   const std::string_view code = s.substr(0, 3);
   const char* survey = code == "PLS"   ? "P-L"
@@ -156,6 +186,7 @@ std::optional<Designation> unpack_minor_planet_designation(std::string_view pack
     return d;
   }
   if (auto survey = unpack_survey(s)) return survey;
+  if (s[0] == kExtendedMark) return unpack_extended(s);
   return unpack_provisional(s, false);
 }
 
@@ -184,44 +215,95 @@ std::optional<Designation> unpack_comet_designation(std::string_view columns) {
   return d;
 }
 
-std::optional<std::string> els_packed_field(const Designation& d) {
-  using Kind = Designation::Kind;
+namespace {
+
+// A letter that mpeph would read as a survey code in column 5 (P, S, T) is
+// written in lower case there.
+char fifth_letter(char c) {
+  return c == 'P' || c == 'S' || c == 'T' ? static_cast<char>(std::tolower(c)) : c;
+}
+
+char century_letter(int year) {
+  return static_cast<char>('A' + (year / kYearsPerCentury - kCenturyLetterBase));
+}
+
+std::string fixed_number(int v, const char* format) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, v);
+  return text;
+}
+
+// Century letter and the two digits of the year: "K24".
+std::string century_and_year(int year) { return century_letter(year) + two_digits(year); }
+
+HeadingLabel number_label(const Designation& d) {
+  if (d.number <= kMaxPackedNumber) return {fixed_number(d.number, "%05d"), true};
+  if (d.number <= kLastLetterNumber) {
+    const int lead = d.number / 10000;
+    const char c = static_cast<char>(lead < kLowerLetterBase ? 'A' + (lead - kUpperLetterBase)
+                                                             : 'a' + (lead - kLowerLetterBase));
+    return {c + fixed_number(d.number % 10000, "%04d"), false};
+  }
+  return {"#" + fixed_number(d.number % kLabelNumberDigits, "%04d"), false};
+}
+
+HeadingLabel provisional_label(const Designation& d) {
   const bool packed_year = d.year >= kFirstPackedYear && d.year <= kLastPackedYear;
+  if (packed_year && d.cycle <= kMaxPackedCycle) {
+    return {two_digits(d.year) + d.half_month + d.second_letter + cycle_character(d.cycle), true};
+  }
+  return {century_and_year(d.year) + d.half_month + fifth_letter(d.second_letter), false};
+}
+
+HeadingLabel survey_label(const Designation& d) {
+  // mpeph shows survey code P as P-L, S as T-2 and T as T-3; T-1 has no code.
+  const char code = d.survey == "P-L"   ? 'P'
+                    : d.survey == "T-2" ? 'S'
+                    : d.survey == "T-3" ? 'T'
+                                        : 't';
+  const bool faithful = code != 't' && d.number >= kFirstPackedSurveyNumber;
+  return {fixed_number(d.number % (kLastPackedSurveyNumber + 1), "%04d") + code, faithful};
+}
+
+HeadingLabel comet_numbered_label(const Designation& d) {
+  const char fragment = d.fragment == ' ' ? ' ' : static_cast<char>(std::tolower(d.fragment));
+  if (d.number <= kMaxPackedCometNumber) {
+    return {fixed_number(d.number, "%3d") + d.orbit_type + fragment, d.fragment == ' '};
+  }
+  return {fixed_number(d.number % (kLastPackedSurveyNumber + 1), "%04d") +
+              static_cast<char>(std::tolower(d.orbit_type)),
+          false};
+}
+
+HeadingLabel comet_provisional_label(const Designation& d) {
+  const bool packed_year = d.year >= kFirstPackedYear && d.year <= kLastPackedYear;
+  if (packed_year && d.second_letter == ' ' && d.fragment == ' ' && d.number >= 1 &&
+      d.number <= kMaxPackedCometOrder) {
+    return {two_digits(d.year) + d.half_month + static_cast<char>('0' + d.number) + ' ', false};
+  }
+  const char last = d.second_letter != ' '            ? fifth_letter(d.second_letter)
+                    : d.number <= kMaxPackedCometOrder ? static_cast<char>('0' + d.number)
+                                                       : '+';
+  return {d.orbit_type + two_digits(d.year) + d.half_month + last, false};
+}
+
+}  // namespace
+
+HeadingLabel heading_label(const Designation& d) {
+  using Kind = Designation::Kind;
   switch (d.kind) {
     case Kind::numbered:
-      if (d.number > kMaxPackedNumber) return std::nullopt;
-      {
-        char text[16];
-        std::snprintf(text, sizeof text, "%05d", static_cast<int>(d.number));
-        return std::string(text);
-      }
+      return number_label(d);
     case Kind::provisional:
-      if (!packed_year || d.cycle > kMaxPackedCycle) return std::nullopt;
-      return two_digits(d.year) + d.half_month + d.second_letter + cycle_character(d.cycle);
-    case Kind::survey: {
-      // mpeph shows survey code P as P-L, S as T-2 and T as T-3; T-1 has no code.
-      const char code = d.survey == "P-L"   ? 'P'
-                        : d.survey == "T-2" ? 'S'
-                        : d.survey == "T-3" ? 'T'
-                                            : ' ';
-      if (code == ' ' || d.number < kFirstPackedSurveyNumber ||
-          d.number > kLastPackedSurveyNumber) {
-        return std::nullopt;
-      }
-      char text[16];
-      std::snprintf(text, sizeof text, "%04d%c", static_cast<int>(d.number), code);
-      return std::string(text);
-    }
+      return provisional_label(d);
+    case Kind::survey:
+      return survey_label(d);
     case Kind::comet_numbered:
-      return std::nullopt;
+      return comet_numbered_label(d);
     case Kind::comet_provisional:
-      if (!packed_year || d.second_letter != ' ' || d.fragment != ' ' || d.number < 1 ||
-          d.number > kMaxPackedCometOrder) {
-        return std::nullopt;
-      }
-      return two_digits(d.year) + d.half_month + static_cast<char>('0' + d.number) + ' ';
+      return comet_provisional_label(d);
   }
-  return std::nullopt;
+  return {};
 }
 
 std::string readable_designation(const Designation& d) {

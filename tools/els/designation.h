@@ -31,7 +31,7 @@ struct Designation {
 };
 
 // Unpacks the seven-character designation of a minor-planet line (columns
-// 1-7: "01566  ", "J89A01B", "PLS2040").  Returns nullopt for text that is
+// 1-7: "01566  ", "A0345  ", "~0000  ", "J89A01B", "_QC0000", "PLS2040").  Returns nullopt for text that is
 // none of the packed forms.
 std::optional<Designation> unpack_minor_planet_designation(std::string_view packed);
 
@@ -40,12 +40,33 @@ std::optional<Designation> unpack_minor_planet_designation(std::string_view pack
 // none of the packed forms.
 std::optional<Designation> unpack_comet_designation(std::string_view columns_1_to_12);
 
-// The five-character packed field of ELS.IN that mpeph decodes into this
-// designation's name, or nullopt when the field cannot hold it (numbers above
-// 99999, provisional designations outside 1925-1999 or with a cycle above
-// 61, the T-1 survey, numbered comets, comets with a fragment or an order
-// number above 9).  A comet's field decodes without the "C/" of its type.
-std::optional<std::string> els_packed_field(const Designation& d);
+// The five characters written in the packed field of ELS.IN, which mpeph
+// decodes into the nine-character label of its table heading.
+//   faithful: the heading shows the designation as it is usually written
+//   (numbers up to 99999, provisional designations of 1925-1999 with cycles
+//   up to 61, the P-L, T-2 and T-3 surveys, numbered comets such as 109P).
+// The rest get a label that mpeph shows unchanged:
+//   numbers 100000-619999   the MPC's packed number ("A0345" for 100345);
+//   numbers from 620000 on  "#" and the last four digits ("#0036" for 620036);
+//   other provisional designations
+//                           century letter, year, half-month and second
+//                           letter, without the cycle ("K24AB" for 2024 AB12,
+//                           a second letter P, S or T in lower case, which
+//                           mpeph would take for a survey code);
+//   the T-1 survey          the number and "t" ("3138t" for 3138 T-1);
+//   comets of 1925-1999 with an order number up to 9
+//                           shown as mpeph decodes them: "1989 X1", without
+//                           the orbit type;
+//   other comets            orbit type, year, half-month and order number
+//                           ("C23A3" for C/2023 A3, "+" for an order above 9,
+//                           a minor-planet style second letter as above), a
+//                           numbered comet's fragment as a lower-case letter
+//                           (" 73Pb" for 73P-B).
+struct HeadingLabel {
+  std::string field;
+  bool faithful = false;
+};
+HeadingLabel heading_label(const Designation& d);
 
 // The designation as it is usually written: "1566", "1989 AB1", "2040 P-L",
 // "109P", "C/1989 X1", "P/1993 F2-B".

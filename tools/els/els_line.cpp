@@ -1,54 +1,99 @@
 #include "els_line.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <stdexcept>
 
+#include "astro/constants.h"
 #include "constants.h"
+#include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "fields/format.h"
 
 namespace mpeph::els {
 namespace {
 
-constexpr std::size_t kRecordLength = 94;     // the columns mpeph reads of an element line
-constexpr std::size_t kLayoutColumn = 73;     // a point here marks the packed layout
-constexpr double kReadBackTolerance = 1e-12;  // relative; guards the engine's reading
-constexpr int kEpochYearDigits = 100;
+// G is published with two decimals; its own point lets mpeph's F4.1 read both.
+constexpr int kSlopeDecimals = 2;
+constexpr double kQuarterDay = 0.25;
 
-// One F field of a layout: its name for messages, width and decimals.
-struct RealField {
-  const char* name;
-  int width;
-  int decimals;
-};
-
-// Packed layout, columns 1-94.  G gets two decimals: its explicit point lets
-// mpeph's F4.1 read both.
-constexpr RealField kPackedH{"H (columns 6-10)", 5, 2};
-constexpr RealField kPackedM{"mean anomaly (columns 11-20)", 10, 6};
-constexpr RealField kPackedW{"argument of perihelion (columns 21-30)", 10, 6};
-constexpr RealField kPackedNode{"ascending node (columns 31-40)", 10, 6};
-constexpr RealField kPackedI{"inclination (columns 41-49)", 9, 6};
-constexpr RealField kPackedE{"eccentricity (columns 50-59)", 10, 8};
-constexpr RealField kPackedN{"mean motion (columns 60-70)", 11, 9};
-constexpr RealField kPackedA{"semimajor axis (columns 71-80)", 10, 7};
-constexpr RealField kPackedG{"G (columns 83-86)", 4, 2};
-// Named layout, columns 1-66.
-constexpr RealField kNamedH{"H (columns 11-15)", 5, 2};
-constexpr RealField kNamedM{"mean anomaly (columns 23-30)", 8, 2};
-constexpr RealField kNamedW{"argument of perihelion (columns 31-38)", 8, 2};
-constexpr RealField kNamedNode{"ascending node (columns 39-45)", 7, 2};
-constexpr RealField kNamedI{"inclination (columns 46-51)", 6, 2};
-constexpr RealField kNamedE{"eccentricity (columns 52-59)", 8, 4};
-constexpr RealField kNamedA{"semimajor axis (columns 60-66)", 7, 4};
-
-// A value edited into its field, and the value mpeph reads back from it.
-struct Fitted {
+// Where one data item of a layout stands: its first column (from 0), width
+// and the decimals of its descriptor.
+struct Spot {
+  std::size_t first = 0;
+  int width = 0;
   int decimals = 0;
-  double value = 0.0;
 };
+
+// The data items of a format text in order, worked out once from the text
+// with which mpeph reads the layout.
+std::vector<Spot> spots_of(std::string_view format_text) {
+  const fields::FormatText format(format_text);
+  std::vector<Spot> spots;
+  std::size_t column = 0;
+  for (const fields::Descriptor& d : format.descriptors()) {
+    for (int r = 0; r < d.repeat; ++r) {
+      if (d.kind != fields::Descriptor::Kind::skip) spots.push_back({column, d.width, d.decimals});
+      column += static_cast<std::size_t>(d.width);
+    }
+  }
+  return spots;
+}
+
+// The items of the packed layout, in the order of its format text.
+enum Packed : std::size_t {
+  kPField, kPH, kPM, kPW, kPNode, kPI, kPE, kPN, kPA, kPG, kPYear, kPMonth, kPDay, kPItems
+};
+// The items of the named layout.
+enum Named : std::size_t {
+  kNName, kNH, kNYear, kNMonth, kNDay, kNM, kNW, kNNode, kNI, kNE, kNA, kNItems
+};
+
+struct Layout {
+  bool named;
+  std::vector<Spot> spots;
+  std::size_t length;  // columns written
+  std::size_t label, h, year, month, day, m, w, node, i, e, a;
+};
+
+const Layout& layout_for(bool named) {
+  static const Layout packed = [] {
+    Layout l{false, spots_of(elements::kPackedFormat), elements::kRecordLength,
+             kPField, kPH, kPYear, kPMonth, kPDay, kPM, kPW, kPNode, kPI, kPE, kPA};
+    if (l.spots.size() != kPItems) throw std::logic_error("packed layout items");
+    return l;
+  }();
+  static const Layout named_layout = [] {
+    Layout l{true, spots_of(elements::kNamedFormat), 0,
+             kNName, kNH, kNYear, kNMonth, kNDay, kNM, kNW, kNNode, kNI, kNE, kNA};
+    if (l.spots.size() != kNItems) throw std::logic_error("named layout items");
+    l.length = l.spots.back().first + static_cast<std::size_t>(l.spots.back().width);
+    return l;
+  }();
+  return named ? named_layout : packed;
+}
+
+const char* item_name(const Layout& l, std::size_t item) {
+  if (item == l.label) return l.named ? "name" : "packed field";
+  if (item == l.h) return "H";
+  if (item == l.m) return "mean anomaly";
+  if (item == l.w) return "argument of perihelion";
+  if (item == l.node) return "ascending node";
+  if (item == l.i) return "inclination";
+  if (item == l.e) return "eccentricity";
+  if (item == l.a) return "semimajor axis";
+  if (!l.named && item == kPN) return "mean motion";
+  if (!l.named && item == kPG) return "G";
+  return "epoch";
+}
+
+std::string field_name(const Layout& l, std::size_t item) {
+  const Spot& s = l.spots[item];
+  return std::string(item_name(l, item)) + " (columns " + std::to_string(s.first + 1) + "-" +
+         std::to_string(s.first + static_cast<std::size_t>(s.width)) + ")";
+}
 
 std::string number_text(double v) {
   char text[32];
@@ -56,229 +101,188 @@ std::string number_text(double v) {
   return text;
 }
 
-double read_back(std::string_view text) {
+// A value edited into its field: the text and the value mpeph reads from it.
+struct Fitted {
+  std::string text;
+  double value = 0.0;
+};
+
+double value_of(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   double v = 0.0;
   std::from_chars(text.data() + first, text.data() + text.size(), v);
   return v;
 }
 
-// The most decimals (up to the field's) with which x fits the field's width.
-std::variant<Fitted, FieldError> fit(const RealField& f, double x) {
-  for (int d = f.decimals; d >= 0; --d) {
-    std::string text;
-    fields::edit_real(text, x, f.width, d);
-    if (text.find('*') == std::string::npos) return Fitted{d, read_back(text)};
-  }
-  return FieldError{f.name,
-                    number_text(x) + " does not fit in " + std::to_string(f.width) + " columns"};
-}
-
-// An angle of [0, 360) whose text would read as 360 is written as 0.
-std::variant<Fitted, FieldError> fit_angle(const RealField& f, double x) {
-  auto r = fit(f, x);
-  if (auto* v = std::get_if<Fitted>(&r); v != nullptr && v->value >= kFullCircleDegrees) {
-    return fit(f, 0.0);
-  }
-  return r;
-}
-
-// The fields of one line in the order of its layout.
-struct LineFields {
-  Fitted h, m, w, node, i, e, n, a, g;
-};
-
-std::string epoch_text(const time::CalendarDate& epoch) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", static_cast<int>(epoch.year - kFirstEpochYear),
-                static_cast<int>(epoch.month), static_cast<int>(epoch.day) % kEpochYearDigits);
-  return text;
-}
-
-std::string f_descriptor(const RealField& f, const Fitted& v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "F%d.%d", f.width, v.decimals);
-  return text;
-}
-
-bool near(double read, double written) {
-  return std::abs(read - written) <= kReadBackTolerance * std::max(1.0, std::abs(written));
-}
-
-// Reads the line back with mpeph's format text of its layout and confirms
-// that every field gives the value written and that column 73 tells the layout.
-bool reads_back(const std::string& line, bool packed, const LineFields& f,
-                const time::CalendarDate& epoch) {
-  std::string record = line;
-  record.resize(kRecordLength, ' ');
-  if ((record[kLayoutColumn - 1] == '.') != packed) return false;
-  std::string name(packed ? 5 : 9, ' ');
-  double h = 0, m = 0, w = 0, node = 0, i = 0, e = 0, n = 0, a = 0, g = 0, day = 0;
-  std::int32_t year = 0, month = 0;
-  using fields::InItem;
-  if (packed) {
-    const std::array items{InItem::of(name), InItem::of(h), InItem::of(m),    InItem::of(w),
-                           InItem::of(node), InItem::of(i), InItem::of(e),    InItem::of(n),
-                           InItem::of(a),    InItem::of(g), InItem::of(year), InItem::of(month),
-                           InItem::of(day)};
-    if (!fields::read_internal(record, fields::FormatText(kPackedLayoutFormat), items).ok()) {
-      return false;
-    }
-  } else {
-    const std::array items{InItem::of(name), InItem::of(h), InItem::of(year), InItem::of(month),
-                           InItem::of(day),  InItem::of(m), InItem::of(w),    InItem::of(node),
-                           InItem::of(i),    InItem::of(e), InItem::of(a)};
-    if (!fields::read_internal(record, fields::FormatText(kNamedLayoutFormat), items).ok()) {
-      return false;
-    }
-  }
-  const bool values = near(h, f.h.value) && near(m, f.m.value) && near(w, f.w.value) &&
-                      near(node, f.node.value) && near(i, f.i.value) && near(e, f.e.value) &&
-                      near(a, f.a.value) && (!packed || (near(n, f.n.value) && near(g, f.g.value)));
-  return values && year + kFirstEpochYear == epoch.year && month == epoch.month && day == epoch.day;
-}
-
-struct Layout {
-  bool packed;
-  RealField h, m, w, node, i, e, a;
-};
-constexpr Layout kPacked{true,        kPackedH, kPackedM, kPackedW,
-                         kPackedNode, kPackedI, kPackedE, kPackedA};
-constexpr Layout kNamed{false, kNamedH, kNamedM, kNamedW, kNamedNode, kNamedI, kNamedE, kNamedA};
-
-// Fits a value into r, or records the first error.
+// Fits values into the fields of one line, keeping the first failure.
 struct Fitter {
+  const Layout& layout;
   std::optional<FieldError> error;
-  Fitted take(std::variant<Fitted, FieldError> v) {
-    if (auto* e = std::get_if<FieldError>(&v)) {
-      if (!error) error = *e;
-      return {};
+
+  // x with the most decimals (from `most` down) that fit the field's width.
+  Fitted fit(std::size_t item, double x, int most) {
+    const Spot& s = layout.spots[item];
+    for (int d = most; d >= 0; --d) {
+      std::string text;
+      fields::edit_real(text, x, s.width, d);
+      if (text.find('*') == std::string::npos) return {text, value_of(text)};
     }
-    return std::get<Fitted>(v);
+    fail(item, number_text(x) + " does not fit in " + std::to_string(s.width) + " columns");
+    return {std::string(static_cast<std::size_t>(s.width), ' '), 0.0};
+  }
+  // The named layout's fields are short: they take every decimal their
+  // columns hold.  The packed layout's hold ten significant digits with the
+  // decimals of their descriptors, which keeps its columns apart.
+  Fitted fit(std::size_t item, double x) {
+    const Spot& s = layout.spots[item];
+    return fit(item, x, layout.named ? s.width - 1 : s.decimals);
+  }
+
+  // An angle of [0, 360) whose text would read as 360 is written as 0.
+  Fitted fit_angle(std::size_t item, double x) {
+    Fitted f = fit(item, x);
+    return f.value >= kFullCircleDegrees ? fit(item, 0.0) : f;
+  }
+
+  void fail(std::size_t item, std::string reason) {
+    if (!error) error = FieldError{field_name(layout, item), std::move(reason)};
   }
 };
 
 std::optional<FieldError> check_limits(const ElsOrbit& o, const Layout& l) {
-  if (o.eccentricity >= kMaxEccentricity) {
-    return FieldError{l.e.name, number_text(o.eccentricity) + ": mpeph accepts e < 3 only"};
+  if (o.eccentricity >= elements::kEccentricityLimit) {
+    return FieldError{field_name(l, l.e), number_text(o.eccentricity) + ": mpeph accepts e < 3 only"};
   }
-  if (o.eccentricity < 1.0 && o.semimajor_axis >= kMaxAxisOrDistance) {
-    return FieldError{l.a.name, "a = " + number_text(o.semimajor_axis) +
-                                    " AU: mpeph accepts a < 100 AU for an ellipse"};
+  if (o.eccentricity < 1.0 && o.semimajor_axis >= elements::kDistanceLimit) {
+    return FieldError{field_name(l, l.a), "a = " + number_text(o.semimajor_axis) +
+                                              " AU: mpeph accepts a < 100 AU for an ellipse"};
   }
-  if (o.eccentricity >= 1.0 && o.perihelion_distance >= kMaxAxisOrDistance) {
-    return FieldError{
-        l.a.name, "q = " + number_text(o.perihelion_distance) + " AU: mpeph accepts q < 100 AU"};
+  if (o.eccentricity >= 1.0 && o.perihelion_distance >= elements::kDistanceLimit) {
+    return FieldError{field_name(l, l.a), "q = " + number_text(o.perihelion_distance) +
+                                              " AU: mpeph accepts q < 100 AU"};
   }
   return std::nullopt;
 }
 
-// The value of the semimajor-axis field: q for an open orbit; a for an
-// ellipse, in the named layout chosen with the eccentricity as written
-// (four decimals) so that mpeph's q = (1 - e) a stays the source's q.
-double axis_field_value(const ElsOrbit& o, const Layout& l, double written_e) {
-  if (o.eccentricity >= 1.0) return o.perihelion_distance;
-  if (l.packed || written_e >= 1.0) return o.semimajor_axis;
-  return (1.0 - o.eccentricity) * o.semimajor_axis / (1.0 - written_e);
+double jd_of(const time::CalendarDate& d) { return time::calendar_to_jd(d.year, d.month, d.day); }
+
+// The first and the last day an epoch can fall on (0h).
+double first_epoch_jd() {
+  static const double first = time::calendar_to_jd(kFirstEpochYear, 1, 1.0);
+  return first;
+}
+double last_epoch_jd() {
+  static const double last = time::calendar_to_jd(kLastEpochYear, 12, 31.0);
+  return last;
 }
 
-// Edits every field of the orbit for the layout; the mean anomaly last, from
-// the mean motion that mpeph will take from the line.
-std::variant<LineFields, FieldError> fit_fields(const ElsOrbit& o, const Layout& l) {
-  if (auto e = check_limits(o, l)) return *e;
-  const bool open_orbit = o.eccentricity >= 1.0;
-  Fitter fitter;
-  LineFields f;
-  f.h = fitter.take(fit(l.h, o.abs_magnitude));
-  f.w = fitter.take(fit_angle(l.w, o.angles.arg_perihelion));
-  f.node = fitter.take(fit_angle(l.node, o.angles.node));
-  f.i = fitter.take(fit(l.i, o.angles.inclination));
-  f.e = fitter.take(fit(l.e, o.eccentricity));
-  f.a = fitter.take(fit(l.a, axis_field_value(o, l, f.e.value)));
-  f.g = fitter.take(fit(kPackedG, o.slope));
-  f.n = fitter.take(fit(kPackedN, open_orbit ? 0.0 : o.mean_motion));
-  if (fitter.error) return *fitter.error;
-  if ((f.e.value >= 1.0) != open_orbit) {
-    return FieldError{l.e.name,
-                      number_text(o.eccentricity) +
-                          " rounds across 1 in this field: mpeph would take another conic"};
-  }
-  if (!(f.a.value > 0.0) || f.a.value >= kMaxAxisOrDistance) {
-    return FieldError{l.a.name, number_text(open_orbit ? o.perihelion_distance : o.semimajor_axis) +
-                                    " rounds outside 0 to 100 AU"};
-  }
-  if (open_orbit) {
-    f.m = fitter.take(fit(l.m, o.days_from_perihelion));
-  } else {
-    const double n = l.packed ? f.n.value : elements::mean_motion_of_axis(f.a.value);
-    // Mean anomaly in [-180, 180]: mpeph's T = epoch - M / n is then the
-    // passage nearest to the epoch.
-    f.m = fitter.take(fit(l.m, n * o.days_from_perihelion));
-  }
-  if (fitter.error) return *fitter.error;
-  return f;
+// The Julian Date of 0h nearest to jd within the years an epoch can carry.
+double epoch_day_near(double jd) {
+  const double day = std::round(jd - 0.5) + 0.5;
+  return std::min(std::max(day, first_epoch_jd()), last_epoch_jd());
 }
 
-std::string edit_line(const ElsOrbit& o, const Layout& l, const LineFields& f) {
-  using fields::OutItem;
-  const std::string epoch = epoch_text(o.epoch);
-  std::string line(l.packed ? kRecordLength : 66, ' ');
-  fields::FieldStatus status;
-  if (l.packed) {
-    const std::string format = "(A5," + f_descriptor(l.h, f.h) + "," + f_descriptor(l.m, f.m) +
-                               "," + f_descriptor(l.w, f.w) + "," + f_descriptor(l.node, f.node) +
-                               "," + f_descriptor(l.i, f.i) + "," + f_descriptor(l.e, f.e) + "," +
-                               f_descriptor(kPackedN, f.n) + "," + f_descriptor(l.a, f.a) + ",2X," +
-                               f_descriptor(kPackedG, f.g) + ",2X,A6)";
-    const std::array items{
-        OutItem::of(*o.packed_field), OutItem::of(f.h.value),    OutItem::of(f.m.value),
-        OutItem::of(f.w.value),       OutItem::of(f.node.value), OutItem::of(f.i.value),
-        OutItem::of(f.e.value),       OutItem::of(f.n.value),    OutItem::of(f.a.value),
-        OutItem::of(f.g.value),       OutItem::of(epoch)};
-    status = fields::write_internal(line, fields::FormatText(format), items);
-  } else {
-    const std::string format = "(A9,1X," + f_descriptor(l.h, f.h) + ",1X,A6," +
-                               f_descriptor(l.m, f.m) + "," + f_descriptor(l.w, f.w) + "," +
-                               f_descriptor(l.node, f.node) + "," + f_descriptor(l.i, f.i) + "," +
-                               f_descriptor(l.e, f.e) + "," + f_descriptor(l.a, f.a) + ")";
-    const std::array items{
-        OutItem::of(o.name),    OutItem::of(f.h.value), OutItem::of(epoch),
-        OutItem::of(f.m.value), OutItem::of(f.w.value), OutItem::of(f.node.value),
-        OutItem::of(f.i.value), OutItem::of(f.e.value), OutItem::of(f.a.value)};
-    status = fields::write_internal(line, fields::FormatText(format), items);
-  }
-  return status.ok() ? line : std::string();
+// The mean motion (radians per day) with which mpeph moves a line of these
+// written e and a: q = (1 - e) a as its reader forms it, then a = 1 / u with
+// u = (1 - e) / q and n = k / a^1.5, as its two-body motion forms them.
+double mpeph_motion(double e, double a) {
+  const double q = (1.0 - e) * a;
+  const double u = (1.0 - e) / q;
+  return astro::kGaussK / std::pow(std::fabs(1.0 / u), 1.5);
 }
 
-std::vector<std::string> layout_warnings(const ElsOrbit& o, const Layout& l, const LineFields& f) {
-  std::vector<std::string> w;
-  if (!l.packed) {
-    w.push_back("named layout: angles kept to 0.01 degree, e and " +
-                std::string(o.eccentricity >= 1.0 ? "q" : "a") + " to 0.0001");
-    if (o.slope != kNamedLayoutSlope) {
-      w.push_back("named layout holds no G: mpeph takes 0.25 instead of " + number_text(o.slope));
-    }
-  }
-  const double days_step = std::pow(10.0, -f.m.decimals);
-  if (o.eccentricity >= 1.0 && days_step > o.source_time_step) {
-    w.push_back(std::string(l.m.name) + ": time from perihelion kept to " + number_text(days_step) +
-                " day only");
-  }
-  return w;
+// The perihelion passage of mpeph's orbit (mean motion n, rad/day) whose mean
+// anomaly at t0 is the source's, chosen near the epoch when one is given,
+// otherwise the latest one up to the end of 1999 (or, for an orbit with no
+// passage in 1900-1999, the one nearest to those years).
+double written_passage(const ElsOrbit& o, double n) {
+  const double two_pi = 2.0 * std::numbers::pi;
+  double m0 = std::remainder(o.mean_anomaly * kRadiansPerDegree, two_pi);
+  const double base = o.t0 - m0 / n;
+  const double period = two_pi / n;
+  if (o.epoch) return base + std::round((jd_of(*o.epoch) - base) / period) * period;
+  const double first = first_epoch_jd();
+  const double last = last_epoch_jd();
+  double t = base + std::floor((last + 0.5 - base) / period) * period;
+  if (t < first - 0.5 && (first - t) > (t + period - last)) t += period;
+  return t;
 }
 
 }  // namespace
 
-std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& orbit) {
-  const Layout& layout = orbit.packed_field ? kPacked : kNamed;
-  auto fitted = fit_fields(orbit, layout);
-  if (auto* e = std::get_if<FieldError>(&fitted)) return *e;
-  const LineFields& f = std::get<LineFields>(fitted);
-  ElsLine line{edit_line(orbit, layout, f), layout_warnings(orbit, layout, f)};
-  if (line.text.empty() || !reads_back(line.text, layout.packed, f, orbit.epoch)) {
-    return FieldError{"ELS.IN line", "does not read back as written: \"" + line.text + "\""};
+std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
+  const Layout& l = layout_for(o.named);
+  if (auto e = check_limits(o, l)) return *e;
+  const bool open_orbit = o.eccentricity >= elements::kOpenOrbitEccentricity;
+  Fitter fitter{l, std::nullopt};
+  std::string line(l.length, ' ');
+  const auto place = [&](std::size_t item, const std::string& text) {
+    line.replace(l.spots[item].first, text.size(), text);
+  };
+
+  place(l.label, o.label);
+  place(l.h, fitter.fit(l.h, o.abs_magnitude).text);
+  place(l.w, fitter.fit_angle(l.w, o.angles.arg_perihelion).text);
+  place(l.node, fitter.fit_angle(l.node, o.angles.node).text);
+  place(l.i, fitter.fit(l.i, o.angles.inclination).text);
+  const Fitted e = fitter.fit(l.e, o.eccentricity);
+  place(l.e, e.text);
+  // The packed axis keeps the decimals of its descriptor: its point marks
+  // the layout in column 73.
+  const Fitted a = o.named ? fitter.fit(l.a, open_orbit ? o.perihelion_distance : o.semimajor_axis)
+                           : fitter.fit(l.a, open_orbit ? o.perihelion_distance : o.semimajor_axis,
+                                        l.spots[l.a].decimals);
+  place(l.a, a.text);
+  if (fitter.error) return *fitter.error;
+  if ((e.value >= 1.0) != open_orbit) {
+    return FieldError{field_name(l, l.e), number_text(o.eccentricity) +
+                                              " rounds across 1: mpeph would take another conic"};
   }
-  return line;
+  if (!(a.value > 0.0) || a.value >= elements::kDistanceLimit) {
+    return FieldError{field_name(l, l.a), a.text + " lies outside 0 to 100 AU"};
+  }
+
+  // The epoch and the days from the written perihelion passage to it.
+  double passage = o.perihelion_jd;
+  if (!open_orbit) passage = written_passage(o, mpeph_motion(e.value, a.value));
+  ElsLine out;
+  if (o.epoch) {
+    out.epoch = *o.epoch;
+  } else {
+    // The calendar date of a 0h Julian Date: taken a quarter day later and
+    // its day cut to the whole day, so that a day of 31.9999999 cannot occur.
+    out.epoch = time::jd_to_calendar(epoch_day_near(passage) + kQuarterDay);
+    out.epoch.day = std::floor(out.epoch.day);
+  }
+  const double days = jd_of(out.epoch) - passage;
+  // Year, month and day with their leading zeros: "990726".
+  const auto two_digits = [](std::int32_t v) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", static_cast<int>(v));
+    return std::string(text);
+  };
+  place(l.year, two_digits(out.epoch.year - elements::kEpochYearBase));
+  place(l.month, two_digits(out.epoch.month));
+  place(l.day, two_digits(static_cast<std::int32_t>(out.epoch.day)));
+
+  if (open_orbit) {
+    place(l.m, fitter.fit(l.m, days, l.spots[l.m].width - 1).text);
+    if (!o.named) place(kPN, fitter.fit(kPN, 0.0).text);
+  } else if (o.named) {
+    // mpeph divides M by the mean motion it forms from the axis.
+    place(l.m, fitter.fit(l.m, elements::mean_motion_of_axis(a.value) * days).text);
+  } else {
+    const Fitted n = fitter.fit(kPN, mpeph_motion(e.value, a.value) / astro::kDegree);
+    place(kPN, n.text);
+    // M / n is the time from perihelion: M takes every decimal its columns
+    // hold, since a slow object has a small n to divide its rounding by.
+    place(l.m, fitter.fit(l.m, n.value * days, l.spots[l.m].width - 1).text);
+  }
+  if (!o.named) place(kPG, fitter.fit(kPG, o.slope, kSlopeDecimals).text);
+  if (fitter.error) return *fitter.error;
+
+  out.text = std::move(line);
+  return out;
 }
 
 }  // namespace mpeph::els

@@ -15,47 +15,44 @@ namespace mpeph::els {
 
 // The elements of an ELS.IN line, before they are edited into columns.
 struct ElsOrbit {
-  std::optional<std::string> packed_field;  // five characters: packed layout
-  std::string name;                         // nine characters: named layout otherwise
-  double abs_magnitude = 0.0;               // H
-  double slope = 0.0;                       // G (packed layout only)
-  time::CalendarDate epoch;                 // 0h of a whole day of 1900-1999
-  OrbitAngles angles;                       // ecliptic and equinox 1950.0, degrees
+  bool named = false;     // the named layout instead of the packed one
+  std::string label;      // packed: the five-character field; named: nine characters
+  double abs_magnitude = 0.0;  // H
+  double slope = 0.0;          // G (packed layout only)
+  OrbitAngles angles;          // ecliptic and equinox 1950.0, degrees
   double eccentricity = 0.0;
-  // Days from the perihelion passage to the epoch (negative when the epoch
-  // comes first): for e < 1 the passage nearest to the epoch (within half a
-  // period), for e >= 1 the only one.
-  double days_from_perihelion = 0.0;
-  double semimajor_axis = 0.0;       // e < 1, AU
-  double mean_motion = 0.0;          // e < 1, degrees per day, for the packed layout
-  double perihelion_distance = 0.0;  // e >= 1, AU
-  // Resolution of the source's perihelion time (days): a days field written
-  // more coarsely than this gets a warning.
-  double source_time_step = 0.0;
+  // e < 1: the semimajor axis and the source's mean anomaly at the instant t0
+  // (any instant; the converter takes the source epoch).
+  double semimajor_axis = 0.0;  // AU
+  double mean_anomaly = 0.0;    // degrees, at t0
+  double t0 = 0.0;              // Julian Date
+  // e >= 1: the perihelion distance and the time of perihelion passage.
+  double perihelion_distance = 0.0;  // AU
+  double perihelion_jd = 0.0;
+  // The epoch of the line; when unset, the day of 1900-1999 nearest to a
+  // perihelion passage, so that the line carries few days from perihelion.
+  std::optional<time::CalendarDate> epoch;
 };
 
 struct ElsLine {
   std::string text;                   // the line without its line end
-  std::vector<std::string> warnings;  // what the line could not hold
+  time::CalendarDate epoch;           // the epoch written
+  std::vector<std::string> warnings;  // what the layout could not hold
 };
 
-// Edits the orbit into a line that mpeph reads back with its own format
-// texts: the packed layout when packed_field is set, the named layout
-// otherwise.  Each F field gets its layout's decimals, or fewer where the
-// value needs more columns (then the explicit point tells mpeph where the
-// decimals start).  The mean anomaly is formed from days_from_perihelion and
-// the mean motion that mpeph will use (read from the line, or formed from
-// its semimajor axis in the named layout), so that mpeph finds the same
-// perihelion passage.
+// Edits the orbit into a line that mpeph reads with its own format texts.
+// Every F field carries as many decimals as its columns hold (a field with
+// its own point may use the whole width), except the packed semimajor axis,
+// whose point must stand in column 73.  For an ellipse the written perihelion
+// passage is chosen with the mean motion that mpeph's two-body motion takes
+// from the written a and e, so that mpeph's mean anomaly at t0 is the
+// source's; the mean anomaly field is then formed with the mean motion that
+// mpeph divides it by (the n field in the packed layout, the one of the
+// axis in the named layout).  For e >= 1 the mean-anomaly field holds the days
+// from the source's perihelion passage to the epoch.
 // Fails (FieldError naming the ELS.IN field) for a value that does not fit
 // its columns or that mpeph would reject: e >= 3, a >= 100 AU, q >= 100 AU, an
 // eccentricity that rounds across 1.
 std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& orbit);
-
-// The format texts with which mpeph reads the two layouts.
-inline constexpr const char* kPackedLayoutFormat =
-    " (A5,F5.2,3F10.6,F9.6,F10.8,F11.9,F10.7,2X,F4.1,2X,2I2,     F2.0)";
-inline constexpr const char* kNamedLayoutFormat =
-    " (A9,1X,F5.2,1X,2I2,F2.0,2F8.2,F7.2,F6.2,F8.4,F7.4)";
 
 }  // namespace mpeph::els

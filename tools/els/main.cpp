@@ -1,33 +1,35 @@
 // mpeph-els: converts published element lines (MPC one-line formats,
 // J2000.0) into ELS.IN lines for mpeph (ecliptic and equinox 1950.0).
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "convert.h"
+#include "stream.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitBadLine = 1;
+constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
+constexpr std::size_t kOutputBlock = 1 << 16;
 
 constexpr const char* kUsage =
-    R"(Usage: mpeph-els [--epoch YYYY-MM-DD] [FILE]
-       mpeph-els --help
+    R"(Usage: mpeph-els [--named] [--epoch YYYY-MM-DD] [FILE]
+       mpeph-els --help | --version
 
 Converts orbital elements as the Minor Planet Center publishes them (angles
 referred to the ecliptic and equinox of J2000.0) into element lines for
 mpeph's ELS.IN (ecliptic and equinox of 1950.0, epoch in 1900-1999). Reads
-FILE, or standard input when FILE is absent or "-"; writes one line per input
-line to standard output, each ending with CR LF. mpeph reads the first line
-of ELS.IN only.
+FILE, or standard input when FILE is absent or "-"; writes one line per
+record to standard output, each ending with CR LF. mpeph reads the first line
+of ELS.IN only, so give it one object at a time.
 
-Input, one orbit per line, in either MPC one-line format:
+Input, one orbit per line, in either MPC one-line format (a whole
+MPCORB.DAT or CometEls.txt as published will do: the text header up to its
+line of dashes and blank lines are passed over):
   minor planets (MPCORB.DAT): packed designation in columns 1-7, H, G, packed
     epoch, M, argument of perihelion, node, i, e, n (deg/day), a (AU):
 01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057  0.88054806   1.0780378
@@ -36,99 +38,160 @@ Input, one orbit per line, in either MPC one-line format:
     node, i, epoch (YYYYMMDD), magnitude parameters:
 0109P         1992 12 19.8047  0.979463  0.962634  153.2308  139.5093  113.3770  20240629   4.0  6.0  109P/Swift-Tuttle
 
-The orbit's pole and perihelion directions are rotated from J2000.0 to
-1950.0 (IAU 1976 precession, mpeph's obliquity 23.445788 degrees). An epoch
-outside 1900-1999 is moved by two-body motion to 1990 January 1.0, or to the
-day given with --epoch (which then applies to every line); the perihelion
-passage stays the same. Orbits with e >= 1 carry q in the semimajor-axis
-field and the days from perihelion to the epoch in the mean-anomaly field.
+Every line is written in mpeph's packed layout, which holds ten significant
+digits and G. Its five-character field is the object's label in the table
+heading: numbers up to 99999, provisional designations of 1925-1999, the
+P-L, T-2 and T-3 surveys and numbered comets (109P) read as usual; for the
+rest a warning says how the heading shows the object (see the README).
+  --named            the named layout instead: a nine-character name, but
+                     short fields (M and angles to 0.0001 degree or less)
+                     and no G (mpeph takes 0.25)
+  --epoch YYYY-MM-DD the epoch of every line (a day of 1900-1999); by default
+  --epoch=YYYY-MM-DD each line gets the day nearest to a perihelion passage
+                     in 1900-1999, where the line carries few digits of M
 
-Numbered minor planets up to 99999, provisional designations of 1925-1999,
-the P-L, T-2 and T-3 surveys and comets of 1925-1999 with an order number up
-to 9 get the packed layout; everything else gets the named layout (a name of
-nine characters, angles to 0.01 degree, no G).
+The orbit's pole and perihelion directions are rotated from J2000.0 to
+1950.0 (IAU 1976 precession, mpeph's obliquity 23.445788 degrees). Orbits
+with e >= 1 carry q in the semimajor-axis field and the days from perihelion
+to the epoch in the mean-anomaly field. Each line written is read back with
+mpeph's own element reader and moved with mpeph's own two-body motion; a
+line whose position strays more than 0.1" (seen from the Sun) from the
+source orbit's at the source epoch or a year either side gets a warning
+with the figure.
+
+What a table is worth: catalogue elements are osculating at their epoch,
+and mpeph moves them by two-body motion alone. A table near the source epoch
+is as good as the elements; far from it the planets' pull is missing and
+the places drift (Halley from 2024 elements puts its 1986 perihelion about
+two years early). Moving the epoch into 1900-1999 costs nothing by itself.
 
 Warnings (what a line cannot hold) and errors go to standard error with the
 line number. A line with an error is skipped; the others are converted.
 
-Exit status: 0 all lines converted, 1 some line skipped, 2 bad arguments or
-unreadable file.
+Exit status: 0 every record converted; 1 some line skipped, or no record in
+the input; 2 bad arguments or unreadable file.
 )";
 
 struct Arguments {
   mpeph::els::ConvertOptions options;
   std::string file;  // empty or "-": standard input
   bool help = false;
+  bool version = false;
 };
+
+// One line naming the bad argument, pointing to --help.
+std::nullopt_t bad_argument(std::string_view what, std::string_view argument) {
+  std::fprintf(stderr, "mpeph-els: %.*s \"%.*s\"; see mpeph-els --help\n",
+               static_cast<int>(what.size()), what.data(), static_cast<int>(argument.size()),
+               argument.data());
+  return std::nullopt;
+}
 
 std::optional<Arguments> parse_arguments(int argc, char** argv) {
   Arguments args;
+  bool file_given = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
     if (a == "--help" || a == "-h") {
       args.help = true;
-    } else if (a == "--epoch" && k + 1 < argc) {
-      args.options.epoch = mpeph::els::parse_epoch_argument(argv[++k]);
-      if (!args.options.epoch) {
-        std::cerr << "mpeph-els: --epoch wants a date YYYY-MM-DD of 1900-1999, not \"" << argv[k]
-                  << "\"\n";
-        return std::nullopt;
+    } else if (a == "--version") {
+      args.version = true;
+    } else if (a == "--named") {
+      args.options.named = true;
+    } else if (a == "--epoch" || a.starts_with("--epoch=")) {
+      std::string_view date;
+      if (a == "--epoch") {
+        if (k + 1 >= argc) return bad_argument("--epoch wants a date YYYY-MM-DD", a);
+        date = argv[++k];
+      } else {
+        date = a.substr(std::strlen("--epoch="));
       }
-    } else if ((a.size() > 1 && a[0] == '-') || !args.file.empty()) {
-      std::cerr << "mpeph-els: unexpected argument \"" << a << "\"\n";
-      return std::nullopt;
+      args.options.epoch = mpeph::els::parse_epoch_argument(date);
+      if (!args.options.epoch) {
+        return bad_argument("--epoch wants a date YYYY-MM-DD of 1900-1999, not", date);
+      }
+    } else if (a.size() > 1 && a[0] == '-') {
+      return bad_argument("unknown option", a);
+    } else if (file_given) {
+      return bad_argument("a second input file", a);
     } else {
       args.file = a;
+      file_given = true;
     }
   }
   return args;
 }
 
-// Converts every line of the input; returns whether all were converted.
-bool convert_stream(std::istream& in, const mpeph::els::ConvertOptions& options) {
-  bool all_converted = true;
-  std::string line;
-  for (long number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto result = mpeph::els::convert_mpc_line(line, options);
-    if (const auto* e = std::get_if<mpeph::els::FieldError>(&result)) {
-      std::cerr << "mpeph-els: line " << number << ": " << e->field << ": " << e->reason
-                << "; line skipped\n";
-      all_converted = false;
-      continue;
-    }
-    const auto& out = std::get<mpeph::els::ElsLine>(result);
-    for (const auto& w : out.warnings) {
-      std::cerr << "mpeph-els: line " << number << ": warning: " << w << "\n";
-    }
-    std::cout << out.text << "\r\n";
+class FileInput final : public mpeph::els::ByteInput {
+ public:
+  explicit FileInput(std::FILE* f) : file_(f) {}
+  std::size_t read(char* data, std::size_t size) override {
+    return std::fread(data, 1, size, file_);
   }
-  return all_converted;
-}
+
+ private:
+  std::FILE* file_;
+};
+
+// Lines to standard output in blocks, messages to standard error at once.
+class StdOutput final : public mpeph::els::ConversionOutput {
+ public:
+  ~StdOutput() override { flush(); }
+  void line(std::string_view text) override {
+    buffer_.append(text);
+    buffer_.append("\r\n");
+    if (buffer_.size() >= kOutputBlock) flush();
+  }
+  void message(std::string_view text) override {
+    std::fprintf(stderr, "mpeph-els: %.*s\n", static_cast<int>(text.size()), text.data());
+  }
+  bool flush() {
+    if (!buffer_.empty()) {
+      ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size() && ok_;
+      buffer_.clear();
+    }
+    return ok_ && std::fflush(stdout) == 0;
+  }
+
+ private:
+  std::string buffer_;
+  bool ok_ = true;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto args = parse_arguments(argc, argv);
-  if (!args) {
-    std::cerr << kUsage;
-    return kExitUsage;
-  }
+  if (!args) return kExitUsage;
   if (args->help) {
-    std::cout << kUsage;
+    std::fputs(kUsage, stdout);
     return kExitOk;
   }
-  bool ok = true;
-  if (args->file.empty() || args->file == "-") {
-    ok = convert_stream(std::cin, args->options);
-  } else {
-    std::ifstream in(args->file, std::ios::binary);
-    if (!in) {
-      std::cerr << "mpeph-els: cannot open " << args->file << "\n";
+  if (args->version) {
+    std::fputs("mpeph-els " MPEPH_VERSION "\n", stdout);
+    return kExitOk;
+  }
+  std::FILE* in = stdin;
+  if (!args->file.empty() && args->file != "-") {
+    in = std::fopen(args->file.c_str(), "rb");
+    if (in == nullptr) {
+      std::fprintf(stderr, "mpeph-els: cannot open \"%s\": %s\n", args->file.c_str(),
+                   std::strerror(errno));
       return kExitUsage;
     }
-    ok = convert_stream(in, args->options);
   }
-  std::cout.flush();
-  return ok ? kExitOk : kExitBadLine;
+  FileInput input(in);
+  StdOutput output;
+  const mpeph::els::StreamSummary summary = mpeph::els::convert_stream(input, output, args->options);
+  const bool read_error = std::ferror(in) != 0;
+  if (in != stdin) std::fclose(in);
+  if (!output.flush()) {
+    std::fputs("mpeph-els: cannot write the output\n", stderr);
+    return kExitUsage;
+  }
+  if (read_error) {
+    std::fputs("mpeph-els: the input could not be read to its end\n", stderr);
+    return kExitUsage;
+  }
+  return summary.ok() ? kExitOk : kExitBadInput;
 }

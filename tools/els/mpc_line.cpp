@@ -1,8 +1,11 @@
 #include "mpc_line.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cmath>
 #include <optional>
 
+#include "astro/constants.h"
 #include "constants.h"
 #include "time/calendar.h"
 
@@ -10,6 +13,12 @@ namespace mpeph::els {
 namespace {
 
 constexpr double kMaxInclination = 180.0;
+// The MPC prints n to 1e-8 degree per day and a to 1e-7 AU.
+constexpr double kMeanMotionRounding = 0.5e-8;
+constexpr double kAxisRounding = 0.5e-7;
+constexpr double kKeplerExponent = -1.5;    // n = k a^-1.5
+constexpr double kKeplerSlope = 1.5;        // dn/n = -1.5 da/a
+constexpr double kAgreementSlack = 1.0001;  // for the arithmetic of the test itself
 constexpr int kMonthsPerYear = 12;
 constexpr int kLastDayOfMonth = 31;
 
@@ -66,6 +75,9 @@ bool is_blank(std::string_view line, const Column& c) {
   return trimmed(columns_of(line, c)).empty();
 }
 
+// Whether the line reaches the last column of the field.
+bool reaches(std::string_view line, const Column& c) { return line.size() >= c.last; }
+
 // Reads the field as a number; the error names the field.
 struct Reader {
   std::string_view line;
@@ -75,7 +87,17 @@ struct Reader {
     if (!error) error = FieldError{c.name, std::move(reason)};
   }
 
+  // A line cut short before the end of a field it needs would give another
+  // number (or none): it is an error, never a blank.
+  bool cut_short(const Column& c) {
+    if (reaches(line, c)) return false;
+    fail(c, "the line ends at column " + std::to_string(line.size()) +
+                (line.size() >= c.first ? ", inside this field" : ", before this field"));
+    return true;
+  }
+
   double real(const Column& c) {
+    if (cut_short(c)) return 0.0;
     const std::string text = columns_of(line, c);
     const std::string_view t = trimmed(text);
     double v = 0.0;
@@ -84,11 +106,27 @@ struct Reader {
       fail(c, "blank");
     } else if (ec != std::errc() || end != t.data() + t.size()) {
       fail(c, "not a number: \"" + std::string(t) + "\"");
+    } else if (!std::isfinite(v)) {
+      fail(c, "not a finite number: \"" + std::string(t) + "\"");
+      v = 0.0;
+    }
+    return v;
+  }
+
+  // A field the conversion does not need: read as far as the line goes.
+  double optional_real(const Column& c) {
+    const std::string text = columns_of(line, c);
+    const std::string_view t = trimmed(text);
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) {
+      fail(c, "not a number: \"" + std::string(t) + "\"");
     }
     return v;
   }
 
   int integer(const Column& c) {
+    if (cut_short(c)) return 0;
     const std::string text = columns_of(line, c);
     const std::string_view t = trimmed(text);
     int v = 0;
@@ -145,13 +183,34 @@ void read_orientation(Reader& r, SourceOrbit& o, const Column& w, const Column& 
   r.angle(i, o.inclination, kMaxInclination, true);
 }
 
+// n and a of a record are two forms of one number (n = k a^-1.5); a record
+// whose n differs from that of its a by more than the rounding of their
+// printed digits is inconsistent, and converting it would pick one of the two.
+void check_mean_motion(Reader& r, const SourceOrbit& o) {
+  const double n_of_a = kepler_mean_motion(o.semimajor_axis);
+  const double allowed =
+      (kMeanMotionRounding + kKeplerSlope * n_of_a * kAxisRounding / o.semimajor_axis) *
+      kAgreementSlack;
+  if (std::abs(o.mean_motion - n_of_a) > allowed) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%.8f disagrees with the semimajor axis %.7f AU, whose mean motion is %.8f",
+                  o.mean_motion, o.semimajor_axis, n_of_a);
+    r.fail(kMpMeanMotion, text);
+  }
+}
+
 std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) {
   Reader r{line, std::nullopt};
   SourceOrbit o;
   o.format = SourceOrbit::Format::minor_planet;
   const auto designation = unpack_minor_planet_designation(columns_of(line, kMpDesignation));
-  if (!designation) r.fail(kMpDesignation, "not a packed designation");
+  if (!designation) {
+    r.fail(kMpDesignation,
+           "not a packed designation: \"" + columns_of(line, kMpDesignation) + "\"");
+  }
   o.abs_magnitude = r.real(kMpH);
+  r.cut_short(kMpG);
   o.slope_given = !is_blank(line, kMpG);
   o.slope = o.slope_given ? r.real(kMpG) : kStandardSlope;
   const auto epoch = unpack_epoch(columns_of(line, kMpEpoch));
@@ -167,6 +226,7 @@ std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) 
   r.positive(kMpMeanMotion, o.mean_motion);
   o.semimajor_axis = r.real(kMpSemimajorAxis);
   r.positive(kMpSemimajorAxis, o.semimajor_axis);
+  if (!r.error) check_mean_motion(r, o);
   if (r.error) return *r.error;
   o.designation = *designation;
   o.epoch_date = *epoch;
@@ -177,6 +237,7 @@ std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) 
 
 // The comet epoch "20240629" (year, month, day), which may be blank.
 void read_comet_epoch(Reader& r, SourceOrbit& o) {
+  if (r.cut_short(kCoEpoch)) return;
   const std::string text = columns_of(r.line, kCoEpoch);
   if (trimmed(text).empty()) return;
   int year = 0, month = 0, day = 0;
@@ -199,7 +260,10 @@ std::variant<SourceOrbit, FieldError> parse_comet(std::string_view line) {
   SourceOrbit o;
   o.format = SourceOrbit::Format::comet;
   const auto designation = unpack_comet_designation(columns_of(line, kCoDesignation));
-  if (!designation) r.fail(kCoDesignation, "not a comet number or packed designation");
+  if (!designation) {
+    r.fail(kCoDesignation, "not a comet number or packed designation: \"" +
+                               columns_of(line, kCoDesignation) + "\"");
+  }
   const int year = r.integer(kCoPerihelionYear);
   const int month = r.integer(kCoPerihelionMonth);
   const double day = r.real(kCoPerihelionDay);
@@ -211,8 +275,10 @@ std::variant<SourceOrbit, FieldError> parse_comet(std::string_view line) {
   read_orientation(r, o, kCoArgPerihelion, kCoNode, kCoInclination);
   read_comet_epoch(r, o);
   o.abs_magnitude = r.real(kCoH);
+  // The slope is not used (mpeph has no comet law), only named in a warning:
+  // whatever the line holds of it is taken.
   o.slope_given = !is_blank(line, kCoSlope);
-  if (o.slope_given) o.slope = r.real(kCoSlope);
+  if (o.slope_given) o.slope = r.optional_real(kCoSlope);
   if (r.error) return *r.error;
   o.designation = *designation;
   o.perihelion_jd = time::calendar_to_jd(year, month, day);
@@ -228,6 +294,10 @@ bool looks_like_comet(std::string_view line) {
 }
 
 }  // namespace
+
+double kepler_mean_motion(double a) {
+  return astro::kGaussK / kRadiansPerDegree * std::pow(a, kKeplerExponent);
+}
 
 std::variant<SourceOrbit, FieldError> parse_mpc_line(std::string_view line) {
   return looks_like_comet(line) ? parse_comet(line) : parse_minor_planet(line);

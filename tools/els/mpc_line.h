@@ -41,10 +41,16 @@ struct FieldError {
   std::string reason;
 };
 
+// The mean daily motion (degrees per day) of a semimajor axis a (AU) by
+// Kepler's third law with the Gaussian constant.
+double kepler_mean_motion(double a);
+
 // Reads one line in either format; a comet line is told by the four digits of
 // the perihelion year in columns 15-18 (a minor-planet line has its G field
 // there).  Tests every field it reads: numbers, dates, 0 <= angle < 360,
-// 0 <= i <= 180, e >= 0 (below 1 for the minor-planet format), n, a, q > 0.
+// 0 <= i <= 180, e >= 0 (below 1 for the minor-planet format), n, a, q > 0,
+// finite numbers, n agreeing with a.  A line that ends before the last column
+// of a field it needs fails with that field.
 std::variant<SourceOrbit, FieldError> parse_mpc_line(std::string_view line);
 
 }  // namespace mpeph::els

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/constants.h"
 #include "constants.h"
 
 #ifdef __FAST_MATH__
@@ -83,10 +84,15 @@ Matrix3 iau1976_precession_from_j2000(double jd) {
 Matrix3 ecliptic_j2000_to_1950() {
   const Matrix3 to_equator_2000 =
       ecliptic_to_equator(kObliquityJ2000Arcseconds / kArcsecondsPerDegree * kRadiansPerDegree);
-  const Matrix3 precession = iau1976_precession_from_j2000(kJd1950);
+  const Matrix3 precession = iau1976_precession_from_j2000(astro::kJd1950);
   const Matrix3 to_ecliptic_1950 =
-      transpose(ecliptic_to_equator(kObliquity1950Degrees * kRadiansPerDegree));
+      transpose(ecliptic_to_equator(astro::kObliquity1950Degrees * kRadiansPerDegree));
   return multiply(to_ecliptic_1950, multiply(precession, to_equator_2000));
+}
+
+Matrix3 ecliptic_j2000_to_equator_1950() {
+  return multiply(ecliptic_to_equator(astro::kObliquity1950Degrees * kRadiansPerDegree),
+                  ecliptic_j2000_to_1950());
 }
 
 OrbitDirections orbit_directions(const OrbitAngles& angles) {

@@ -29,6 +29,10 @@ Matrix3 iau1976_precession_from_j2000(double jd);
 // precession to JD 2433282.5, 1950.0 equator -> ecliptic (obliquity 23.445788).
 Matrix3 ecliptic_j2000_to_1950();
 
+// The same rotation followed by mpeph's own turn of its 1950.0 ecliptic axes
+// to the equator (obliquity 23.445788): the axes of mpeph's positions.
+Matrix3 ecliptic_j2000_to_equator_1950();
+
 // Unit vectors of the orbit in its ecliptic axes: the pole (angular momentum
 // direction) and the direction of perihelion.
 struct OrbitDirections {

@@ -1,0 +1,44 @@
+// The two layouts of an ELS.IN element line, shared by mpeph's reader and by
+// the converter that writes such lines: the record width, the format texts,
+// the range tests of the values read and the slope taken by the named layout.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace mpeph::elements {
+
+// The first 94 columns of the line make the record; column 73 tells the
+// layout (a point there: packed).
+inline constexpr std::size_t kRecordLength = 94;
+inline constexpr std::size_t kLayoutColumn = 73;  // counted from 1
+inline constexpr char kPackedLayoutMark = '.';
+inline constexpr std::size_t kPackedFieldLength = 5;
+inline constexpr std::size_t kNameLength = 9;
+
+// The format texts as stored: a leading blank, a carriage return after ")".
+inline constexpr std::string_view kLayoutTestFormat = " (72X,A1)\r";
+// Packed field, H, M, w, node, i, e, n, a, G, epoch year, month, day.
+inline constexpr std::string_view kPackedFormat =
+    " (A5,F5.2,3F10.6,F9.6,F10.8,F11.9,F10.7,2X,F4.1,2X,2I2,     F2.0)\r";
+// Name, H, epoch year, month, day, M, w, node, i, e, a.
+inline constexpr std::string_view kNamedFormat =
+    " (A9,1X,F5.2,1X,2I2,F2.0,2F8.2,F7.2,F6.2,F8.4,F7.4)\r";
+
+// G of the named layout, which carries none.
+inline constexpr double kDefaultSlope = 0.25;
+// The two-digit epoch year counts from this year.
+inline constexpr std::int32_t kEpochYearBase = 1900;
+
+// Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
+inline constexpr double kFirstDay = 1.0;
+inline constexpr double kDayLimit = 32.0;
+inline constexpr double kAngleLimit = 360.0;
+inline constexpr double kEccentricityLimit = 3.0;
+inline constexpr double kDistanceLimit = 100.0;  // a (closed orbits) or q (open orbits), AU
+// From this eccentricity on, the axis field holds q and the mean-anomaly field
+// the days from perihelion passage to the epoch.
+inline constexpr double kOpenOrbitEccentricity = 1.0;
+
+}  // namespace mpeph::elements

@@ -1,0 +1,213 @@
+// The read-back criterion on a table of published records of every kind:
+// each converted line, read by mpeph's own element reader and moved by
+// mpeph's own two-body motion, stays within 0.1" (seen from the Sun) of the
+// source orbit moved by the independent two-body computation of this test,
+// at the source epoch and a year either side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "astro/constants.h"
+#include "astro/geocentric.h"
+#include "astro/two_body.h"
+#include "checked/checked_math.h"
+#include "convert.h"
+#include "elements/element_record.h"
+#include "els/reference_orbit.h"
+#include "time/calendar.h"
+
+namespace {
+
+using namespace mpeph::els::testing;
+
+constexpr double kArcsecondsPerRadian = 206264.80624709636;
+constexpr double kYear = 365.25;
+constexpr double kLimit = 0.1;  // arcseconds
+
+struct Record {
+  const char* kind;
+  const char* line;
+};
+
+// Where the records come from: the three marked "mpc-formats.md" are the
+// MPC's published lines quoted there.  The others are written in the MPC's
+// formats with the elements of the named objects as they are widely
+// published, to the digits the formats print (there is no network access
+// here to copy them from the catalogue files; n is Kepler's of a, as the MPC
+// prints it).  The designation forms without a famous object (~000a,
+// _QC0000, PLS2040, T1S3138, J95X00A, A/2019 Q4) carry made-up orbits.
+const Record kRecords[] = {
+    {"numbered, from mpc-formats.md",
+     "01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057  "
+     "0.88054806   1.0780378"},
+    {"numbered, from mpc-formats.md",
+     "02102   16.00  0.15 K25BL 347.35567   61.49853   94.35226   64.00516  0.2993501  "
+     "0.67264934   1.2900610"},
+    {"number from 100000: (101955) Bennu",
+     "A1955   20.21  0.15 K25BL 101.70412   66.22307    2.06087    6.03494  0.2037450  "
+     "0.82497119   1.1259269"},
+    {"number from 100000, slow: (136199) Eris",
+     "D6199   -1.20  0.15 K25BL 211.03741  151.63912   35.95141   44.04032  0.4406971  "
+     "0.00175784  67.9960135"},
+    {"number from 620000 (~000a = 620036)",
+     "~000a   17.80  0.15 K25BL  12.34567  100.00001  200.00002   10.00003  0.1500000  "
+     "0.22215619   2.7000000"},
+    {"provisional 1925-1999",
+     "J95X00A 15.20  0.15 K25BL 250.00011   30.00012   40.00013    5.00014  0.0800000  "
+     "0.18503518   3.0500000"},
+    {"provisional from 2000: 2024 YR4",
+     "K24Y04R 23.92  0.15 K25BL  40.12345  134.36176  271.37132    3.40814  0.6615779  "
+     "0.24696734   2.5159946"},
+    {"extended provisional (_QC0000 = 2026 CA620)",
+     "_QC0000 21.00  0.15 K25BL 300.00021   20.00022   10.00023    2.00024  0.3000000  "
+     "0.40812699   1.8000000"},
+    {"survey P-L",
+     "PLS2040 16.10  0.15 K25BL  77.77777   88.88888   99.99999   11.11111  0.1111111  "
+     "0.18503518   3.0500000"},
+    {"survey T-1",
+     "T1S3138 16.40  0.15 K25BL  33.33333   44.44444   55.55555    6.66666  0.2222222  "
+     "0.19452304   2.9500000"},
+    {"numbered periodic comet, from mpc-formats.md",
+     "0109P         1992 12 19.8047  0.979463  0.962634  153.2308  139.5093  113.3770  20240629"
+     "   4.0  6.0  109P/Swift-Tuttle"},
+    {"short-period comet: 2P/Encke",
+     "0002P         2023 10 22.7452  0.339290  0.847037  186.5435  334.1909   11.3507  20231018"
+     "  14.0  4.0  2P/Encke"},
+    {"retrograde comet: 1P/Halley",
+     "0001P         1986 02  9.4589  0.587104  0.967277  111.8657   59.3994  162.1877  19860219"
+     "   5.5  8.0  1P/Halley"},
+    {"comet fragment: 73P-B",
+     "0073P      b  2006 06  7.8944  0.939329  0.693076  198.8056   69.8923   11.3966  20060622"
+     "  14.5  8.0  73P-B/Schwassmann-Wachmann"},
+    {"interstellar: 1I/'Oumuamua",
+     "0001I         2017 09  9.4886  0.255240  1.201133  241.8102   24.5969  122.7417  20171123"
+     "  23.4  2.0  1I/`Oumuamua"},
+    {"comet from 2000, near-parabolic hyperbola: C/2023 A3",
+     "    CK23A030  2024 09 27.7405  0.391425  1.000105  308.4916   21.5594  139.1136  20240920"
+     "   8.0  3.2  C/2023 A3 (Tsuchinshan-ATLAS)"},
+    {"parabola 1925-1999, no epoch: C/1989 X1",
+     "    CJ89X010  1990 04 09.9138  0.349428  1.000000   61.5709   75.3043   58.9370"
+     "            6.0  4.0"},
+    {"hyperbola 1925-1999: C/1980 E1",
+     "    CJ80E010  1982 03 12.5000  3.363900  1.057300  135.0000  114.6000    1.6600  19820315"
+     "   5.0  4.0"},
+    {"asteroidal orbit: A/2019 Q4",
+     "    AK19Q040  2019 08 20.5000  2.300000  0.550000   45.0000  150.0000   30.0000  20190901"
+     "  16.0  4.0  A/2019 Q4"},
+};
+
+double columns(const std::string& line, std::size_t first, std::size_t last) {
+  return std::stod(line.substr(first - 1, last - first + 1));
+}
+
+// The source orbit and its epoch, read from the columns of the published
+// formats by this test itself.
+struct Source {
+  J2000Orbit orbit;
+  double epoch;
+};
+
+Source source_of(const std::string& line) {
+  if (line[14] == ' ' || line.substr(20, 5) == "K25BL") {
+    // Minor planet; every record here has the epoch K25BL, 2025 November 21.0 TT
+    // (JD 2461000.5).  T = epoch - M / n with n = k a^-1.5.
+    const double epoch = 2461000.5;
+    const double a = columns(line, 93, 103), e = columns(line, 71, 79);
+    const double n = kK / std::pow(a, 1.5) / kDeg;
+    double m = columns(line, 27, 35);
+    if (m > 180.0) m -= 360.0;
+    return {{columns(line, 38, 46), columns(line, 49, 57), columns(line, 60, 68), e, (1.0 - e) * a,
+             epoch - m / n},
+            epoch};
+  }
+  const double t = mpeph::time::calendar_to_jd(static_cast<int>(columns(line, 15, 18)),
+                                               static_cast<int>(columns(line, 20, 21)),
+                                               columns(line, 23, 29));
+  const std::string epoch_text = line.substr(81, 8);
+  const double epoch =
+      epoch_text == "        "
+          ? t
+          : mpeph::time::calendar_to_jd(std::stoi(epoch_text.substr(0, 4)),
+                                        std::stoi(epoch_text.substr(4, 2)),
+                                        std::stod(epoch_text.substr(6, 2)));
+  return {{columns(line, 52, 59), columns(line, 62, 69), columns(line, 72, 79),
+           columns(line, 42, 49), columns(line, 31, 39), t},
+          epoch};
+}
+
+// The worst distance between mpeph's position from the ELS.IN line and the
+// source's, seen from the Sun (arcseconds).
+double worst_arcseconds(const std::string& els_line, const Source& s) {
+  const auto read = mpeph::elements::read_element_record(els_line);
+  EXPECT_EQ(read.outcome, mpeph::elements::RecordOutcome::accepted) << els_line;
+  const auto& el = read.elements;
+  const mpeph::astro::OrbitGeometry g = mpeph::astro::orbit_geometry(mpeph::elements::perihelion_orbit(el));
+  double worst = 0.0;
+  for (const double t : {s.epoch - kYear, s.epoch, s.epoch + kYear}) {
+    mpeph::checked::clear_float_flags();
+    const mpeph::astro::Vector3 m = mpeph::astro::two_body_position(
+        g.q, g.e, t - g.perihelion_jd, g.orientation.p, g.orientation.q, mpeph::astro::kGaussK);
+    const Vec x = heliocentric_1950(s.orbit, t);
+    const Vec d{m.x - x.x, m.y - x.y, m.z - x.z};
+    worst = std::max(worst, norm(d) / norm(x) * kArcsecondsPerRadian);
+  }
+  return worst;
+}
+
+struct Figure {
+  std::string kind;
+  double independent, own;
+};
+
+void print_figures(const char* title, const std::vector<Figure>& figures) {
+  std::printf("%s\n", title);
+  for (const Figure& f : figures) {
+    std::printf("  %-55s %10.4f\" (mpeph-els: %.4f\")\n", f.kind.c_str(), f.independent, f.own);
+  }
+}
+
+TEST(ReadBack, EveryKindPassesInTheDefaultLayout) {
+  std::vector<Figure> figures;
+  for (const Record& r : kRecords) {
+    const auto converted = mpeph::els::convert_mpc_line(r.line, {});
+    const auto* c = std::get_if<mpeph::els::ConvertedLine>(&converted);
+    ASSERT_NE(c, nullptr) << r.kind << ": "
+                          << std::get<mpeph::els::FieldError>(converted).reason;
+    EXPECT_EQ(c->text.size(), 94u) << r.kind;
+    EXPECT_EQ(c->text[72], '.') << r.kind;
+    const double figure = worst_arcseconds(c->text, source_of(r.line));
+    EXPECT_LE(figure, kLimit) << r.kind << "\n" << c->text;
+    // The converter's own figure agrees with this one (both far below the
+    // limit, or within a tenth of it).
+    EXPECT_NEAR(c->read_back_arcseconds, figure, 0.01) << r.kind;
+    for (const auto& w : c->warnings) {
+      EXPECT_EQ(w.find("read back"), std::string::npos) << r.kind << ": " << w;
+    }
+    figures.push_back({r.kind, figure, c->read_back_arcseconds});
+  }
+  print_figures("read-back figures, packed layout:", figures);
+}
+
+TEST(ReadBack, NamedLayoutStatesItsFigure) {
+  mpeph::els::ConvertOptions options;
+  options.named = true;
+  std::vector<Figure> figures;
+  for (const Record& r : kRecords) {
+    const auto converted = mpeph::els::convert_mpc_line(r.line, options);
+    const auto* c = std::get_if<mpeph::els::ConvertedLine>(&converted);
+    ASSERT_NE(c, nullptr) << r.kind;
+    const double figure = worst_arcseconds(c->text, source_of(r.line));
+    EXPECT_NEAR(c->read_back_arcseconds, figure, 0.01 + 0.01 * figure) << r.kind;
+    const bool stated = std::any_of(c->warnings.begin(), c->warnings.end(), [](const auto& w) {
+      return w.find("read back by mpeph") != std::string::npos;
+    });
+    EXPECT_EQ(stated, figure > kLimit) << r.kind;
+    figures.push_back({r.kind, figure, c->read_back_arcseconds});
+  }
+  print_figures("read-back figures, named layout:", figures);
+}
+
+}  // namespace
