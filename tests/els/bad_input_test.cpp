@@ -74,7 +74,9 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
     EXPECT_FALSE(e->reason.empty()) << c.what;
     if (std::string_view(c.field) == "designation" && !c.line.empty()) {
       // What was seen is quoted.
-      EXPECT_NE(e->reason.find("\"" + c.line.substr(0, 7)), std::string::npos) << e->reason;
+      std::string quoted = "\"";
+      quoted += c.line.substr(0, 7);
+      EXPECT_NE(e->reason.find(quoted), std::string::npos) << e->reason;
     }
     if (!c.line.empty() && c.line.size() < kIcarus.size() && c.line.size() < kSwiftTuttle.size()) {
       EXPECT_NE(e->reason.find("the line ends at column " + std::to_string(c.line.size())),

@@ -20,10 +20,10 @@ fail() {
 env -u DESTDIR "$source/cmake/install.sh" install "$build" "$prefix" >"$work/install.log" ||
   { cat "$work/install.log" >&2; echo "FAIL: the installation failed" >&2; exit 1; }
 
-for program in mpeph mpeph-els; do
+for program in mpeph mpeph-els mpeph-chart; do
   [ -x "$prefix/bin/$program" ] || fail "no program bin/$program"
 done
-for page in mpeph mpeph-els; do
+for page in mpeph mpeph-els mpeph-chart; do
   file="$prefix/share/man/man1/$page.1"
   if [ ! -f "$file" ]; then
     fail "no manual page share/man/man1/$page.1"

@@ -242,9 +242,13 @@ HeadingLabel number_label(const Designation& d) {
     const int lead = d.number / 10000;
     const char c = static_cast<char>(lead < kLowerLetterBase ? 'A' + (lead - kUpperLetterBase)
                                                              : 'a' + (lead - kLowerLetterBase));
-    return {c + fixed_number(d.number % 10000, "%04d"), false};
+    std::string label(1, c);
+    label += fixed_number(d.number % 10000, "%04d");
+    return {label, false};
   }
-  return {"#" + fixed_number(d.number % kLabelNumberDigits, "%04d"), false};
+  std::string label = "#";
+  label += fixed_number(d.number % kLabelNumberDigits, "%04d");
+  return {label, false};
 }
 
 HeadingLabel provisional_label(const Designation& d) {

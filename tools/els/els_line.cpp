@@ -257,7 +257,7 @@ std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
   const double days = jd_of(out.epoch) - passage;
   // Year, month and day with their leading zeros: "990726".
   const auto two_digits = [](std::int32_t v) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", static_cast<int>(v));
     return std::string(text);
   };

@@ -1,0 +1,385 @@
+// mpeph-chart end to end: Ceres' table from the built mpeph, drawn, parsed
+// as XML, rendered to PNG and looked at pixel by pixel; the path read back
+// through the inverse projection; paths across 0h and by a pole; one row;
+// bad tables and bad arguments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "chart.h"
+#include "chart_support.h"
+#include "png.h"
+#include "sky.h"
+#include "table.h"
+
+namespace mpeph::chart {
+namespace {
+
+using testing::chart_binary;
+using testing::fixture_path;
+using testing::have_command;
+using testing::read_bytes;
+using testing::run_program;
+using testing::ScratchFolder;
+using testing::write_bytes;
+
+Table table_of(std::variant<Table, TableError> result) { return std::get<Table>(std::move(result)); }
+
+// The chart the executable draws with the fixture stars and no figures.
+struct Drawn {
+  testing::ProcessResult run;
+  std::string svg_path;
+};
+
+Drawn draw(const ScratchFolder& scratch, const std::string& table_text,
+           std::vector<std::string> extra = {}) {
+  write_bytes(scratch.path("EPH.OUT"), table_text);
+  write_bytes(scratch.path("none"), "");
+  std::vector<std::string> args{scratch.path("EPH.OUT").string(), "--stars",
+                                fixture_path("stars.txt"), "--constellations",
+                                scratch.path("none").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  Drawn d{run_program(chart_binary(), args, scratch), scratch.path("chart.svg").string()};
+  write_bytes(d.svg_path, d.run.out);
+  return d;
+}
+
+void expect_well_formed(const ScratchFolder& scratch, const std::string& svg_path) {
+  if (!have_command("xmllint")) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  }
+  const auto lint = run_program("xmllint", {"--noout", svg_path}, scratch);
+  EXPECT_EQ(lint.status, 0) << lint.err;
+}
+
+std::optional<testing::Image> render(const ScratchFolder& scratch, const std::string& svg_path) {
+  if (!have_command("rsvg-convert")) return std::nullopt;
+  const std::string png = scratch.path("chart.png").string();
+  const auto r = run_program("rsvg-convert", {svg_path, "-o", png}, scratch);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string error;
+  auto image = testing::read_png(read_bytes(png), error);
+  EXPECT_TRUE(image) << error;
+  return image;
+}
+
+bool is_path_colour(const testing::Rgb& c) { return c.r > 150 && c.g < 110 && c.b < 110; }
+bool is_dark(const testing::Rgb& c) { return c.r < 80 && c.g < 80 && c.b < 80; }
+
+// Whether a pixel of the path colour lies within `reach` pixels of p.
+bool path_colour_near(const testing::Image& image, const Pixel& p, int reach = 1) {
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int x = static_cast<int>(std::lround(p.x)) + dx;
+      const int y = static_cast<int>(std::lround(p.y)) + dy;
+      if (x >= 0 && y >= 0 && x < image.width && y < image.height && is_path_colour(image.at(x, y))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Half a pixel as an angle at place p: the stereographic scale grows as
+// 1 / cos^2 of half the distance from the centre.
+double half_pixel_angle(const Frame& f, const SkyPlace& p) {
+  const double c = std::cos(separation(p, f.centre) / 2.0);
+  return 0.5 / (f.scale / (c * c));
+}
+
+class CeresChart : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ceres_ = new std::string(testing::ceres_table()); }
+  static void TearDownTestSuite() { delete ceres_; }
+  static const std::string& ceres() { return *ceres_; }
+
+ private:
+  static inline std::string* ceres_ = nullptr;
+};
+
+TEST_F(CeresChart, WellFormedAndTheSameAsInProcess) {
+  ScratchFolder scratch;
+  const Drawn d = draw(scratch, ceres());
+  ASSERT_EQ(d.run.status, 0) << d.run.err;
+  EXPECT_NE(d.run.out.find("<svg"), std::string::npos);
+  EXPECT_NE(d.run.out.find("mean equator and equinox 1950.0"), std::string::npos);
+  EXPECT_NE(d.run.out.find("1989 Oct 1 to 1990 Mar 10"), std::string::npos);
+  EXPECT_NE(d.run.out.find("every 10 days, 17 dates"), std::string::npos);
+  expect_well_formed(scratch, d.svg_path);
+
+  StarData stars;
+  stars.stars = read_stars(*read_file(fixture_path("stars.txt"))).items;
+  stars.note = "Stars: 5 from " + fixture_path("stars.txt") +
+               " (J2000.0, precessed to 1950.0), disc size by magnitude.";
+  EXPECT_EQ(draw_chart(table_of(read_table(ceres())), stars, {}).svg, d.run.out);
+}
+
+// Every row's point, mapped back through the inverse projection, gives the
+// row's right ascension and declination (read from the table text) within
+// half a pixel.
+TEST_F(CeresChart, PathPointsInvertToTheRows) {
+  ScratchFolder scratch;
+  const Drawn d = draw(scratch, ceres());
+  ASSERT_EQ(d.run.status, 0);
+  const Table table = table_of(read_table(ceres()));
+  const Frame frame = draw_chart(table, {}, {}).frame;
+  const std::vector<Pixel> points = testing::path_points(d.run.out);
+  ASSERT_EQ(points.size(), 17u);
+  // The first and last rows, as the README's sample shows them.
+  const SkyPlace first = place_from_hours_degrees(6.0 + 6.21 / 60.0, 21.0 + 20.2 / 60.0);
+  const SkyPlace last = place_from_hours_degrees(5.0 + 32.75 / 60.0, 28.0 + 38.6 / 60.0);
+  EXPECT_LT(separation(from_pixel(frame, points.front()), first), half_pixel_angle(frame, first));
+  EXPECT_LT(separation(from_pixel(frame, points.back()), last), half_pixel_angle(frame, last));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TableRow& row = table.rows[i];
+    const SkyPlace expected = place_from_hours_degrees(row.ra_hours, row.dec_degrees);
+    EXPECT_LT(separation(from_pixel(frame, points[i]), expected), half_pixel_angle(frame, expected))
+        << "row " << i + 1;
+  }
+}
+
+// Aldebaran of the fixture is drawn where its 1950.0 place projects (its
+// SAO position for 1950.0, 4h 33m 03.0s +16 24' 38", within the proper motion
+// of fifty years), as a disc of a first-magnitude star, and the rendered
+// picture shows it and the path.
+TEST_F(CeresChart, RenderedPathAndAldebaran) {
+  ScratchFolder scratch;
+  const Drawn d = draw(scratch, ceres());
+  ASSERT_EQ(d.run.status, 0);
+  const Table table = table_of(read_table(ceres()));
+  const Frame frame = draw_chart(table, {}, {}).frame;
+  const SkyPlace aldebaran = place_from_hours_degrees(4.0 + 33.0 / 60.0 + 3.0 / 3600.0,
+                                                      16.0 + 24.0 / 60.0 + 38.0 / 3600.0);
+  const Pixel expected = to_pixel(frame, aldebaran);
+  ASSERT_TRUE(inside(frame.area, expected, -10.0)) << "Aldebaran is off the chart";
+  const auto discs = testing::star_discs(d.run.out);
+  ASSERT_EQ(discs.size(), 4u);  // the fixture's stars but Betelgeuse, south of the chart
+  const auto nearest = std::min_element(discs.begin(), discs.end(), [&](const auto& a, const auto& b) {
+    return std::hypot(a.centre.x - expected.x, a.centre.y - expected.y) <
+           std::hypot(b.centre.x - expected.x, b.centre.y - expected.y);
+  });
+  EXPECT_LT(std::hypot(nearest->centre.x - expected.x, nearest->centre.y - expected.y), 0.5);
+  EXPECT_GT(nearest->radius, 3.0);
+
+  const auto image = render(scratch, d.svg_path);
+  if (!image) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  ASSERT_EQ(image->width, 960);
+  EXPECT_TRUE(is_dark(image->at(static_cast<int>(std::lround(expected.x)),
+                                static_cast<int>(std::lround(expected.y)))));
+  // Beyond the disc the sky is light again.
+  EXPECT_FALSE(is_dark(image->at(static_cast<int>(std::lround(expected.x)) + 9,
+                                 static_cast<int>(std::lround(expected.y)))));
+  // The path: at every row and half-way between rows.
+  const std::vector<Pixel> points = testing::path_points(d.run.out);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_TRUE(path_colour_near(*image, points[i])) << "row " << i + 1;
+    if (i > 0) {
+      const Pixel mid{(points[i].x + points[i - 1].x) / 2, (points[i].y + points[i - 1].y) / 2};
+      EXPECT_TRUE(path_colour_near(*image, mid)) << "between rows " << i << " and " << i + 1;
+    }
+  }
+  // Away from the path there is none of its colour: the middle of the chart's
+  // lower quarter, far from the Ceres path.
+  EXPECT_FALSE(path_colour_near(*image, {490.0, 660.0}, 3));
+}
+
+// With xplanet's whole catalogue, Aldebaran is among the stars drawn.
+TEST_F(CeresChart, SystemCatalogue) {
+  if (!read_file(testing::kSystemStars)) {
+    GTEST_SKIP() << testing::kSystemStars << " is missing (Debian package xplanet)";
+  }
+  ScratchFolder scratch;
+  write_bytes(scratch.path("EPH.OUT"), ceres());
+  const auto run = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("from /usr/share/xplanet/stars/BSC"), std::string::npos);
+  const Frame frame = draw_chart(table_of(read_table(ceres())), {}, {}).frame;
+  const Pixel expected = to_pixel(frame, place_from_hours_degrees(4.0 + 33.0 / 60.0 + 3.0 / 3600.0,
+                                                                  16.0 + 24.0 / 60.0 + 38.0 / 3600.0));
+  const auto discs = testing::star_discs(run.out);
+  EXPECT_GT(discs.size(), 200u);
+  bool found = false;
+  for (const auto& disc : discs) {
+    found = found || (std::hypot(disc.centre.x - expected.x, disc.centre.y - expected.y) < 0.5 &&
+                      disc.radius > 3.0);
+  }
+  EXPECT_TRUE(found) << "no bright star at Aldebaran's place";
+  EXPECT_NE(run.out.find("\u03b1 Tau"), std::string::npos);
+}
+
+// Successive points stand as far apart on the chart as their rows on the
+// sky: a path broken at 0h or at a pole would jump across the chart.
+void expect_unbroken(const Frame& frame, const Table& table, const std::vector<Pixel>& points) {
+  ASSERT_EQ(points.size(), table.rows.size());
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const SkyPlace a = place_from_hours_degrees(table.rows[i - 1].ra_hours, table.rows[i - 1].dec_degrees);
+    const SkyPlace b = place_from_hours_degrees(table.rows[i].ra_hours, table.rows[i].dec_degrees);
+    const double pixels = std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+    const double c = std::cos(separation(a, frame.centre) / 2.0);
+    // Within the growth of the scale across the chart (at most a few percent
+    // at these sizes).
+    EXPECT_NEAR(pixels, separation(a, b) * frame.scale / (c * c), 0.1 * pixels + 1.0) << "row " << i;
+  }
+}
+
+TEST(UnusualPaths, AcrossZeroHoursAndByThePole) {
+  using testing::RowText;
+  const std::vector<RowText> across_zero{
+      {.day = 1, .ra_hours = 23, .ra_minutes = 40.0, .dec_degrees = 5},
+      {.day = 2, .ra_hours = 23, .ra_minutes = 50.5, .dec_degrees = 5, .dec_minutes = 30.0, .full = false},
+      {.day = 3, .ra_hours = 0, .ra_minutes = 1.25, .dec_degrees = 6},
+      {.day = 4, .ra_hours = 0, .ra_minutes = 12.0, .dec_degrees = 6, .dec_minutes = 30.0, .full = false},
+      {.day = 5, .ra_hours = 0, .ra_minutes = 22.5, .dec_degrees = 7}};
+  // Over the north pole: whole minutes of time above 85 degrees.
+  const std::vector<RowText> by_pole{
+      {.day = 1, .ra_hours = 20, .dec_degrees = 84, .dec_minutes = 0.0},
+      {.day = 2, .ra_hours = 22, .dec_degrees = 86, .dec_minutes = 30.0, .full = false},
+      {.day = 3, .ra_hours = 1, .dec_degrees = 88, .dec_minutes = 10.0},
+      {.day = 4, .ra_hours = 6, .dec_degrees = 88, .dec_minutes = 45.0, .full = false},
+      {.day = 5, .ra_hours = 10, .dec_degrees = 87, .dec_minutes = 0.0},
+      {.day = 6, .ra_hours = 12, .dec_degrees = 84, .dec_minutes = 40.0, .full = false}};
+  for (const auto& rows : {across_zero, by_pole}) {
+    ScratchFolder scratch;
+    const std::string text = testing::table_text("UNUSUAL", rows);
+    const Drawn d = draw(scratch, text);
+    ASSERT_EQ(d.run.status, 0) << d.run.err;
+    expect_well_formed(scratch, d.svg_path);
+    const Table table = table_of(read_table(text));
+    const Frame frame = draw_chart(table, {}, {}).frame;
+    const std::vector<Pixel> points = testing::path_points(d.run.out);
+    expect_unbroken(frame, table, points);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const SkyPlace expected = place_from_hours_degrees(table.rows[i].ra_hours, table.rows[i].dec_degrees);
+      EXPECT_LT(separation(from_pixel(frame, points[i]), expected), half_pixel_angle(frame, expected));
+    }
+    const auto image = render(scratch, d.svg_path);
+    if (!image) continue;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const Pixel mid{(points[i].x + points[i - 1].x) / 2, (points[i].y + points[i - 1].y) / 2};
+      EXPECT_TRUE(path_colour_near(*image, mid)) << "between rows " << i << " and " << i + 1;
+    }
+  }
+}
+
+TEST(UnusualPaths, OneRow) {
+  ScratchFolder scratch;
+  const std::string text = testing::table_text("ONE", {{.day = 1, .ra_hours = 5, .dec_degrees = 20}});
+  const Drawn d = draw(scratch, text);
+  ASSERT_EQ(d.run.status, 0) << d.run.err;
+  expect_well_formed(scratch, d.svg_path);
+  EXPECT_NE(d.run.out.find("one date"), std::string::npos);
+  const std::vector<Pixel> points = testing::path_points(d.run.out);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_NEAR(points[0].x, kSkyArea.left + kSkyArea.width / 2.0, 0.01);
+  EXPECT_NEAR(points[0].y, kSkyArea.top + kSkyArea.height / 2.0, 0.01);
+  if (const auto image = render(scratch, d.svg_path)) {
+    EXPECT_TRUE(path_colour_near(*image, {points[0].x + 3.0, points[0].y}));
+  }
+}
+
+// Without star data the chart still comes out and says how to get them.
+TEST(UnusualPaths, NoStars) {
+  Table table = table_of(read_table(testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}})));
+  ScratchFolder scratch;
+  write_bytes(scratch.path("EPH.OUT"), testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}}));
+  write_bytes(scratch.path("empty"), "# nothing\n");
+  const auto run = run_program(
+      chart_binary(), {scratch.path("EPH.OUT").string(), "--stars", scratch.path("empty").string()},
+      scratch);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("No stars were found in"), std::string::npos);
+  EXPECT_EQ(testing::star_discs(run.out).size(), 0u);
+  if (!read_file(testing::kSystemStars)) {
+    // The package is absent here: the default run says what to install.
+    const auto plain = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_NE(plain.out.find("apt-get install xplanet"), std::string::npos);
+    EXPECT_NE(plain.err.find("apt-get install xplanet"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, BadTablesNameTheLine) {
+  const std::string good = testing::row_text({.day = 1}) + "\r\n";
+  const std::string header =
+      "X\r\nDate    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  \r\n";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "line 1: no table"},
+      {"Enter initial and final dates (return for default)\r\nYYYY MM DD.DDDDD\r\n",
+       "line 2: not an EPH.OUT table"},
+      {header, "line 3: the table has no rows"},
+      {header + good + good.substr(0, 40) + "\r\n", "line 4: not a table row"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    write_bytes(scratch.path("EPH.OUT"), c.text);
+    const auto run = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    // The same from standard input.
+    const auto piped = run_program(chart_binary(), {}, scratch, scratch.path("EPH.OUT").string());
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_NE(piped.err.find("standard input " + c.message), std::string::npos) << piped.err;
+  }
+}
+
+TEST(CommandLine, Arguments) {
+  ScratchFolder scratch;
+  const std::string table = testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}});
+  write_bytes(scratch.path("EPH.OUT"), table);
+  const std::string eph = scratch.path("EPH.OUT").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* words;  // in the one-line error, or in the output
+  };
+  const Case cases[] = {
+      {{"--label-every"}, 2, "needs a value"},
+      {{"--label-every", "0", eph}, 2, "--label-every wants"},
+      {{"--label-every", "2x", eph}, 2, "--label-every wants"},
+      {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
+      {{eph, eph}, 2, "one table at a time"},
+      {{scratch.path("missing").string()}, 2, "cannot read"},
+      {{eph, "--stars", scratch.path("missing").string()}, 2, "cannot read the star file"},
+      {{eph, "--constellations", scratch.path("missing").string()}, 2,
+       "cannot read the constellation file"},
+  };
+  for (const Case& c : cases) {
+    const auto run = run_program(chart_binary(), c.args, scratch);
+    EXPECT_EQ(run.status, c.status) << c.words;
+    EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+  const auto help = run_program(chart_binary(), {"--help"}, scratch);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: mpeph-chart"), std::string::npos);
+  EXPECT_EQ(run_program(chart_binary(), {"-h"}, scratch).out, help.out);
+  const auto version = run_program(chart_binary(), {"--version"}, scratch);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("mpeph-chart ", 0), 0u);
+}
+
+// --label-every N labels every N-th row (where a label has room); without
+// it the labels do not overlap.
+TEST(Labels, EveryNthRowAndNoOverlap) {
+  const Table table = table_of(read_table(testing::ceres_table()));
+  const Chart every_four = draw_chart(table, {}, {.label_every = 4});
+  EXPECT_EQ(every_four.label_every, 4);
+  for (const std::size_t row : every_four.labelled_rows) {
+    EXPECT_TRUE(row % 4 == 0 || row == table.rows.size() - 1) << row;
+  }
+  EXPECT_GE(every_four.labelled_rows.size(), 4u);
+  const Chart chosen = draw_chart(table, {}, {});
+  EXPECT_GE(chosen.labelled_rows.size(), 3u);
+  EXPECT_EQ(chosen.labelled_rows.front(), 0u);
+}
+
+}  // namespace
+}  // namespace mpeph::chart

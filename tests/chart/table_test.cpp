@@ -1,0 +1,198 @@
+// Reading EPH.OUT back: every row of a real table, the forms the columns
+// take, and what is not a table.
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "chart_support.h"
+#include "support/run_mpeph.h"
+
+namespace mpeph::chart {
+namespace {
+
+using testing::RowText;
+using testing::row_text;
+using testing::table_text;
+
+Table as_table(const std::variant<Table, TableError>& result) {
+  if (const auto* e = std::get_if<TableError>(&result)) {
+    ADD_FAILURE() << "line " << e->line << ": " << e->message;
+    return {};
+  }
+  return std::get<Table>(result);
+}
+
+// Each row of the golden Ceres table against a parse of its text by column
+// with sscanf (the README's column table), independent of the field engine.
+TEST(ReadTable, EveryRowOfARealTable) {
+  const std::string text = mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.EPH.OUT");
+  const Table table = as_table(read_table(text));
+  EXPECT_EQ(table.name, "00001");
+  ASSERT_EQ(table.rows.size(), 17u);
+  std::size_t at = text.find('\n', text.find('\n') + 1) + 1;
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const std::string line = text.substr(at, 75);
+    at = text.find('\n', at) + 1;
+    int year = 0, month = 0, day = 0, hours = 0, degrees = 0;
+    double minutes = 0.0, arc_minutes = 0.0;
+    char sign = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%4d %2d %2d %2d %lf %c%2d %lf", &year, &month, &day,
+                          &hours, &minutes, &sign, &degrees, &arc_minutes),
+              8)
+        << line;
+    const TableRow& row = table.rows[i];
+    EXPECT_EQ(row.line, static_cast<int>(i) + 3);
+    EXPECT_EQ(row.year, year);
+    EXPECT_EQ(row.month, month);
+    EXPECT_EQ(row.day, day);
+    EXPECT_NEAR(row.ra_hours, hours + minutes / 60.0, 1e-12) << line;
+    EXPECT_NEAR(row.dec_degrees, (sign == '-' ? -1 : 1) * (degrees + arc_minutes / 60.0), 1e-12);
+    EXPECT_EQ(row.full, i % 2 == 0) << line;
+    if (row.full) {
+      double delta = 0, r = 0, elongation = 0, phase = 0, v = 0;
+      ASSERT_EQ(std::sscanf(line.c_str() + 33, "%lf %lf %lf %lf %lf", &delta, &r, &elongation,
+                            &phase, &v),
+                5);
+      EXPECT_NEAR(*row.delta, delta, 1e-12);
+      EXPECT_NEAR(*row.r, r, 1e-12);
+      EXPECT_NEAR(row.elongation, elongation, 1e-12);
+      EXPECT_NEAR(row.phase, phase, 1e-12);
+      EXPECT_NEAR(*row.magnitude, v, 1e-12);
+    }
+  }
+  // 1989 October 1.0 is JD 2447800.5 (the Astronomical Almanac's table of
+  // Julian Dates); ten days later each row.
+  EXPECT_DOUBLE_EQ(table.rows[0].jd, 2447800.5);
+  EXPECT_DOUBLE_EQ(table.rows[1].jd, 2447810.5);
+}
+
+// The forms a column takes by the table's rules: decimals of the day, the
+// precision of right ascension near the poles, a V without a units digit,
+// the overflow marks.
+TEST(ReadTable, ColumnForms) {
+  const std::string header =
+      "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  ";
+  // The fields at their columns (README): date 1-13, right ascension
+  // 15-22, declination 26-33, delta 37-42, r 46-51, elongation 55-59,
+  // phase 63-67, V 72-75; empty fields stay blank.
+  struct Case {
+    std::array<const char*, 8> fields;
+    double day;
+    double ra_hours;
+    double dec_degrees;
+    bool full;
+    std::optional<double> delta;
+    std::optional<double> magnitude;
+  };
+  constexpr std::array<std::size_t, 8> kColumn{1, 15, 26, 37, 46, 55, 63, 72};
+  const Case cases[] = {
+      {{"1990 03 10.50", "05 07.25", "-00 30.0", " 0.500", " 2.104", "123.4", " 17.2", " -.3"},
+       10.5, 5.0 + 7.25 / 60.0, -0.5, true, 0.5, -0.3},
+      {{"1990 03 10", "05 07.2 ", "+75 03.4", " 1.235", " 2.104", "123.4", " 17.2", "-1.0"},
+       10.0, 5.0 + 7.2 / 60.0, 75.0 + 3.4 / 60.0, true, 1.235, -1.0},
+      {{"1990 03 10", "05 07   ", "+86 00.0", "*3.456", "*3.456", "  5.0", "175.0", "*3.4"},
+       10.0, 5.0 + 7.0 / 60.0, 86.0, true, std::nullopt, std::nullopt},
+      {{"1990 03 10", "23 59.99", "-05 03.4", "*", "", "", "", ""},
+       10.0, 23.0 + 59.99 / 60.0, -(5.0 + 3.4 / 60.0), false, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string row(75, ' ');
+    for (std::size_t k = 0; k < kColumn.size(); ++k) {
+      const std::string field = c.fields[k];
+      row.replace(kColumn[k] - 1, field.size(), field);
+    }
+    const auto result = read_table("X\r\n" + header + "\r\n" + row + "\r\n\x1a");
+    const Table table = as_table(result);
+    ASSERT_EQ(table.rows.size(), 1u) << row;
+    const TableRow& r = table.rows[0];
+    EXPECT_DOUBLE_EQ(r.day, c.day) << row;
+    EXPECT_NEAR(r.ra_hours, c.ra_hours, 1e-12) << row;
+    EXPECT_NEAR(r.dec_degrees, c.dec_degrees, 1e-12) << row;
+    EXPECT_EQ(r.full, c.full) << row;
+    if (c.full) {
+      EXPECT_EQ(r.delta.has_value(), c.delta.has_value()) << row;
+      if (c.delta && r.delta) {
+        EXPECT_NEAR(*r.delta, *c.delta, 1e-12);
+      }
+      EXPECT_EQ(r.magnitude.has_value(), c.magnitude.has_value()) << row;
+      if (c.magnitude && r.magnitude) {
+        EXPECT_NEAR(*r.magnitude, *c.magnitude, 1e-12);
+      }
+    }
+  }
+}
+
+// Line ends of LF alone, trailing blanks removed by an editor, no Ctrl-Z,
+// and whatever follows the Ctrl-Z.
+TEST(ReadTable, ToleratedForms) {
+  const std::vector<RowText> rows{{.day = 1}, {.day = 11, .full = false}, {.day = 21}};
+  std::string text = table_text("TEST", rows);
+  std::string lf;
+  for (const char c : text) {
+    if (c != '\r') lf += c;
+  }
+  std::string trimmed;
+  for (std::size_t at = 0; at < lf.size();) {
+    std::size_t end = lf.find('\n', at);
+    if (end == std::string::npos) end = lf.size();
+    std::string line = lf.substr(at, end - at);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    trimmed += line + (end < lf.size() ? "\n" : "");
+    at = end + 1;
+  }
+  const std::string no_end = text.substr(0, text.size() - 1);
+  const std::string after_end = text + "garbage\r\n";
+  const std::string blank_after = no_end + "\r\n  \r\n";
+  for (const std::string& t : {text, lf, trimmed, no_end, after_end, blank_after}) {
+    const Table table = as_table(read_table(t));
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.name, "TEST");
+    EXPECT_FALSE(table.rows[1].full);
+    EXPECT_TRUE(table.rows[2].full);
+  }
+}
+
+// What is not a table gets the line it stops at.
+TEST(ReadTable, NotATable) {
+  const std::string header =
+      "X\r\nDate    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  \r\n";
+  const std::string good = row_text({.day = 1}) + "\r\n";
+  const std::string full = row_text({.day = 11});
+  struct Case {
+    std::string text;
+    int line;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"", 1, "name line"},
+      {"\x1a", 1, "name line"},
+      {"00001\r\n", 2, "column header"},
+      {"00001\r\nDate ET RA Dec\r\n" + good, 2, "column header"},
+      {header, 3, "no rows"},
+      {header + good + full.substr(0, 50) + "\r\n", 4, "neither blank"},
+      {header + good + full.substr(0, 20) + "\r\n", 4, "right ascension"},
+      {header + good + "1990 13 11    05 07.25   +10 00.0\r\n", 4, "calendar date"},
+      {header + good + "1990 01 11    25 07.25   +10 00.0\r\n", 4, "out of range"},
+      {header + good + "1990 01 11    05 07.25   +91 00.0\r\n", 4, "out of range"},
+      {header + good + "1990 01 11    05 07.25    10 00.0\r\n", 4, "declination"},
+      {header + good + "1990 O1 11    05 07.25   +10 00.0\r\n", 4, "date"},
+      {header + good + "1990 01 11    05 07.25   +10 00.0 x\r\n", 4, "neither blank"},
+      {header + good + good, 4, "not after"},
+      {header + good + "\r\n" + good, 4, "blank line"},
+      {header + good + full + "  extra\r\n", 4, "longer than 75"},
+  };
+  for (const Case& c : cases) {
+    const auto result = read_table(c.text);
+    const auto* e = std::get_if<TableError>(&result);
+    ASSERT_NE(e, nullptr) << c.words;
+    EXPECT_EQ(e->line, c.line) << e->message;
+    EXPECT_NE(e->message.find(c.words), std::string::npos) << e->message;
+  }
+}
+
+}  // namespace
+}  // namespace mpeph::chart

@@ -1,0 +1,131 @@
+#include "sky.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "astro/precession.h"
+
+namespace mpeph::chart {
+namespace {
+
+constexpr double kJdJ2000 = 2451545.0;  // the equinox of the star data
+constexpr double kRadiansPerHour = std::numbers::pi / 12.0;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr double kHoursPerDay = 24.0;
+constexpr double kMaxDegrees = 90.0;
+
+std::string_view skip_blanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+// The next number of a line of free-form columns; false when there is none.
+bool take_number(std::string_view& s, double& value) {
+  s = skip_blanks(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc{} || !std::isfinite(value)) return false;
+  s.remove_prefix(static_cast<std::size_t>(end - s.data()));
+  return s.empty() || s.front() == ' ' || s.front() == '\t';
+}
+
+bool take_place(std::string_view& s, SkyPlace& place) {
+  double dec = 0.0;
+  double ra = 0.0;
+  if (!take_number(s, dec) || !take_number(s, ra)) return false;
+  if (std::fabs(dec) > kMaxDegrees || ra < 0.0 || ra > kHoursPerDay) return false;
+  place = precess_j2000_to_1950(place_from_hours_degrees(ra, dec));
+  return true;
+}
+
+// The text before a "#", CR removed.
+std::string_view content(std::string_view line) {
+  if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+    line = line.substr(0, hash);
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+template <typename Item, typename ReadItem>
+Catalogue<Item> read_lines(std::string_view text, ReadItem read_item) {
+  Catalogue<Item> out;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = content(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    if (skip_blanks(line).empty()) continue;
+    Item item;
+    if (read_item(line, item)) {
+      out.items.push_back(std::move(item));
+    } else {
+      if (out.bad_lines == 0) out.first_bad_line = number;
+      ++out.bad_lines;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SkyPlace place_from_hours_degrees(double ra_hours, double dec_degrees) {
+  return {ra_hours * kRadiansPerHour, dec_degrees * kRadiansPerDegree};
+}
+
+astro::Vector3 unit_vector(const SkyPlace& p) {
+  return {std::cos(p.dec) * std::cos(p.ra), std::cos(p.dec) * std::sin(p.ra), std::sin(p.dec)};
+}
+
+SkyPlace place_of(const astro::Vector3& v) {
+  double ra = std::atan2(v.y, v.x);
+  if (ra < 0.0) ra += 2.0 * std::numbers::pi;
+  return {ra, std::atan2(v.z, std::hypot(v.x, v.y))};
+}
+
+double separation(const SkyPlace& a, const SkyPlace& b) {
+  const astro::Vector3 u = unit_vector(a);
+  const astro::Vector3 w = unit_vector(b);
+  // The cross product's length against the dot product keeps small angles exact.
+  const double cx = u.y * w.z - u.z * w.y;
+  const double cy = u.z * w.x - u.x * w.z;
+  const double cz = u.x * w.y - u.y * w.x;
+  return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), u.x * w.x + u.y * w.y + u.z * w.z);
+}
+
+SkyPlace precess_j2000_to_1950(const SkyPlace& p) {
+  return place_of(astro::precess_to_1950(kJdJ2000, unit_vector(p)));
+}
+
+Catalogue<Star> read_stars(std::string_view text) {
+  return read_lines<Star>(text, [](std::string_view line, Star& star) {
+    if (!take_place(line, star.place) || !take_number(line, star.magnitude)) return false;
+    line = skip_blanks(line);
+    if (!line.empty() && line.front() == '"') {
+      const std::size_t close = line.find('"', 1);
+      if (close != std::string_view::npos) star.name = std::string(line.substr(1, close - 1));
+    }
+    return true;
+  });
+}
+
+Catalogue<Segment> read_figures(std::string_view text) {
+  return read_lines<Segment>(text, [](std::string_view line, Segment& segment) {
+    // xplanet's own keywords (color=, spacing=...) may follow; they are not used.
+    return take_place(line, segment.from) && take_place(line, segment.to);
+  });
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+}  // namespace mpeph::chart

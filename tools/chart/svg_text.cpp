@@ -1,0 +1,122 @@
+#include "svg_text.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace mpeph::chart {
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+std::string number(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", x);
+  std::string out = text;
+  if (out == "-0.00") out = "0.00";
+  return out;
+}
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default:
+        // Control characters are not allowed in XML text.
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    }
+  }
+  return out;
+}
+
+std::string printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+  }
+  return out;
+}
+
+std::string date_label(int year, int month, double day, bool with_year) {
+  char text[48];
+  const double whole = std::floor(day);
+  const std::string_view name = month >= 1 && month <= 12 ? kMonthNames[month - 1] : "?";
+  if (day - whole < 0.005) {
+    std::snprintf(text, sizeof text, "%.*s %d", static_cast<int>(name.size()), name.data(),
+                  static_cast<int>(whole));
+  } else {
+    std::snprintf(text, sizeof text, "%.*s %.2f", static_cast<int>(name.size()), name.data(), day);
+    // 10.50 reads better as 10.5.
+    std::string s = text;
+    if (s.back() == '0') s.pop_back();
+    std::snprintf(text, sizeof text, "%s", s.c_str());
+  }
+  return with_year ? std::to_string(year) + " " + text : std::string(text);
+}
+
+std::string date_label(const TableRow& row, bool with_year) {
+  return date_label(row.year, row.month, row.day, with_year);
+}
+
+void append_text(std::string& svg, const Pixel& at, std::string_view anchor, double font,
+                 std::string_view content, std::string_view attributes) {
+  svg += "<text x=\"";
+  svg += number(at.x);
+  svg += "\" y=\"";
+  svg += number(at.y);
+  svg += "\" font-size=\"";
+  svg += number(font);
+  svg += "\" text-anchor=\"";
+  svg += anchor;
+  svg += '"';
+  if (!attributes.empty()) {
+    svg += ' ';
+    svg += attributes;
+  }
+  svg += '>';
+  svg += escaped(content);
+  svg += "</text>\n";
+}
+
+void append_line(std::string& svg, const Pixel& from, const Pixel& to, std::string_view attributes) {
+  svg += "<line x1=\"";
+  svg += number(from.x);
+  svg += "\" y1=\"";
+  svg += number(from.y);
+  svg += "\" x2=\"";
+  svg += number(to.x);
+  svg += "\" y2=\"";
+  svg += number(to.y);
+  svg += "\" ";
+  svg += attributes;
+  svg += "/>\n";
+}
+
+std::string points_attribute(const std::vector<Pixel>& points) {
+  std::string out;
+  for (const Pixel& p : points) {
+    if (!out.empty()) out += ' ';
+    out += number(p.x);
+    out += ',';
+    out += number(p.y);
+  }
+  return out;
+}
+
+void append_polyline(std::string& svg, const std::vector<Pixel>& points, std::string_view attributes) {
+  svg += "<polyline points=\"";
+  svg += points_attribute(points);
+  svg += "\" ";
+  svg += attributes;
+  svg += "/>\n";
+}
+
+}  // namespace mpeph::chart

@@ -1,0 +1,46 @@
+// Reading back a table as mpeph writes it to EPH.OUT: the name line, the
+// column header, full and short rows, and the Ctrl-Z that ends the file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace mpeph::chart {
+
+struct TableRow {
+  int line = 0;  // line number in the file, from 1
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  double day = 0.0;  // day of the month with its fraction (to 0.01)
+  double jd = 0.0;   // Julian Date of the row's date
+  double ra_hours = 0.0;     // right ascension, hours (1950.0)
+  double dec_degrees = 0.0;  // declination, degrees (1950.0)
+  bool full = false;         // a full row: distances, angles and V follow the position
+  // Full rows only; empty where the row carries an overflow mark ("*").
+  std::optional<double> delta;  // AU
+  std::optional<double> r;      // AU
+  double elongation = 0.0;      // degrees
+  double phase = 0.0;           // degrees
+  std::optional<double> magnitude;
+};
+
+struct Table {
+  std::string name;  // the name line, trailing blanks removed
+  std::vector<TableRow> rows;
+};
+
+struct TableError {
+  int line = 0;
+  std::string message;
+};
+
+// Reads a whole EPH.OUT.  Lines may end with CR LF or LF alone; trailing
+// blanks a text editor removed are restored.  Anything after the Ctrl-Z is
+// not read.  A table needs at least one row.
+std::variant<Table, TableError> read_table(std::string_view text);
+
+}  // namespace mpeph::chart
