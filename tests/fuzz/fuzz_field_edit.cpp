@@ -28,7 +28,7 @@ void raise_last(std::string& digits, int& exponent) {
   int i = static_cast<int>(digits.size()) - 1;
   while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
   if (i < 0) {
-    digits = "1";
+    digits.assign(1, '1');
     exponent += 1;
   } else {
     digits[static_cast<std::size_t>(i)] += 1;
@@ -39,7 +39,7 @@ void raise_last(std::string& digits, int& exponent) {
 // |x| about 0.D x 10^E.
 void sixteen(double x, std::string& digits, int& exponent) {
   if (x == 0.0) {
-    digits = "0";
+    digits.assign(1, '0');
     exponent = 0;
     return;
   }
