@@ -15,12 +15,12 @@
 #include "astro/solar_terms.h"
 #include "driver/observables.h"
 #include "driver/table.h"
-#include "driver/table_steps.h"
 #include "driver/table_output.h"
+#include "driver/table_steps.h"
 #include "elements/element_record.h"
-#include "units/console.h"
 #include "fields/field_digits.h"
 #include "fields/format.h"
+#include "units/console.h"
 #include "units/units.h"
 
 namespace {
@@ -221,7 +221,7 @@ BENCHMARK(BM_SixteenDigits);
 namespace astro = mpeph::astro;
 
 struct SunFloor {
-  double sum = 0.0;       // keeps every result alive
+  double sum = 0.0;  // keeps every result alive
   double log_radius = 0.0;
 };
 
@@ -237,8 +237,8 @@ SunFloor sun_floor(double jd) {
   const double years = (jd - 2396758.0) / 365.25;
   const double t1800 = (jd - 2378496.0) / 36525.0;
   const double l = poly(4.881627934111871, 628.3319509909086, 5.279620987282842e-06, t);
-  double g = poly(6.256583580497099, 628.3019457267408, -2.617993877991491e-06,
-                  -5.817764173314427e-08, t);
+  double g =
+      poly(6.256583580497099, 628.3019457267408, -2.617993877991491e-06, -5.817764173314427e-08, t);
   const double lm = poly(5.859485105530519, 8399.709200339594, 4.619304753611657e-05,
                          6.544984694978729e-08, t1800);
   const double node = poly(0.5807638839584459, -33.75728238223387, 3.964806284113784e-05,
@@ -260,10 +260,11 @@ SunFloor sun_floor(double jd) {
   }
   std::array<double, astro::kPlanetCount> m{};
   for (std::size_t p = 0; p < astro::kPlanetCount; ++p) {
-    m[p] = astro::kPlanetMeanAnomalies[p].at_epoch + astro::kPlanetMeanAnomalies[p].per_year * years;
+    m[p] =
+        astro::kPlanetMeanAnomalies[p].at_epoch + astro::kPlanetMeanAnomalies[p].per_year * years;
   }
-  m[3] = m[3] + 0.00579904067 * std::sin(((5.0 * m[4] - 2.0 * m[3]) - 0.000397401726 * years) +
-                                         1.1719644977);
+  m[3] = m[3] + 0.00579904067 *
+                    std::sin(((5.0 * m[4] - 2.0 * m[3]) - 0.000397401726 * years) + 1.1719644977);
   double lp = 0.0;
   for (const astro::LongPeriodTerm& term : astro::kLongPeriodTerms) {
     lp = lp + (term.amplitude + term.amplitude_rate * t) * std::sin(term.phase + term.rate * t);
@@ -302,14 +303,14 @@ double observables_floor(double delta, double r, double sun_distance, double gx,
                          double gz) {
   const double alpha = std::atan2(gy, gx);
   const double dec = std::atan2(gz, std::sqrt(gx * gx + gy * gy));
-  const double c1 = ((sun_distance * sun_distance + delta * delta) - r * r) /
-                    ((2.0 * sun_distance) * delta);
+  const double c1 =
+      ((sun_distance * sun_distance + delta * delta) - r * r) / ((2.0 * sun_distance) * delta);
   const double c2 = ((delta * delta + r * r) - sun_distance * sun_distance) / ((2.0 * delta) * r);
   const double e1 = std::atan2(std::sqrt(std::fabs(1.0 - c1 * c1)), c1);
   const double e2 = std::atan2(std::sqrt(std::fabs(1.0 - c2 * c2)), c2);
   const double tb = std::tan(e2 / 2.0);
-  const double phi = 0.85 * std::exp(-(3.33 * std::pow(tb, 0.63))) +
-                     0.15 * std::exp(-(1.87 * std::pow(tb, 1.22)));
+  const double phi =
+      0.85 * std::exp(-(3.33 * std::pow(tb, 0.63))) + 0.15 * std::exp(-(1.87 * std::pow(tb, 1.22)));
   const double v = 5.0 * std::log10(delta) + 5.0 * std::log10(r) - 2.5 * std::log10(phi);
   return ((alpha + dec) + (e1 + v)) + std::sqrt(sun_distance);
 }
@@ -352,9 +353,9 @@ void BM_FloorRow(benchmark::State& state) {
     const SunFloor s = sun_floor(jd);
     const Vector3 sun{s.log_radius * 0.1, s.log_radius * -0.9, s.log_radius * -0.4};
     const astro::GeocentricPlace p = astro::geocentric_place(jd, object.geometry, sun);
-    benchmark::DoNotOptimize(observables_floor(p.delta, p.r, s.log_radius, p.delta * 0.1,
-                                               p.delta * 0.9, p.delta * 0.4) +
-                             s.sum);
+    benchmark::DoNotOptimize(
+        observables_floor(p.delta, p.r, s.log_radius, p.delta * 0.1, p.delta * 0.9, p.delta * 0.4) +
+        s.sum);
     jd += kStep;
   }
 }

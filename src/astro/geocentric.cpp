@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "astro/constants.h"
-#include "ends/places.h"
 #include "astro/two_body.h"
 #include "checked/checked_math.h"
+#include "ends/places.h"
 #include "time/calendar.h"
 
 namespace mpeph::astro {
@@ -21,8 +21,8 @@ constexpr double kDegreesPerHour = 15.0;
 
 OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit) {
   OrbitGeometry geometry;
-  geometry.perihelion_jd = time::calendar_to_jd(orbit.perihelion.year, orbit.perihelion.month,
-                                                orbit.perihelion.day);
+  geometry.perihelion_jd =
+      time::calendar_to_jd(orbit.perihelion.year, orbit.perihelion.month, orbit.perihelion.day);
   geometry.orientation =
       orbit_orientation_vectors(orbit.arg_perihelion, orbit.node, orbit.inclination);
   geometry.q = orbit.q;
@@ -42,7 +42,7 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
                           orbit.orientation.p, orbit.orientation.q, kGaussK, interrupt);
     g = Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
     delta = checked::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
-                                 ends::place::kGeocentricDistance);
+                                  ends::place::kGeocentricDistance);
     const double previous = light_instant;
     light_instant = t - delta * kLightTimePerAu;
     if (std::fabs(light_instant - previous) <= kLightTimeTolerance) break;
@@ -63,7 +63,7 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
   GeocentricPlace place;
   place.delta = delta;
   place.r = checked::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
-                                 ends::place::kHeliocentricDistance);
+                                  ends::place::kHeliocentricDistance);
   double alpha = checked::checked_atan2(g.y, g.x, ends::place::kRightAscension);
   if (alpha < 0.0) alpha = alpha + 2.0 * kPi;
   constexpr ends::Place at = ends::place::kDeclination;

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "astro/constants.h"
-#include "ends/places.h"
 #include "checked/checked_math.h"
+#include "ends/places.h"
 
 namespace mpeph::astro {
 namespace {

@@ -1,8 +1,8 @@
 #include "astro/orientation.h"
 
 #include "astro/constants.h"
-#include "ends/places.h"
 #include "checked/checked_math.h"
+#include "ends/places.h"
 
 namespace mpeph::astro {
 namespace {

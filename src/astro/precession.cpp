@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "astro/constants.h"
-#include "ends/places.h"
 #include "checked/checked_math.h"
+#include "ends/places.h"
 
 namespace mpeph::astro {
 namespace {
@@ -30,11 +30,12 @@ Matrix forward_rotation(double t0, double tau) {
   const double rate = (139.73 * big_t + 0.06 * big_t2) + 23042.53;
   const double zeta =
       ((rate * tau + (30.23 - 0.27 * big_t) * tau2) + 18.0 * tau3) * kRadiansPerArcsecond;
-  const double z = ((rate * tau + (0.39 * big_t + 109.5) * tau2) + 18.32 * tau3) * kRadiansPerArcsecond;
-  const double theta = (((20046.85 - (85.33 * big_t + 0.37 * big_t2)) * tau +
-                         (-42.67 - 0.37 * big_t) * tau2) -
-                        41.8 * tau3) *
-                       kRadiansPerArcsecond;
+  const double z =
+      ((rate * tau + (0.39 * big_t + 109.5) * tau2) + 18.32 * tau3) * kRadiansPerArcsecond;
+  const double theta =
+      (((20046.85 - (85.33 * big_t + 0.37 * big_t2)) * tau + (-42.67 - 0.37 * big_t) * tau2) -
+       41.8 * tau3) *
+      kRadiansPerArcsecond;
 
   constexpr ends::Place at = ends::place::kPrecessionAngles;
   const double cz = checked::checked_cos(z, at);

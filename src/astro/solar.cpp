@@ -4,10 +4,10 @@
 #include <cstddef>
 
 #include "astro/constants.h"
-#include "ends/places.h"
 #include "astro/precession.h"
 #include "astro/solar_terms.h"
 #include "checked/checked_math.h"
+#include "ends/places.h"
 
 namespace mpeph::astro {
 namespace {
@@ -159,8 +159,7 @@ double mean_obliquity(double t) {
   const double t2 = t * t;
   const double t3 = t2 * t;
   // Newcomb's 23 deg 27' 8.26" - 46.845" T - 0.0059" T^2 + 0.00181" T^3, in degrees.
-  return (((23.4522944 - 0.0130125 * t) - 1.63889e-06 * t2) + 5.0278e-07 * t3) /
-         kDegreesPerRadian;
+  return (((23.4522944 - 0.0130125 * t) - 1.63889e-06 * t2) + 5.0278e-07 * t3) / kDegreesPerRadian;
 }
 
 }  // namespace
@@ -177,13 +176,13 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd) {
 
   const EllipticTerms elliptic = elliptic_terms(time.t, g);
   const double elliptic_radius = checked::checked_pow(10.0, elliptic.log_radius * kLogRadiusUnit,
-                                                     ends::place::kEllipticRadius);
+                                                      ends::place::kEllipticRadius);
   add_planetary_perturbations(planets, g, s);
 
   SolarCoordinatesOfDate out;
-  out.radius = checked::checked_pow(10.0, s.log_radius * kLogRadiusUnit,
-                                   ends::place::kRadiusVector) *
-               elliptic_radius;
+  out.radius =
+      checked::checked_pow(10.0, s.log_radius * kLogRadiusUnit, ends::place::kRadiusVector) *
+      elliptic_radius;
   out.longitude = sun_longitude + ((s.longitude + lp) + elliptic.centre) / kMasPerRadian;
   out.latitude = s.latitude / kMasPerRadian;
   out.obliquity = mean_obliquity(time.t);

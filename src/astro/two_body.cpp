@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "ends/places.h"
 #include "checked/checked_math.h"
+#include "ends/places.h"
 #include "ends/run_end.h"
 
 namespace mpeph::astro {
@@ -17,7 +17,6 @@ namespace {
 // The kinds of solution are chosen by e - 0.95 and e - 1.05 against zero.
 constexpr double kEllipseLimit = 0.95;
 constexpr double kHyperbolaLimit = 1.05;
-
 
 constexpr int kKeplerCorrections = 26;
 constexpr double kKeplerTolerance = 1e-10;
@@ -78,8 +77,7 @@ Derived derive(double q, double e, double dt, double k) {
   d.u = (1.0 - e) / q;
   if (d.u != 0.0) {
     d.a = 1.0 / d.u;
-    d.n = k / checked::checked_pow(std::fabs(d.a), 1.5,
-                                  ends::place::kMeanMotion);
+    d.n = k / checked::checked_pow(std::fabs(d.a), 1.5, ends::place::kMeanMotion);
   }
   d.w0 = k * checked::checked_sqrt(0.5 / (q * q * q), ends::place::kParabolicMotion);
   d.m = d.n * dt;
@@ -106,8 +104,8 @@ std::optional<double> kepler_newton(double m, double e, ends::Interrupt* interru
     } else {
       if (std::fabs(anomaly) > checked::kExpArgumentLimit) return std::nullopt;
       const double x = checked::checked_exp(anomaly, ends::place::kKeplerHyperbola);
-      next = anomaly +
-             (m - ((e * (x - 1.0 / x)) * 0.5 - anomaly)) / ((e * (x + 1.0 / x)) * 0.5 - 1.0);
+      next =
+          anomaly + (m - ((e * (x - 1.0 / x)) * 0.5 - anomaly)) / ((e * (x + 1.0 / x)) * 0.5 - 1.0);
     }
     if (std::fabs(next - anomaly) < kKeplerTolerance) return next;
     anomaly = next;
@@ -224,8 +222,7 @@ double solve_kepler(double m, double e, ends::Interrupt* interrupt) {
 // Position in the plane from the eccentric or hyperbolic anomaly.
 PlaneCoordinates conic_position(const Derived& d, double e, Kind kind, double anomaly) {
   if (d.n == 0.0) fail_orbit();
-  const double b =
-      d.a * checked::checked_sqrt(std::fabs(1.0 - e * e), ends::place::kPlaneEllipse);
+  const double b = d.a * checked::checked_sqrt(std::fabs(1.0 - e * e), ends::place::kPlaneEllipse);
   if (kind == Kind::elliptic) {
     constexpr ends::Place at = ends::place::kPlaneEllipse;
     return {d.a * (checked::checked_cos(anomaly, at) - e),

@@ -47,10 +47,13 @@ std::optional<double> value_of(ValueCells cells) {
   std::array<char, kValueTextLength> text{};
   const std::array<OutItem, 3> out = {OutItem::of(cells.digits), OutItem::of(cells.point),
                                       OutItem::of(cells.fraction)};
-  if (!fields::write_internal(text, fields::format_of<kValueCellsFormat>(), out).ok()) return std::nullopt;
+  if (!fields::write_internal(text, fields::format_of<kValueCellsFormat>(), out).ok())
+    return std::nullopt;
   double value = 0.0;
   const std::array<InItem, 1> in = {InItem::of(value)};
-  if (!fields::read_internal(std::string_view(text.data(), text.size()), fields::format_of<kValueFormat>(), in).ok()) {
+  if (!fields::read_internal(std::string_view(text.data(), text.size()),
+                             fields::format_of<kValueFormat>(), in)
+           .ok()) {
     return std::nullopt;
   }
   return value;
@@ -82,7 +85,8 @@ std::optional<double> read_step(units::Console& console) {
   ValueCells cells;
   const std::array<InItem, 3> items = {InItem::of(cells.digits), InItem::of(cells.point),
                                        InItem::of(cells.fraction)};
-  if (!fields::read_fields(console, fields::format_of<kValueCellsFormat>(), items).ok()) return std::nullopt;
+  if (!fields::read_fields(console, fields::format_of<kValueCellsFormat>(), items).ok())
+    return std::nullopt;
   const std::optional<double> step = value_of(cells);
   if (!step) return std::nullopt;
   return *step > 0.0 ? *step : kDefaultStepDays;

@@ -93,7 +93,7 @@ void install_handlers() {
 int die_of(int signal_number) {
   ::alarm(0);
   if (signal_number == SIGQUIT) {
-    const struct rlimit no_core {0, 0};
+    const struct rlimit no_core { 0, 0 };
     ::setrlimit(RLIMIT_CORE, &no_core);
   }
   struct sigaction default_action {};

@@ -49,9 +49,10 @@ double angle_by_cosine_rule(double near_a, double near_b, double far, ends::Plac
 // Sun's distance sun_distance and the object's distances delta and r.
 Angles triangle_angles(double sun_distance, double delta, double r) {
   Angles a;
-  a.elongation =
-      angle_by_cosine_rule(sun_distance, delta, r, ends::place::kElongationRoot, ends::place::kElongationAngle);
-  a.phase_angle = angle_by_cosine_rule(delta, r, sun_distance, ends::place::kPhaseRoot, ends::place::kPhaseAngle);
+  a.elongation = angle_by_cosine_rule(sun_distance, delta, r, ends::place::kElongationRoot,
+                                      ends::place::kElongationAngle);
+  a.phase_angle = angle_by_cosine_rule(delta, r, sun_distance, ends::place::kPhaseRoot,
+                                       ends::place::kPhaseAngle);
   return a;
 }
 
@@ -153,7 +154,8 @@ void move_past_month_end(EphemerisRow& row) {
 
 SexagesimalParts sexagesimal_split(double x) {
   SexagesimalParts parts;
-  parts.whole = static_cast<double>(checked::checked_trunc_int32(x, ends::place::kSexagesimalSplit));
+  parts.whole =
+      static_cast<double>(checked::checked_trunc_int32(x, ends::place::kSexagesimalSplit));
   parts.remainder = (x - parts.whole) * kMinutesPerUnit;
   return parts;
 }
@@ -161,8 +163,8 @@ SexagesimalParts sexagesimal_split(double x) {
 EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const astro::Vector3& sun,
                                     const time::CalendarDate& date, double abs_magnitude,
                                     double slope) {
-  const double sun_distance =
-      checked::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, ends::place::kSunDistance);
+  const double sun_distance = checked::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z,
+                                                    ends::place::kSunDistance);
   const Angles angles = triangle_angles(sun_distance, place.delta, place.r);
 
   EphemerisRow row;

@@ -47,8 +47,10 @@ constexpr int decimals_of_item(std::size_t item) {
 // Minutes of time above this print as 60.00 (F6.2) and are carried into the
 // hours; minutes of arc above this print as 60.0 (F5.1) and are carried into
 // the degrees.
-inline constexpr double kTimeMinutesCarry = prints_as_next_above(60.0, decimals_of_item(kTimeMinutesItem));
-inline constexpr double kArcMinutesCarry = prints_as_next_above(60.0, decimals_of_item(kArcMinutesItem));
+inline constexpr double kTimeMinutesCarry =
+    prints_as_next_above(60.0, decimals_of_item(kTimeMinutesItem));
+inline constexpr double kArcMinutesCarry =
+    prints_as_next_above(60.0, decimals_of_item(kArcMinutesItem));
 static_assert(kTimeMinutesCarry == 59.995 && kArcMinutesCarry == 59.95);
 
 // A day of a month of `days_in_month` days above this prints (F6.2) as the

@@ -9,24 +9,24 @@
 #include <optional>
 
 #include "astro/geocentric.h"
+#include "checked/checked_math.h"
 #include "driver/dialogue.h"
 #include "driver/observables.h"
 #include "driver/table.h"
 #include "driver/table_output.h"
 #include "elements/element_record.h"
-#include "checked/checked_math.h"
-#include "units/console.h"
-#include "fields/format.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
+#include "fields/format.h"
+#include "units/console.h"
 
 namespace mpeph::driver {
 
 namespace {
 
 using ends::EndKind;
-using fields::InItem;
 using ends::RunEnd;
+using fields::InItem;
 
 constexpr std::string_view kElementFile = "ELS.IN";
 constexpr std::string_view kTableFile = "EPH.OUT";
@@ -147,8 +147,8 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   stop_if_interrupted(run);
   if (!span) return ends::plain_end(EndKind::input_wrong);
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
-  write_both(table_output(run), fields::format_of<kConsoleNameFormat>(), fields::format_of<kFileNameFormat>(),
-             element.elements.name);
+  write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+             fields::format_of<kFileNameFormat>(), element.elements.name);
   write_table_line(table_output(run), kHeaderLine);
   write_rows(run, *span, element.elements, geometry);
   stop_if_interrupted(run);
@@ -236,14 +236,13 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
 
 int run_ephemeris(const RunEnvironment& environment) {
   units::Console console(environment.console_in, environment.console_out,
-                          environment.console_is_terminal);
+                         environment.console_is_terminal);
   const std::optional<std::string> element_name = units::unit_file_name(kElementFile);
   const std::optional<std::string> table_name = units::unit_file_name(kTableFile);
   int status = kExitErrorReport;
   if (!element_name || !table_name) {
-    console.write_report(
-        ends::unit_failure(units::kFileNameCode, ends::kClassFileName,
-                             std::string(element_name ? kTableFile : kElementFile)));
+    console.write_report(ends::unit_failure(units::kFileNameCode, ends::kClassFileName,
+                                            std::string(element_name ? kTableFile : kElementFile)));
   } else {
     status = run_with_units(environment, console, *element_name, *table_name);
   }

@@ -10,10 +10,12 @@ namespace mpeph::driver {
 
 // Exit statuses of a run.
 inline constexpr int kExitTableWritten = 0;  // the table was written to its last row
-inline constexpr int kExitInputRejected = 1;  // "Input wrong", an empty ELS.IN, end of console input
-inline constexpr int kExitErrorReport = 2;    // the error report (a unit, field or arithmetic failure)
-inline constexpr int kExitOrbitFailure = 3;   // the two-body motion could not be solved
-inline constexpr int kExitSignalBase = 128;   // 128 + the signal that ended the run
+inline constexpr int kExitInputRejected =
+    1;  // "Input wrong", an empty ELS.IN, end of console input
+inline constexpr int kExitErrorReport =
+    2;  // the error report (a unit, field or arithmetic failure)
+inline constexpr int kExitOrbitFailure = 3;  // the two-body motion could not be solved
+inline constexpr int kExitSignalBase = 128;  // 128 + the signal that ended the run
 
 // What a run talks to: the console's two streams, and the folder that holds
 // ELS.IN and receives EPH.OUT.

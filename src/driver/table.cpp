@@ -1,16 +1,15 @@
 #include "driver/table.h"
 
-#include "driver/table_steps.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "driver/row_format.h"
-#include "fields/format.h"
+#include "driver/table_steps.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
+#include "fields/format.h"
 
 namespace mpeph::driver {
 
@@ -76,8 +75,7 @@ constexpr char kOverflowMark = '*';
 char& cell(RowCells& cells, std::size_t number) { return cells.cell[number - 1]; }
 
 void throw_on_failure(const fields::FieldStatus& status, ends::Place at) {
-  if (!status.ok())
-    throw ends::internal_record_failure(status.code, at);
+  if (!status.ok()) throw ends::internal_record_failure(status.code, at);
 }
 
 // A minus sign that the editing of a small negative number of minutes left
@@ -144,8 +142,9 @@ void edit_row(const EphemerisRow& row, EditRecord& record) {
        OutItem::of(row.dec_minutes), OutItem::of(row.delta), OutItem::of(row.r),
        OutItem::of(row.elongation), OutItem::of(row.phase_angle), OutItem::of(row.magnitude),
        OutItem::of(row.ra_precision)});
-  throw_on_failure(fields::write_internal(std::span<char>(record), fields::format_of<kRowEditFormat>(), items),
-                   ends::place::kEditRecord);
+  throw_on_failure(
+      fields::write_internal(std::span<char>(record), fields::format_of<kRowEditFormat>(), items),
+      ends::place::kEditRecord);
 }
 
 RowCells pick_cells(const EditRecord& record) {
@@ -156,7 +155,8 @@ RowCells pick_cells(const EditRecord& record) {
   // The precision digit: the item that follows the cells, where they end.
   const std::array<fields::InItem, 1> items = {fields::InItem::of(cells.ra_precision)};
   const std::string_view rest(record.data() + kColumns.end, record.size() - kColumns.end);
-  throw_on_failure(fields::read_internal(rest, fields::format_of<kPrecisionFormat>(), items), ends::place::kPickCells);
+  throw_on_failure(fields::read_internal(rest, fields::format_of<kPrecisionFormat>(), items),
+                   ends::place::kPickCells);
   return cells;
 }
 
@@ -172,8 +172,8 @@ void rework_cells(const EphemerisRow& row, RowForm form, RowCells& cells) {
 }
 
 void lay_out_row(const RowCells& cells, PrintRecord& out) {
-  static const fields::CharacterColumns kColumns =
-      fields::character_columns(fields::format_of<kRowPrintFormat>(), kPrintedCellCount, kPrintColumns);
+  static const fields::CharacterColumns kColumns = fields::character_columns(
+      fields::format_of<kRowPrintFormat>(), kPrintedCellCount, kPrintColumns);
   // The columns that the format skips, and those after its last item, are blanks.
   out.fill(kBlank);
   for (std::size_t i = 0; i < kPrintedCellCount; ++i)

@@ -20,14 +20,15 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
   fields::write_fields(out.console, console_format, items);
   const fields::FieldStatus status = fields::write_fields(out.table_unit, file_format, items);
   if (!status.ok()) {
-    const int error_class = status.code == units::kCannotCreateCode ? ends::kClassDeviceFull
-                                                                     : ends::kClassDataFormat;
+    const int error_class =
+        status.code == units::kCannotCreateCode ? ends::kClassDeviceFull : ends::kClassDataFormat;
     throw ends::unit_failure(status.code, error_class, out.table_unit.file_name());
   }
 }
 
 void write_table_line(const TableOutput& out, std::string_view text) {
-  write_both(out, fields::format_of<kConsoleLineFormat>(), fields::format_of<kFileLineFormat>(), text);
+  write_both(out, fields::format_of<kConsoleLineFormat>(), fields::format_of<kFileLineFormat>(),
+             text);
 }
 
 void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form) {

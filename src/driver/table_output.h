@@ -6,8 +6,8 @@
 
 #include "driver/observables.h"
 #include "driver/table.h"
-#include "units/console.h"
 #include "fields/format.h"
+#include "units/console.h"
 #include "units/units.h"
 
 namespace mpeph::driver {

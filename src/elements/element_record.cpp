@@ -4,12 +4,12 @@
 #include <cstddef>
 
 #include "astro/constants.h"
+#include "checked/checked_math.h"
 #include "elements/element_layouts.h"
 #include "elements/packed_name.h"
-#include "checked/checked_math.h"
-#include "fields/format.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
+#include "fields/format.h"
 #include "time/calendar.h"
 
 namespace mpeph::elements {
@@ -107,9 +107,10 @@ bool orbit_in_range(const RawElements& raw, bool open_orbit) {
 }  // namespace
 
 astro::PerihelionOrbit perihelion_orbit(const OrbitElements& e) {
-  return astro::PerihelionOrbit{e.arg_perihelion, e.node, e.inclination, e.perihelion_distance,
-                                e.eccentricity,
-                                {e.perihelion_year, e.perihelion_month, e.perihelion_day}};
+  return astro::PerihelionOrbit{
+      e.arg_perihelion, e.node,
+      e.inclination,    e.perihelion_distance,
+      e.eccentricity,   {e.perihelion_year, e.perihelion_month, e.perihelion_day}};
 }
 
 // Kepler's third law for a body of negligible mass: n = k a^(-3/2) radians

@@ -5,28 +5,52 @@
 namespace mpeph::ends {
 
 const char* error_class_text(int error_class) {
-  static constexpr std::array<const char*, 18> kTexts = {
-      "",          "Hard data",      "Device name",   "Operation",      "File system",
-      "Device offline", "Lost file", "File name",     "Device full",    "Unknown device",
-      "File not found", "Protected file", "File in use", "File not open", "Data format",
-      "Line too long",  "Blocking",  "List directed"};
+  static constexpr std::array<const char*, 18> kTexts = {"",
+                                                         "Hard data",
+                                                         "Device name",
+                                                         "Operation",
+                                                         "File system",
+                                                         "Device offline",
+                                                         "Lost file",
+                                                         "File name",
+                                                         "Device full",
+                                                         "Unknown device",
+                                                         "File not found",
+                                                         "Protected file",
+                                                         "File in use",
+                                                         "File not open",
+                                                         "Data format",
+                                                         "Line too long",
+                                                         "Blocking",
+                                                         "List directed"};
   if (error_class < 1 || error_class >= static_cast<int>(kTexts.size())) return "";
   return kTexts[static_cast<std::size_t>(error_class)];
 }
 
 const char* arithmetic_message(int code) {
   switch (code) {
-    case 2100: return "REAL divide by zero ";
-    case 2101: return "REAL math overflow ";
-    case 2102: return "SIN or COS argument range ";
-    case 2103: return "EXP argument range ";
-    case 2104: return "SQRT of negative argument ";
-    case 2105: return "LN of non-positive argument ";
-    case 2131: return "ARCTAN argument zero ";
-    case 2133: return "negative REAL to REAL power ";
-    case 2134: return "REAL zero to negative power ";
-    case 2136: return "REAL Indefinite (uninitialized or previous error)";
-    default: return "";
+    case 2100:
+      return "REAL divide by zero ";
+    case 2101:
+      return "REAL math overflow ";
+    case 2102:
+      return "SIN or COS argument range ";
+    case 2103:
+      return "EXP argument range ";
+    case 2104:
+      return "SQRT of negative argument ";
+    case 2105:
+      return "LN of non-positive argument ";
+    case 2131:
+      return "ARCTAN argument zero ";
+    case 2133:
+      return "negative REAL to REAL power ";
+    case 2134:
+      return "REAL zero to negative power ";
+    case 2136:
+      return "REAL Indefinite (uninitialized or previous error)";
+    default:
+      return "";
   }
 }
 

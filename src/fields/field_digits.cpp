@@ -141,8 +141,8 @@ bool sixteen_digit_integer(double magnitude, SixteenDigitInteger& out) {
   const int biased = static_cast<int>(bits >> kMantissaBits);
   const int shift = kExponentBias - biased;
   if (biased == 0 || shift <= 0 || shift > kMaxShift || std::signbit(magnitude)) return false;
-  const std::uint64_t m = (bits & ((std::uint64_t{1} << kMantissaBits) - 1)) |
-                          (std::uint64_t{1} << kMantissaBits);
+  const std::uint64_t m =
+      (bits & ((std::uint64_t{1} << kMantissaBits) - 1)) | (std::uint64_t{1} << kMantissaBits);
   // 2^b <= x < 2^(b+1) gives E = floor(b log10 2) + 1 or one more.
   const int b = biased - kExponentBias + kMantissaBits;
   int exponent = ((b * kLog10Of2Times2To18) >> kLog10Of2Shift) + 1;

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-
 namespace mpeph::fields {
 
 namespace detail {

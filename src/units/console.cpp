@@ -43,13 +43,21 @@ void Console::end_line() {
 fields::FieldStatus Console::deliver(std::string_view record) {
   const char control = record.empty() ? ' ' : record.front();
   switch (control) {
-    case '0': put("\r\n\n"); break;
-    case '1': put("\r\n\f\b \r"); break;
-    case '+': put("\r"); break;
+    case '0':
+      put("\r\n\n");
+      break;
+    case '1':
+      put("\r\n\f\b \r");
+      break;
+    case '+':
+      put("\r");
+      break;
     case ' ':
       if (state_ == ConsoleLineState::line_pending) put(kLineEnd);
       break;
-    default: put(kLineEnd); break;
+    default:
+      put(kLineEnd);
+      break;
   }
   if (!record.empty()) put(record.substr(1));
   state_ = ConsoleLineState::line_pending;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "fields/format.h"
 #include "ends/run_end.h"
+#include "fields/format.h"
 #include "units/units.h"
 
 namespace mpeph::units {

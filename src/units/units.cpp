@@ -129,7 +129,8 @@ fields::FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_
 }
 
 fields::FieldStatus OutputUnit::deliver(std::string_view record) {
-  if (closed_ || failed_) return failed_ ? fields::FieldStatus::error(kCannotCreateCode) : fields::FieldStatus::success();
+  if (closed_ || failed_)
+    return failed_ ? fields::FieldStatus::error(kCannotCreateCode) : fields::FieldStatus::success();
   buffer_.append(record);
   buffer_.append(kLineEnd);
   record_ends_.push_back(buffer_.size());

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fields/format.h"
 #include "ends/interrupt.h"
 #include "ends/run_end.h"
+#include "fields/format.h"
 
 namespace mpeph::units {
 
@@ -68,7 +68,8 @@ class FdSink final : public ByteSink {
 
 class FdSource final : public ByteSource {
  public:
-  explicit FdSource(int fd, ends::Interrupt* interrupt = nullptr) : fd_(fd), interrupt_(interrupt) {}
+  explicit FdSource(int fd, ends::Interrupt* interrupt = nullptr)
+      : fd_(fd), interrupt_(interrupt) {}
   std::ptrdiff_t read(char* data, std::size_t size) override;
 
  private:
@@ -150,7 +151,8 @@ class InputUnit final : public fields::RecordSource {
 // Ctrl-Z where that byte fits; nothing more is written to it.
 class OutputUnit final : public fields::RecordSink {
  public:
-  OutputUnit(ByteSink& sink, std::string file_name) : sink_(sink), file_name_(std::move(file_name)) {}
+  OutputUnit(ByteSink& sink, std::string file_name)
+      : sink_(sink), file_name_(std::move(file_name)) {}
   fields::FieldStatus deliver(std::string_view record) override;
   // Writes the buffered lines; false when the device refused them.
   bool flush();

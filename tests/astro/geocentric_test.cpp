@@ -13,8 +13,8 @@
 #include "checked/checked_math.h"
 #include "ends/interrupt.h"
 #include "ends/run_end.h"
-#include "tests/astro/near.h"
 #include "support/run_end_of.h"
+#include "tests/astro/near.h"
 
 namespace mpeph::astro {
 namespace {
@@ -118,8 +118,9 @@ TEST(GeocentricPlace, PlaceThatIsNotANumberEndsTheRunInsteadOfLoopingForever) {
   OrbitGeometry orbit = geometry(0.0, 0.0, 0.0, 1.0, 0.5, 2447800.5);
   orbit.orientation.p = {nan, 0.0, 0.0};
   checked::clear_float_flags();
-  const std::optional<ends::RunEnd> end =
-      mpeph::testing::run_end_of([&] { geocentric_place(2447800.5, orbit, {1.0, 0.0, 0.0}); });
+  const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] {
+    geocentric_place(2447800.5, orbit, {1.0, 0.0, 0.0});
+  });
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(static_cast<int>(end->kind), static_cast<int>(ends::EndKind::error_report));
 }

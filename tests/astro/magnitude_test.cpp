@@ -11,8 +11,8 @@
 #include "checked/checked_math.h"
 #include "ends/run_end.h"
 #include "support/hg_magnitude.h"
-#include "tests/astro/near.h"
 #include "support/run_end_of.h"
+#include "tests/astro/near.h"
 
 namespace mpeph::astro {
 namespace {
@@ -64,7 +64,8 @@ TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
   for (const Case& c : {Case{0.25, 180.0}, Case{0.0, 180.0}, Case{1.0, 180.0}, Case{2.0, 170.0}}) {
     SCOPED_TRACE(c.beta);
     checked::clear_float_flags();
-    const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] { phase_term(c.slope, c.beta); });
+    const std::optional<ends::RunEnd> end =
+        mpeph::testing::run_end_of([&] { phase_term(c.slope, c.beta); });
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->code, checked::kLogNonPositive);
   }

@@ -9,8 +9,8 @@
 #include "astro/constants.h"
 #include "checked/checked_math.h"
 #include "ends/run_end.h"
-#include "tests/astro/near.h"
 #include "support/run_end_of.h"
+#include "tests/astro/near.h"
 
 namespace mpeph::astro {
 namespace {

@@ -9,15 +9,14 @@
 //   10000, good to 5e-10 day), so its date read back must give the Julian
 //   Date to 1e-9 day, and at a fraction of a day away from 0h its year,
 //   month and whole day must be ERFA's.
-#include <gtest/gtest.h>
+#include "time/calendar.h"
 
 #include <erfa.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-
-#include "time/calendar.h"
 
 namespace mpeph::authorities {
 namespace {
@@ -96,9 +95,10 @@ TEST(AuthorityCalendar, EveryGregorianDayOf1583To4000AgreesWithEraJd2cal) {
     EXPECT_EQ(later.month, m) << jd;
     EXPECT_NEAR(later.day, d + fd, 1e-9) << jd;
   }
-  std::printf("  jd_to_calendar: %ld days, read back within %.2g day; %ld of them at 0h show "
-              "ERFA's day, the others the day before plus 0.99999...\n",
-              days, worst, exact_at_0h);
+  std::printf(
+      "  jd_to_calendar: %ld days, read back within %.2g day; %ld of them at 0h show "
+      "ERFA's day, the others the day before plus 0.99999...\n",
+      days, worst, exact_at_0h);
 }
 
 TEST(AuthorityCalendar, JulianCalendarBeforeTheReformCountedBackFromIt) {

@@ -105,9 +105,9 @@ SunGap measure_sun_gap(double first, double last, int count) {
   // A fraction of a day that no step repeats, so the sampled hours vary.
   constexpr double kHourShift = 0.3183098861837907;
   for (int k = 0; k < count; ++k) {
-    const double jd =
-        first + (last - first) * static_cast<double>(k) / static_cast<double>(count - 1) +
-        (k == 0 || k == count - 1 ? 0.0 : kHourShift);
+    const double jd = first +
+                      (last - first) * static_cast<double>(k) / static_cast<double>(count - 1) +
+                      (k == 0 || k == count - 1 ? 0.0 : kHourShift);
     const astro::Vector3 mine = astro::solar_position(jd);
     const astro::Vector3 erfa = sun_geocentric_1950(jd);
     const double angle = separation(mine, erfa) * ERFA_DR2AS;

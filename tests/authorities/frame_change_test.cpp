@@ -14,10 +14,9 @@
 //   pass through the angles of the orbit: near the ecliptic the node and
 //   omega are ill-determined and the rounding grows as 1 / sin i (some
 //   1e-14 radian at i = 0.5 degrees).
-#include <gtest/gtest.h>
-
 #include <erfa.h>
 #include <erfam.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -61,8 +60,8 @@ double largest_element_gap(const els::Matrix3& mine, const Matrix& erfa) {
 }
 
 TEST(AuthorityFrameChange, RotationMatrixAgreesWithErfaToRounding) {
-  const double gap = largest_element_gap(els::ecliptic_j2000_to_1950(),
-                                         erfa_ecliptic_j2000_to_1950());
+  const double gap =
+      largest_element_gap(els::ecliptic_j2000_to_1950(), erfa_ecliptic_j2000_to_1950());
   EXPECT_LT(gap, 1e-14);
   std::printf("  J2000 -> 1950.0 ecliptic rotation: largest element difference %.2g\n", gap);
   std::printf("  (mpeph's 1950.0 obliquity 23.445788 deg; eraObl80 at 1950.0 gives %.7f deg)\n",
@@ -106,8 +105,8 @@ TEST(AuthorityFrameChange, RotatedOrbitsKeepTheirPoleAndPerihelion) {
   for (double inclination : {0.5, 10.6, 45.0, 89.9, 90.0, 120.0, 172.0}) {
     for (double node = 7.0; node < 360.0; node += 37.0) {
       for (double omega = 3.0; omega < 360.0; omega += 53.0) {
-        const els::OrbitAngles rotated = els::rotate_orbit(els::ecliptic_j2000_to_1950(),
-                                                            {omega, node, inclination});
+        const els::OrbitAngles rotated =
+            els::rotate_orbit(els::ecliptic_j2000_to_1950(), {omega, node, inclination});
         const Directions mine =
             erfa_directions(rotated.arg_perihelion, rotated.node, rotated.inclination);
         const Directions source = erfa_directions(omega, node, inclination);

@@ -83,12 +83,12 @@ Conic conic_of_element_line(std::string_view line) {
     motion = field(line, 60, 70);
     axis = field(line, 71, 80);
     c.slope = field(line, 83, 86);
-    epoch = jd_of(1900 + static_cast<int>(field(line, 89, 90)), static_cast<int>(field(line, 91, 92)),
-                  field(line, 93, 94));
+    epoch = jd_of(1900 + static_cast<int>(field(line, 89, 90)),
+                  static_cast<int>(field(line, 91, 92)), field(line, 93, 94));
   } else {
     c.abs_magnitude = field(line, 11, 15);
-    epoch = jd_of(1900 + static_cast<int>(field(line, 17, 18)), static_cast<int>(field(line, 19, 20)),
-                  field(line, 21, 22));
+    epoch = jd_of(1900 + static_cast<int>(field(line, 17, 18)),
+                  static_cast<int>(field(line, 19, 20)), field(line, 21, 22));
     mean_anomaly = field(line, 23, 30);
     omega = field(line, 31, 38);
     node = field(line, 39, 45);
@@ -142,7 +142,10 @@ astro::Vector3 conic_position(const Conic& o, double jd) {
   for (int pass = 0; pass < 200; ++pass) {
     const double value = f(chi);
     if (value == 0.0) break;
-    if (value < 0.0) lo = chi; else hi = chi;
+    if (value < 0.0)
+      lo = chi;
+    else
+      hi = chi;
     const double z = alpha * chi * chi;
     const double slope = o.q + o.e * chi * chi * stumpff_c(z);
     double next = chi - value / slope;

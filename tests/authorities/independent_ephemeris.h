@@ -42,9 +42,9 @@ struct ReferenceRow {
   double dec_degrees = 0.0;
   double delta = 0.0;
   double r = 0.0;
-  double elongation = 0.0;   // degrees
-  double phase_angle = 0.0;  // degrees
-  double magnitude = 0.0;    // V
+  double elongation = 0.0;    // degrees
+  double phase_angle = 0.0;   // degrees
+  double magnitude = 0.0;     // V
   double sun_distance = 0.0;  // AU
 };
 

@@ -4,16 +4,16 @@
 //   Authority: ERFA 2.0.0 eraPrec76 (Lieske et al. 1977 angles between two
 //   arbitrary epochs).
 //   Span: 1600-2400 in steps of ten years.
-#include <gtest/gtest.h>
+#include "astro/precession.h"
 
 #include <erfa.h>
 #include <erfam.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "astro/precession.h"
 #include "authorities/erfa_reference.h"
 
 namespace mpeph::authorities {
@@ -83,8 +83,9 @@ TEST(AuthorityPrecession, DiffersFromIau1976ByThePublishedRate) {
     }
   }
   ::testing::Test::RecordProperty("precession_max_arcsec", std::to_string(largest));
-  std::printf("  precession difference: largest %.4f arcsec at %.0f; rate within %.4f\"/cy of %.3f\n",
-              largest, largest_at, worst_ratio_gap, kPublishedRateArcsecPerCentury);
+  std::printf(
+      "  precession difference: largest %.4f arcsec at %.0f; rate within %.4f\"/cy of %.3f\n",
+      largest, largest_at, worst_ratio_gap, kPublishedRateArcsecPerCentury);
 }
 
 TEST(AuthorityPrecession, BothAreTheIdentityAt1950) {

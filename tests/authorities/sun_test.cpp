@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "authorities/erfa_reference.h"
 #include "astro/solar.h"
+#include "authorities/erfa_reference.h"
 
 namespace mpeph::authorities {
 namespace {

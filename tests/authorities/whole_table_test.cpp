@@ -14,9 +14,8 @@
 //   is the object's motion over the gap of the two light-time constants
 //   (mpeph's 0.0057756 day per AU against ERFA's) and over mpeph's light-time
 //   tolerance of 1e-6 day.
-#include <gtest/gtest.h>
-
 #include <erfa.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +33,8 @@ namespace mpeph::authorities {
 namespace {
 
 using ::mpeph::testing::read_source_file;
-using ::mpeph::testing::RunOutput;
 using ::mpeph::testing::run_mpeph;
+using ::mpeph::testing::RunOutput;
 
 constexpr double kRadian = 180.0 / std::numbers::pi;  // degrees
 constexpr double kMpephLightTimePerAu = 0.0057756;
@@ -179,8 +178,8 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
       const double motion = conic_speed(orbit, ref.r) *
                             (std::fabs(kMpephLightTimePerAu - light_time_per_au()) * ref.delta +
                              kMpephLightTimeTolerance);
-      const double shift = sun_gap + motion;     // AU
-      const double turn = shift / ref.delta;     // radians
+      const double shift = sun_gap + motion;  // AU
+      const double turn = shift / ref.delta;  // radians
       const double cos_dec = std::cos(ref.dec_degrees / kRadian);
 
       // Right ascension: to 0.01 min of time; from 70 degrees of printed
@@ -202,8 +201,7 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
       // Declination: sign, degrees, minutes of arc.
       const double dec_sign = row[25] == '-' ? -1.0 : 1.0;
       const double dec_printed = dec_sign * (printed_dec_degrees + column(row, 30, 33) / 60.0);
-      check(dec, dec_printed * 60.0, ref.dec_degrees * 60.0, 0.05,
-            turn * kRadian * 60.0);
+      check(dec, dec_printed * 60.0, ref.dec_degrees * 60.0, 0.05, turn * kRadian * 60.0);
       if (k % 2 == 1) {
         // Every second row shows the date and the place alone.
         EXPECT_EQ(row.find_first_not_of(' ', 34), std::string::npos) << row;
@@ -218,14 +216,15 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
       const double phase_shift = turn * kRadian;
       const double v_gap =
           5.0 / std::numbers::ln10 * shift / ref.delta +
-          std::fabs(::mpeph::testing::hg_phase_magnitude(orbit.slope,
-                                                         ref.phase_angle + phase_shift) -
-                    ::mpeph::testing::hg_phase_magnitude(orbit.slope, ref.phase_angle));
+          std::fabs(
+              ::mpeph::testing::hg_phase_magnitude(orbit.slope, ref.phase_angle + phase_shift) -
+              ::mpeph::testing::hg_phase_magnitude(orbit.slope, ref.phase_angle));
       check(mag, column(row, 72, 75), ref.magnitude, 0.05, v_gap);
     }
-    std::printf("  %s, %zu rows; per quantity the largest excess over the printed rounding "
-                "(the difference there; the Sun's allowance there):\n",
-                t.name, lines.size() - 2);
+    std::printf(
+        "  %s, %zu rows; per quantity the largest excess over the printed rounding "
+        "(the difference there; the Sun's allowance there):\n",
+        t.name, lines.size() - 2);
     for (const Quantity* q : {&date, &ra, &dec, &delta, &r, &elong, &phase, &mag}) {
       std::printf("    %-7s %+.3g %s (%.4g; %.3g)  row %s\n", q->name, q->worst_excess, q->unit,
                   q->difference_there, q->allowance_there, q->worst_row.c_str());

@@ -24,7 +24,9 @@ using testing::run_program;
 using testing::ScratchFolder;
 using testing::write_bytes;
 
-Table table_of(std::variant<Table, TableError> result) { return std::get<Table>(std::move(result)); }
+Table table_of(std::variant<Table, TableError> result) {
+  return std::get<Table>(std::move(result));
+}
 
 // The chart the executable draws with the fixture stars and no figures.
 struct Drawn {
@@ -73,7 +75,8 @@ bool path_colour_near(const testing::Image& image, const Pixel& p, int reach = 1
     for (int dx = -reach; dx <= reach; ++dx) {
       const int x = static_cast<int>(std::lround(p.x)) + dx;
       const int y = static_cast<int>(std::lround(p.y)) + dy;
-      if (x >= 0 && y >= 0 && x < image.width && y < image.height && is_path_colour(image.at(x, y))) {
+      if (x >= 0 && y >= 0 && x < image.width && y < image.height &&
+          is_path_colour(image.at(x, y))) {
         return true;
       }
     }
@@ -155,10 +158,11 @@ TEST_F(CeresChart, RenderedPathAndAldebaran) {
   ASSERT_TRUE(inside(frame.area, expected, -10.0)) << "Aldebaran is off the chart";
   const auto discs = testing::star_discs(d.run.out);
   ASSERT_EQ(discs.size(), 4u);  // the fixture's stars but Betelgeuse, south of the chart
-  const auto nearest = std::min_element(discs.begin(), discs.end(), [&](const auto& a, const auto& b) {
-    return std::hypot(a.centre.x - expected.x, a.centre.y - expected.y) <
-           std::hypot(b.centre.x - expected.x, b.centre.y - expected.y);
-  });
+  const auto nearest =
+      std::min_element(discs.begin(), discs.end(), [&](const auto& a, const auto& b) {
+        return std::hypot(a.centre.x - expected.x, a.centre.y - expected.y) <
+               std::hypot(b.centre.x - expected.x, b.centre.y - expected.y);
+      });
   EXPECT_LT(std::hypot(nearest->centre.x - expected.x, nearest->centre.y - expected.y), 0.5);
   EXPECT_GT(nearest->radius, 3.0);
 
@@ -195,8 +199,9 @@ TEST_F(CeresChart, SystemCatalogue) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("from /usr/share/xplanet/stars/BSC"), std::string::npos);
   const Frame frame = draw_chart(table_of(read_table(ceres())), {}, {}).frame;
-  const Pixel expected = to_pixel(frame, place_from_hours_degrees(4.0 + 33.0 / 60.0 + 3.0 / 3600.0,
-                                                                  16.0 + 24.0 / 60.0 + 38.0 / 3600.0));
+  const Pixel expected =
+      to_pixel(frame, place_from_hours_degrees(4.0 + 33.0 / 60.0 + 3.0 / 3600.0,
+                                               16.0 + 24.0 / 60.0 + 38.0 / 3600.0));
   const auto discs = testing::star_discs(run.out);
   EXPECT_GT(discs.size(), 200u);
   bool found = false;
@@ -213,13 +218,15 @@ TEST_F(CeresChart, SystemCatalogue) {
 void expect_unbroken(const Frame& frame, const Table& table, const std::vector<Pixel>& points) {
   ASSERT_EQ(points.size(), table.rows.size());
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const SkyPlace a = place_from_hours_degrees(table.rows[i - 1].ra_hours, table.rows[i - 1].dec_degrees);
+    const SkyPlace a =
+        place_from_hours_degrees(table.rows[i - 1].ra_hours, table.rows[i - 1].dec_degrees);
     const SkyPlace b = place_from_hours_degrees(table.rows[i].ra_hours, table.rows[i].dec_degrees);
     const double pixels = std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
     const double c = std::cos(separation(a, frame.centre) / 2.0);
     // Within the growth of the scale across the chart (at most a few percent
     // at these sizes).
-    EXPECT_NEAR(pixels, separation(a, b) * frame.scale / (c * c), 0.1 * pixels + 1.0) << "row " << i;
+    EXPECT_NEAR(pixels, separation(a, b) * frame.scale / (c * c), 0.1 * pixels + 1.0)
+        << "row " << i;
   }
 }
 
@@ -227,9 +234,19 @@ TEST(UnusualPaths, AcrossZeroHoursAndByThePole) {
   using testing::RowText;
   const std::vector<RowText> across_zero{
       {.day = 1, .ra_hours = 23, .ra_minutes = 40.0, .dec_degrees = 5},
-      {.day = 2, .ra_hours = 23, .ra_minutes = 50.5, .dec_degrees = 5, .dec_minutes = 30.0, .full = false},
+      {.day = 2,
+       .ra_hours = 23,
+       .ra_minutes = 50.5,
+       .dec_degrees = 5,
+       .dec_minutes = 30.0,
+       .full = false},
       {.day = 3, .ra_hours = 0, .ra_minutes = 1.25, .dec_degrees = 6},
-      {.day = 4, .ra_hours = 0, .ra_minutes = 12.0, .dec_degrees = 6, .dec_minutes = 30.0, .full = false},
+      {.day = 4,
+       .ra_hours = 0,
+       .ra_minutes = 12.0,
+       .dec_degrees = 6,
+       .dec_minutes = 30.0,
+       .full = false},
       {.day = 5, .ra_hours = 0, .ra_minutes = 22.5, .dec_degrees = 7}};
   // Over the north pole: whole minutes of time above 85 degrees.
   const std::vector<RowText> by_pole{
@@ -250,8 +267,10 @@ TEST(UnusualPaths, AcrossZeroHoursAndByThePole) {
     const std::vector<Pixel> points = testing::path_points(d.run.out);
     expect_unbroken(frame, table, points);
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const SkyPlace expected = place_from_hours_degrees(table.rows[i].ra_hours, table.rows[i].dec_degrees);
-      EXPECT_LT(separation(from_pixel(frame, points[i]), expected), half_pixel_angle(frame, expected));
+      const SkyPlace expected =
+          place_from_hours_degrees(table.rows[i].ra_hours, table.rows[i].dec_degrees);
+      EXPECT_LT(separation(from_pixel(frame, points[i]), expected),
+                half_pixel_angle(frame, expected));
     }
     const auto image = render(scratch, d.svg_path);
     if (!image) continue;
@@ -264,7 +283,8 @@ TEST(UnusualPaths, AcrossZeroHoursAndByThePole) {
 
 TEST(UnusualPaths, OneRow) {
   ScratchFolder scratch;
-  const std::string text = testing::table_text("ONE", {{.day = 1, .ra_hours = 5, .dec_degrees = 20}});
+  const std::string text =
+      testing::table_text("ONE", {{.day = 1, .ra_hours = 5, .dec_degrees = 20}});
   const Drawn d = draw(scratch, text);
   ASSERT_EQ(d.run.status, 0) << d.run.err;
   expect_well_formed(scratch, d.svg_path);
@@ -280,9 +300,11 @@ TEST(UnusualPaths, OneRow) {
 
 // Without star data the chart still comes out and says how to get them.
 TEST(UnusualPaths, NoStars) {
-  Table table = table_of(read_table(testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}})));
+  Table table =
+      table_of(read_table(testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}})));
   ScratchFolder scratch;
-  write_bytes(scratch.path("EPH.OUT"), testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}}));
+  write_bytes(scratch.path("EPH.OUT"),
+              testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}}));
   write_bytes(scratch.path("empty"), "# nothing\n");
   const auto run = run_program(
       chart_binary(), {scratch.path("EPH.OUT").string(), "--stars", scratch.path("empty").string()},
@@ -347,7 +369,8 @@ TEST(CommandLine, Arguments) {
       {{eph, eph}, 2, "one table at a time"},
       {{scratch.path("missing").string()}, 2, "cannot read"},
       {{eph, "--stars", scratch.path("missing").string()}, 2, "cannot read the star file"},
-      {{eph, "--constellations", scratch.path("missing").string()}, 2,
+      {{eph, "--constellations", scratch.path("missing").string()},
+       2,
        "cannot read the constellation file"},
   };
   for (const Case& c : cases) {

@@ -55,7 +55,8 @@ Huffman build(const std::vector<int>& lengths) {
   for (int l = 1; l < 16; ++l) offsets[l] = offsets[l - 1] + h.counts[l - 1];
   h.symbols.assign(lengths.size(), 0);
   for (std::size_t s = 0; s < lengths.size(); ++s) {
-    if (lengths[s] != 0) h.symbols[static_cast<std::size_t>(offsets[lengths[s]]++)] = static_cast<int>(s);
+    if (lengths[s] != 0)
+      h.symbols[static_cast<std::size_t>(offsets[lengths[s]]++)] = static_cast<int>(s);
   }
   return h;
 }
@@ -81,15 +82,14 @@ bool decode(BitReader& in, const Huffman& h, int& symbol) {
   return false;
 }
 
-constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                          15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                          15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                           67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistanceBase{1,    2,    3,    4,    5,    7,     9,     13,
-                                            17,   25,   33,   49,   65,   97,    129,   193,
-                                            257,  385,  513,  769,  1025, 1537,  2049,  3073,
-                                            4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> kDistanceBase{
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<int, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
@@ -199,7 +199,9 @@ int paeth(int a, int b, int c) {
 }  // namespace
 
 Rgb Image::at(int x, int y) const {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)) *
+                        4;
   const int alpha = rgba[i + 3];
   const auto over_white = [alpha](int c) { return (c * alpha + 255 * (255 - alpha)) / 255; };
   return {over_white(rgba[i]), over_white(rgba[i + 1]), over_white(rgba[i + 2])};
@@ -248,7 +250,8 @@ std::optional<Image> read_png(const std::string& bytes, std::string& error) {
   }
   std::vector<std::uint8_t> previous(stride, 0);
   std::vector<std::uint8_t> current(stride, 0);
-  image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+  image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
+                    4);
   for (int y = 0; y < image.height; ++y) {
     const std::uint8_t* line = &raw[static_cast<std::size_t>(y) * (stride + 1)];
     const int filter = line[0];
@@ -259,17 +262,32 @@ std::optional<Image> read_png(const std::string& bytes, std::string& error) {
       const int x = line[i + 1];
       int predicted = 0;
       switch (filter) {
-        case 0: predicted = 0; break;
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: predicted = paeth(a, b, c); break;
-        default: error = "unknown row filter"; return std::nullopt;
+        case 0:
+          predicted = 0;
+          break;
+        case 1:
+          predicted = a;
+          break;
+        case 2:
+          predicted = b;
+          break;
+        case 3:
+          predicted = (a + b) / 2;
+          break;
+        case 4:
+          predicted = paeth(a, b, c);
+          break;
+        default:
+          error = "unknown row filter";
+          return std::nullopt;
       }
       current[i] = static_cast<std::uint8_t>((x + predicted) & 0xff);
     }
     for (int px = 0; px < image.width; ++px) {
-      std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(px)) * 4];
+      std::uint8_t* out =
+          &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                       static_cast<std::size_t>(px)) *
+                      4];
       const std::uint8_t* in = &current[static_cast<std::size_t>(px) * channels];
       out[0] = in[0];
       out[1] = in[1];

@@ -85,10 +85,10 @@ TEST(Projection, FittedFrame) {
     std::vector<SkyPlace> path;
   };
   const std::vector<std::vector<SkyPlace>> paths{
-      {{1.5, 0.4}},                                                   // one point
+      {{1.5, 0.4}},                                                                 // one point
       {{23.5 / 12 * std::numbers::pi, -0.1}, {0.4 / 12 * std::numbers::pi, 0.05}},  // across 0h
-      {{0.0, 86 * kDegree}, {2.0, 88 * kDegree}, {4.0, 87 * kDegree}},  // by the pole
-      {{4.0, -1.0}, {4.5, -0.2}, {5.5, 0.5}, {6.0, 0.9}},             // a long path
+      {{0.0, 86 * kDegree}, {2.0, 88 * kDegree}, {4.0, 87 * kDegree}},              // by the pole
+      {{4.0, -1.0}, {4.5, -0.2}, {5.5, 0.5}, {6.0, 0.9}},                           // a long path
   };
   for (const auto& path : paths) {
     const Frame f = fit_frame(path, area);
@@ -103,10 +103,12 @@ TEST(Projection, FittedFrame) {
     }
     EXPECT_NEAR((x_min + x_max) / 2.0, area.left + area.width / 2.0, 1e-6);
     EXPECT_NEAR((y_min + y_max) / 2.0, area.top + area.height / 2.0, 1e-6);
-    const double width = separation(from_pixel(f, {area.left, area.top + area.height / 2}),
-                                    from_pixel(f, {area.left + area.width, area.top + area.height / 2}));
-    const double height = separation(from_pixel(f, {area.left + area.width / 2, area.top}),
-                                     from_pixel(f, {area.left + area.width / 2, area.top + area.height}));
+    const double width =
+        separation(from_pixel(f, {area.left, area.top + area.height / 2}),
+                   from_pixel(f, {area.left + area.width, area.top + area.height / 2}));
+    const double height =
+        separation(from_pixel(f, {area.left + area.width / 2, area.top}),
+                   from_pixel(f, {area.left + area.width / 2, area.top + area.height}));
     EXPECT_GE(width, kMinimumFieldWidthDegrees * kDegree * (1 - 1e-3));
     EXPECT_GE(height, kMinimumFieldHeightDegrees * kDegree * (1 - 1e-3));
   }

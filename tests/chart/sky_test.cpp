@@ -28,8 +28,10 @@ TEST(StarFile, ReadsTheCatalogueForm) {
   // The stored place is the 1950.0 one: the SAO catalogue gives Aldebaran
   // at 4h 33m 03.0s, +16 24' 38" for 1950.0 (which also holds fifty years of
   // its proper motion, under 10").
-  EXPECT_NEAR(stars.items[0].place.ra / (std::numbers::pi / 12.0), 4.0 + 33.0 / 60.0 + 3.0 / 3600.0, 2.0 / 3600.0);
-  EXPECT_NEAR(stars.items[0].place.dec / (std::numbers::pi / 180.0), 16.0 + 24.0 / 60.0 + 38.0 / 3600.0, 12.0 / 3600.0);
+  EXPECT_NEAR(stars.items[0].place.ra / (std::numbers::pi / 12.0), 4.0 + 33.0 / 60.0 + 3.0 / 3600.0,
+              2.0 / 3600.0);
+  EXPECT_NEAR(stars.items[0].place.dec / (std::numbers::pi / 180.0),
+              16.0 + 24.0 / 60.0 + 38.0 / 3600.0, 12.0 / 3600.0);
 }
 
 TEST(StarFile, BadLinesAreCountedAndSkipped) {

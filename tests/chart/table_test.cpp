@@ -14,8 +14,8 @@
 namespace mpeph::chart {
 namespace {
 
-using testing::RowText;
 using testing::row_text;
+using testing::RowText;
 using testing::table_text;
 
 Table as_table(const std::variant<Table, TableError>& result) {
@@ -29,7 +29,8 @@ Table as_table(const std::variant<Table, TableError>& result) {
 // Each row of the golden Ceres table against a parse of its text by column
 // with sscanf (the README's column table), independent of the field engine.
 TEST(ReadTable, EveryRowOfARealTable) {
-  const std::string text = mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.EPH.OUT");
+  const std::string text =
+      mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.EPH.OUT");
   const Table table = as_table(read_table(text));
   EXPECT_EQ(table.name, "00001");
   ASSERT_EQ(table.rows.size(), 17u);
@@ -91,13 +92,33 @@ TEST(ReadTable, ColumnForms) {
   constexpr std::array<std::size_t, 8> kColumn{1, 15, 26, 37, 46, 55, 63, 72};
   const Case cases[] = {
       {{"1990 03 10.50", "05 07.25", "-00 30.0", " 0.500", " 2.104", "123.4", " 17.2", " -.3"},
-       10.5, 5.0 + 7.25 / 60.0, -0.5, true, 0.5, -0.3},
+       10.5,
+       5.0 + 7.25 / 60.0,
+       -0.5,
+       true,
+       0.5,
+       -0.3},
       {{"1990 03 10", "05 07.2 ", "+75 03.4", " 1.235", " 2.104", "123.4", " 17.2", "-1.0"},
-       10.0, 5.0 + 7.2 / 60.0, 75.0 + 3.4 / 60.0, true, 1.235, -1.0},
+       10.0,
+       5.0 + 7.2 / 60.0,
+       75.0 + 3.4 / 60.0,
+       true,
+       1.235,
+       -1.0},
       {{"1990 03 10", "05 07   ", "+86 00.0", "*3.456", "*3.456", "  5.0", "175.0", "*3.4"},
-       10.0, 5.0 + 7.0 / 60.0, 86.0, true, std::nullopt, std::nullopt},
+       10.0,
+       5.0 + 7.0 / 60.0,
+       86.0,
+       true,
+       std::nullopt,
+       std::nullopt},
       {{"1990 03 10", "23 59.99", "-05 03.4", "*", "", "", "", ""},
-       10.0, 23.0 + 59.99 / 60.0, -(5.0 + 3.4 / 60.0), false, std::nullopt, std::nullopt},
+       10.0,
+       23.0 + 59.99 / 60.0,
+       -(5.0 + 3.4 / 60.0),
+       false,
+       std::nullopt,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     std::string row(75, ' ');

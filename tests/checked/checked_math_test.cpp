@@ -2,12 +2,13 @@
 // operation: the named functions test their domain, plain arithmetic is
 // caught by the floating-point flags.
 #include "checked/checked_math.h"
-#include "support/run_end_of.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+
+#include "support/run_end_of.h"
 
 namespace mpeph::checked {
 namespace {
@@ -59,7 +60,8 @@ TEST(CheckedMath, NamedFunctionsReportTheirOwnCondition) {
       {"1/0 checked", [] { return checked_div(g_one, g_zero); }, kDivideByZero},
       {"0/0 checked", [] { return checked_div(g_zero, g_zero); }, kIndefinite},
       {"int32 of 3e9", [] { return double(checked_trunc_int32(3e9 * g_one)); }, kIndefinite},
-      {"int32 of -2147483648.9", [] { return double(checked_trunc_int32(-2147483648.9 * g_one)); }, 0},
+      {"int32 of -2147483648.9", [] { return double(checked_trunc_int32(-2147483648.9 * g_one)); },
+       0},
   };
   for (const Case& c : cases) EXPECT_EQ(report_code_of(c.step), c.code) << c.what;
 }

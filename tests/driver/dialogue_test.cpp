@@ -85,21 +85,23 @@ TEST(DateDialogue, TypedDatesAndStepMakeTheSpan) {
 
 TEST(DateDialogue, RejectedAnswersEndTheDialogue) {
   const char* const cases[] = {
-      "1990 00 15\n",                 // month 0
-      "1990 13 15\n",                 // month 13
-      "1990 3  15\n",                 // a one-digit month in column 6 reads as 30
-      "1990 03 00.5\n",               // day 0.5
-      "1990 03 32.0\n",               // day 32.0
-      "1990 03 15\n1990 00 01\n",     // a bad final date
-      "1990 03 15\n1990 03 14\n",     // initial after final
-      "1990 03 1..5\n",               // two points in the day text
+      "1990 00 15\n",                     // month 0
+      "1990 13 15\n",                     // month 13
+      "1990 3  15\n",                     // a one-digit month in column 6 reads as 30
+      "1990 03 00.5\n",                   // day 0.5
+      "1990 03 32.0\n",                   // day 32.0
+      "1990 03 15\n1990 00 01\n",         // a bad final date
+      "1990 03 15\n1990 03 14\n",         // initial after final
+      "1990 03 1..5\n",                   // two points in the day text
       "1990 03 15\n1990 03 16\n100.0\n",  // 100 days cannot be typed
-      "",                             // end of input at the first answer
-      "1990 03 15\n",                 // end of input at the final answer
-      "\n",                           // end of input at the step answer
-      "\x1a\n",                       // a Ctrl-Z line is the end of input
-      "\n" "\x1a\n",
-      "1990 03 15\n1990 03 16\n" "\x1a",
+      "",                                 // end of input at the first answer
+      "1990 03 15\n",                     // end of input at the final answer
+      "\n",                               // end of input at the step answer
+      "\x1a\n",                           // a Ctrl-Z line is the end of input
+      "\n"
+      "\x1a\n",
+      "1990 03 15\n1990 03 16\n"
+      "\x1a",
   };
   for (const char* answers : cases) {
     EXPECT_FALSE(ask(answers).span) << answers;

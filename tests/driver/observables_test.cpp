@@ -8,8 +8,8 @@
 #include <string>
 
 #include "astro/geocentric.h"
-#include "driver/table.h"
 #include "checked/checked_math.h"
+#include "driver/table.h"
 #include "ends/run_end.h"
 #include "support/run_end_of.h"
 

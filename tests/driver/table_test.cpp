@@ -1,10 +1,11 @@
 #include "driver/table.h"
-#include "driver/table_steps.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+#include "driver/table_steps.h"
 
 namespace mpeph::driver {
 namespace {

@@ -12,14 +12,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-
-#include <csignal>
-#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/table.h"
@@ -40,7 +39,6 @@ constexpr long kKiB = 1024;
 
 std::string ceres() { return read_source_file("examples/01_ceres.ELS.IN"); }
 std::string vesta() { return read_source_file("examples/04_vesta_named.ELS.IN"); }
-
 
 // The lines of EPH.OUT before its final Ctrl-Z (which must be its only one).
 std::vector<std::string> table_lines(const std::optional<std::string>& eph) {
@@ -92,15 +90,17 @@ TEST(FaultsEndToEnd, ArithmeticFailureOfTheElementLineGivesItsReportAndNoRow) {
   const Case cases[] = {
       // T = epoch - M / n.
       {"mean motion 0", with_columns(packed, 60, "0.000000000"), "REAL divide by zero ", " 2100"},
-      {"mean motion 0 and M 0", with_columns(with_columns(packed, 60, "0.000000000"), 11, "  0.000000"),
+      {"mean motion 0 and M 0",
+       with_columns(with_columns(packed, 60, "0.000000000"), 11, "  0.000000"),
        "REAL Indefinite (uninitialized or previous error)", " 2136"},
       // n = k a^-1.5 in the named layout.
-      {"semimajor axis 0", with_columns(named, 60, " 0.0000"), "REAL zero to negative power ", " 2134"},
-      {"negative semimajor axis", with_columns(named, 60, "-2.3607"), "negative REAL to REAL power ",
-       " 2133"},
+      {"semimajor axis 0", with_columns(named, 60, " 0.0000"), "REAL zero to negative power ",
+       " 2134"},
+      {"negative semimajor axis", with_columns(named, 60, "-2.3607"),
+       "negative REAL to REAL power ", " 2133"},
       // 1e-300^-1.5 overflows; that comes before the test of the month 13.
-      {"tiny semimajor axis and month 13", with_columns(with_columns(named, 19, "13"), 60, "1.E-300"),
-       "REAL math overflow ", " 2101"},
+      {"tiny semimajor axis and month 13",
+       with_columns(with_columns(named, 19, "13"), 60, "1.E-300"), "REAL math overflow ", " 2101"},
       // An orbit of a = 0 has q = 0: 1 / q in the two-body motion.
       {"q 0", with_columns(packed, 71, " 0.0000000"), "REAL divide by zero ", " 2100"},
       // G = -9.9 makes (1 - G) phi1 + G phi2 negative at Ceres's phase of some 20 degrees.
@@ -110,7 +110,8 @@ TEST(FaultsEndToEnd, ArithmeticFailureOfTheElementLineGivesItsReportAndNoRow) {
     const RunOutput out = run_mpeph({.els_in = c.line, .answers = kDefaults});
     EXPECT_EQ(out.exit_status, 2) << c.what;
     EXPECT_NE(out.console.find(report_head(c.message, c.code_line)), std::string::npos)
-        << c.what << "\n" << out.console;
+        << c.what << "\n"
+        << out.console;
     EXPECT_EQ(out.console.find(kStopText), std::string::npos) << c.what;
     EXPECT_LE(table_lines(out.eph_out).size(), kHeadingLines) << c.what;
   }
@@ -143,7 +144,8 @@ TEST(FaultsEndToEnd, PhaseAngleNearHalfATurnEndsWithTheLogarithmReport) {
 }
 
 TEST(FaultsEndToEnd, TableFileOnAFullDeviceGivesTheDeviceFullReportNotTheStop) {
-  const std::string report = report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
+  const std::string report =
+      report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
   // The default table fails when EPH.OUT is closed; the long one in the
   // middle of its rows, which then stop.
   for (const std::string& answers : {kDefaults, kLongTable}) {
@@ -153,7 +155,8 @@ TEST(FaultsEndToEnd, TableFileOnAFullDeviceGivesTheDeviceFullReportNotTheStop) {
     const std::size_t at = out.console.find(report);
     ASSERT_NE(at, std::string::npos) << answers;
     EXPECT_EQ(out.console.find(kStopText), std::string::npos) << answers;
-    EXPECT_EQ(out.console.find("? Error", at + report.size()), std::string::npos) << "second report";
+    EXPECT_EQ(out.console.find("? Error", at + report.size()), std::string::npos)
+        << "second report";
   }
   const RunOutput long_run =
       run_mpeph({.els_in = ceres(), .answers = kLongTable, .eph_out_link = "/dev/full"});
@@ -170,10 +173,13 @@ TEST(FaultsEndToEnd, LostConsoleStillGivesEveryRowInTheTableFileAndStatus2) {
     RunInput input;
   };
   const Case cases[] = {
-      {"standard output closed", {.els_in = ceres(), .answers = kLongTable, .console_closed = true}},
+      {"standard output closed",
+       {.els_in = ceres(), .answers = kLongTable, .console_closed = true}},
       // mpeph < answers | head -c <the date prompts>
       {"reader gone after the prompts",
-       {.els_in = ceres(), .answers = kLongTable, .console_reader_stops_after = kDatePrompts.size()}},
+       {.els_in = ceres(),
+        .answers = kLongTable,
+        .console_reader_stops_after = kDatePrompts.size()}},
       {"reader gone at once",
        {.els_in = ceres(), .answers = kLongTable, .console_reader_stops_after = 0}},
   };
@@ -222,11 +228,10 @@ TEST(FaultsEndToEnd, SignalWhileWaitingForAnAnswerEndsAtOnceWithAnEmptyTableFile
       {"\n", kDatePrompts + "\n" + kStepPrompts, SIGQUIT, 131},
   };
   for (const Case& c : cases) {
-    const RunOutput out =
-        run_mpeph({.els_in = ceres(),
-                   .answers = c.answers,
-                   .signal = SignalAfter{c.signal_number, c.shown.size()},
-                   .answers_stay_open = true});
+    const RunOutput out = run_mpeph({.els_in = ceres(),
+                                     .answers = c.answers,
+                                     .signal = SignalAfter{c.signal_number, c.shown.size()},
+                                     .answers_stay_open = true});
     EXPECT_EQ(out.exit_status, c.exit_status) << c.answers;
     EXPECT_EQ(out.signal, c.signal_number) << c.answers;
     EXPECT_EQ(out.console, c.shown) << c.answers;
@@ -239,8 +244,7 @@ TEST(FaultsEndToEnd, GigabyteElementLineWithoutLineEndIsReadInBoundedMemory) {
   // The 94 columns of Ceres, then NUL bytes up to 1 GiB, no line end.
   constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
   const std::string columns = ceres().substr(0, 94);
-  const RunOutput huge =
-      run_mpeph({.els_in = columns, .answers = kDefaults, .els_in_size = kGiB});
+  const RunOutput huge = run_mpeph({.els_in = columns, .answers = kDefaults, .els_in_size = kGiB});
   EXPECT_EQ(huge.exit_status, 0);
   EXPECT_EQ(huge.console, normal.console);
   EXPECT_EQ(huge.eph_out, normal.eph_out);
@@ -266,7 +270,8 @@ TEST(FaultsEndToEnd, ElementLineWithNulOrHighBytesGivesTheFieldReportOrKeepsTheN
   }
   // The name of the named layout is text: any byte stands as it is.
   const std::string name("V\xe9st\0\xff\x80 X", 9);
-  const RunOutput named = run_mpeph({.els_in = with_columns(vesta(), 1, name), .answers = kDefaults});
+  const RunOutput named =
+      run_mpeph({.els_in = with_columns(vesta(), 1, name), .answers = kDefaults});
   EXPECT_EQ(named.exit_status, 0);
   const std::vector<std::string> lines = table_lines(named.eph_out);
   ASSERT_GT(lines.size(), kHeadingLines);
@@ -278,13 +283,15 @@ TEST(FaultsEndToEnd, TenMegabyteAnswerWithoutLineEndIsInputWrongInBoundedMemory)
   // it has taken 10 MiB, each without a line end.
   const RunOutput short_answer =
       run_mpeph({.els_in = ceres(), .answers = "1990", .answers_then_peak_memory = true});
-  const RunOutput out = run_mpeph(
-      {.els_in = ceres(), .answers = std::string(10 * kKiB * kKiB, '1'), .answers_then_peak_memory = true});
+  const RunOutput out = run_mpeph({.els_in = ceres(),
+                                   .answers = std::string(10 * kKiB * kKiB, '1'),
+                                   .answers_then_peak_memory = true});
   EXPECT_EQ(out.exit_status, 1);
   EXPECT_EQ(out.console, kDatePrompts + "\nInput wrong\r\n" + kStopText);
   EXPECT_EQ(out.eph_out, std::optional<std::string>(kCtrlZ));
   ASSERT_GT(short_answer.waiting_peak_kb, 0);
-  EXPECT_LT(out.waiting_peak_kb, short_answer.waiting_peak_kb + 2 * kKiB) << "the answer was held in memory";
+  EXPECT_LT(out.waiting_peak_kb, short_answer.waiting_peak_kb + 2 * kKiB)
+      << "the answer was held in memory";
 }
 
 TEST(FaultsEndToEnd, TinyStepOverALongSpanRunsInConstantMemory) {
@@ -328,13 +335,11 @@ TEST(FaultsEndToEnd, ObjectFasterThanLightEndsAsAnOrbitFailureAfterTheHeading) {
 // 2.4e6) leaves it as it was: the table is then the one row of the initial
 // date, the same table as a span of one day gives with the default step.
 TEST(FaultsEndToEnd, StepTooSmallToMoveTheDateGivesOneRowAndTheStop) {
-  const RunOutput one_row =
-      run_mpeph({.els_in = ceres(), .answers = "1990 01 01\n1990 01 01\n\n"});
+  const RunOutput one_row = run_mpeph({.els_in = ceres(), .answers = "1990 01 01\n1990 01 01\n\n"});
   ASSERT_EQ(one_row.exit_status, 0);
-  for (const std::string& answers :
-       {std::string("1990 01 01\n1990 01 01\n00.1E-20\n"),
-        std::string("1990 01 01\n1990 02 01\n00.1E-20\n"),
-        std::string("1990 01 01\n1991 01 01\n00.1E-09\n")}) {
+  for (const std::string& answers : {std::string("1990 01 01\n1990 01 01\n00.1E-20\n"),
+                                     std::string("1990 01 01\n1990 02 01\n00.1E-20\n"),
+                                     std::string("1990 01 01\n1991 01 01\n00.1E-09\n")}) {
     const RunOutput out = run_mpeph({.els_in = ceres(), .answers = answers});
     EXPECT_EQ(out.exit_status, 0) << answers;
     EXPECT_EQ(out.console, one_row.console) << answers;
@@ -355,7 +360,9 @@ TEST(FaultsEndToEnd, SignalWhileAFileWaitsEndsTheRunAtOnce) {
   const SignalAfter term_in_open{.signal_number = SIGTERM, .waiting_in = "wait_for_partner"};
   const Case cases[] = {
       {"ELS.IN a FIFO that nobody writes to: the open waits",
-       {.els_in = std::nullopt, .els_in_fifo = Fifo::nobody_at_the_other_end, .signal = term_in_open},
+       {.els_in = std::nullopt,
+        .els_in_fifo = Fifo::nobody_at_the_other_end,
+        .signal = term_in_open},
        std::nullopt},
       {"ELS.IN a FIFO whose writer stays silent: the read waits",
        {.els_in = std::nullopt,
@@ -388,12 +395,12 @@ TEST(FaultsEndToEnd, SignalWhileAFileWaitsEndsTheRunAtOnce) {
 // lines of the table (it cannot take the Ctrl-Z: it is full), and the
 // console shows every row written and ends its last line.
 TEST(FaultsEndToEnd, SignalWhileTheTableFileWaitsForItsReader) {
-  const RunOutput out = run_mpeph(
-      {.els_in = ceres(),
-       .answers = kEndlessTable,
-       .eph_out_fifo = Fifo::held_open,
-       .signal = SignalAfter{.signal_number = SIGTERM, .waiting_in = "pipe_write"},
-       .time_limit_seconds = 20});
+  const RunOutput out =
+      run_mpeph({.els_in = ceres(),
+                 .answers = kEndlessTable,
+                 .eph_out_fifo = Fifo::held_open,
+                 .signal = SignalAfter{.signal_number = SIGTERM, .waiting_in = "pipe_write"},
+                 .time_limit_seconds = 20});
   EXPECT_EQ(out.signal, SIGTERM);
   ASSERT_TRUE(out.eph_out.has_value());
   const std::string& fifo = *out.eph_out;
@@ -449,10 +456,11 @@ TEST(FaultsEndToEnd, FullDiskLeavesWholeRowsAndTheCtrlZ) {
   ASSERT_TRUE(full.eph_out.has_value());
   const std::string table = full.eph_out->substr(0, full.eph_out->size() - 1);
 
-  const RunOutput out = run_mpeph(
-      {.els_in = ceres(), .answers = kLongTable, .eph_out_link = disk.file("EPH.OUT")});
+  const RunOutput out =
+      run_mpeph({.els_in = ceres(), .answers = kLongTable, .eph_out_link = disk.file("EPH.OUT")});
   EXPECT_EQ(out.exit_status, 2);
-  const std::string report = report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
+  const std::string report =
+      report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
   const std::size_t at = out.console.find(report);
   ASSERT_NE(at, std::string::npos) << out.console.substr(out.console.size() - 200);
   ASSERT_TRUE(out.eph_out.has_value());

@@ -20,10 +20,10 @@ struct GoldenCase {
   const char* name;      // fixture base name in tests/e2e/golden
   const char* elements;  // sample file in examples/
   // Independent values of the object (from the published elements).
-  double q;          // perihelion distance, AU
-  double aphelion;   // AU; infinity for an open orbit
-  double h;          // absolute magnitude
-  double g;          // slope parameter
+  double q;         // perihelion distance, AU
+  double aphelion;  // AU; infinity for an open orbit
+  double h;         // absolute magnitude
+  double g;         // slope parameter
   // The table the answers ask for.
   double start_jd;
   double step;
@@ -36,14 +36,14 @@ constexpr double kOpen = INFINITY;
 const GoldenCase kCases[] = {
     {"ceres_default", "01_ceres", 2.7685 * (1 - 0.0780), 2.7685 * (1 + 0.0780), 3.32, 0.11,
      2447800.5, 10.0, 17},
-    {"ceres_span", "01_ceres", 2.7685 * (1 - 0.0780), 2.7685 * (1 + 0.0780), 3.32, 0.11,
-     2447892.5, 5.25, 9},
+    {"ceres_span", "01_ceres", 2.7685 * (1 - 0.0780), 2.7685 * (1 + 0.0780), 3.32, 0.11, 2447892.5,
+     5.25, 9},
     {"vesta_default", "04_vesta_named", 2.3607 * (1 - 0.0906), 2.3607 * (1 + 0.0906), 3.16, 0.25,
      2447800.5, 10.0, 17},
     {"vesta_span", "04_vesta_named", 2.3607 * (1 - 0.0906), 2.3607 * (1 + 0.0906), 3.16, 0.25,
      2448196.5, 7.0, 11},
-    {"eros_default", "06_eros", 1.45794 * (1 - 0.22258902), 1.45794 * (1 + 0.22258902), 11.16,
-     0.46, 2447800.5, 10.0, 17},
+    {"eros_default", "06_eros", 1.45794 * (1 - 0.22258902), 1.45794 * (1 + 0.22258902), 11.16, 0.46,
+     2447800.5, 10.0, 17},
     {"eros_span", "06_eros", 1.45794 * (1 - 0.22258902), 1.45794 * (1 + 0.22258902), 11.16, 0.46,
      2447892.5, 4.5, 14},
     {"austin_default", "16_austin_parabolic", 0.349428, kOpen, 6.00, 0.15, 2447800.5, 10.0, 17},
@@ -54,9 +54,9 @@ std::string golden(const std::string& file) { return read_source_file("tests/e2e
 
 TEST(Golden, RunsReproduceTheConsoleAndTableBytes) {
   for (const GoldenCase& c : kCases) {
-    const RunOutput out = run_mpeph(
-        {.els_in = read_source_file(std::string("examples/") + c.elements + ".ELS.IN"),
-         .answers = golden(std::string(c.name) + ".answers")});
+    const RunOutput out =
+        run_mpeph({.els_in = read_source_file(std::string("examples/") + c.elements + ".ELS.IN"),
+                   .answers = golden(std::string(c.name) + ".answers")});
     EXPECT_EQ(out.exit_status, 0) << c.name;
     EXPECT_EQ(out.console, golden(std::string(c.name) + ".console")) << c.name;
     EXPECT_EQ(out.eph_out, golden(std::string(c.name) + ".EPH.OUT")) << c.name;

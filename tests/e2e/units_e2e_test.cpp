@@ -38,7 +38,8 @@ TEST(UnitsEndToEnd, MissingElementFileGivesTheFileNotFoundReportAndNoTableFile) 
 }
 
 TEST(UnitsEndToEnd, TableFileThatCannotBeCreatedGivesTheDeviceFullReport) {
-  const RunOutput out = run_mpeph({.els_in = "anything\r\n", .answers = "\n\n\n", .eph_out_is_directory = true});
+  const RunOutput out =
+      run_mpeph({.els_in = "anything\r\n", .answers = "\n\n\n", .eph_out_is_directory = true});
   const ReportParts report = split_at_place_line(out.console);
   EXPECT_EQ(report.before,
             "\r\n? Error: Device full error in file EPH.OUT\r\n"
@@ -49,7 +50,9 @@ TEST(UnitsEndToEnd, TableFileThatCannotBeCreatedGivesTheDeviceFullReport) {
 }
 
 TEST(UnitsEndToEnd, EmptyElementFileStopsAtOnceWithOnlyTheStopText) {
-  for (const std::string& els : {std::string(), std::string("\x1a"), std::string("\x1a" "01566")}) {
+  for (const std::string& els : {std::string(), std::string("\x1a"),
+                                 std::string("\x1a"
+                                             "01566")}) {
     const RunOutput out = run_mpeph({.els_in = els, .answers = "\n\n\n"});
     EXPECT_EQ(out.console, "\r\nStop - Program terminated.\r\n");
     ASSERT_TRUE(out.eph_out.has_value());

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "ends/run_end.h"
-#include "time/calendar.h"
 #include "support/run_end_of.h"
 #include "support/sample_lines.h"
+#include "time/calendar.h"
 
 namespace mpeph::elements {
 namespace {

@@ -79,8 +79,10 @@ TEST_F(Cli, ArgumentErrorsGiveOneLineAndStatusTwo) {
     const char* args;
     const char* named;
   } cases[] = {
-      {"--epoch 2005-01-01", "\"2005-01-01\""}, {"--epoch=1990-02-30", "\"1990-02-30\""},
-      {"--epoch", "\"--epoch\""},               {"--bogus", "\"--bogus\""},
+      {"--epoch 2005-01-01", "\"2005-01-01\""},
+      {"--epoch=1990-02-30", "\"1990-02-30\""},
+      {"--epoch", "\"--epoch\""},
+      {"--bogus", "\"--bogus\""},
       {"a.txt b.txt", "\"b.txt\""},
   };
   for (const auto& c : cases) {
@@ -164,8 +166,7 @@ TEST_F(Cli, HeadingLabelIsNamedWhenItDiffersFromTheDesignation) {
   const Outcome r = run_els("", bennu + "\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(0, 5), "A1955");
-  EXPECT_NE(r.err.find("the table heading shows 101955 as \"A1955\""), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("the table heading shows 101955 as \"A1955\""), std::string::npos) << r.err;
 }
 
 }  // namespace

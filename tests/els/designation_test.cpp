@@ -57,8 +57,8 @@ TEST(Designation, EveryKindGetsAFieldThatMpephShowsAsDocumented) {
       {"~AZaz  ", "3140113", "#0113", "#0113    ", false},
       {"~zzzz  ", "15396335", "#6335", "#6335    ", false},
       {"K23A12B", "2023 AB12", "K23AB", "K23AB    ", false},
-      {"K24A00P", "2024 AP", "K24Ap", "K24Ap    ", false},  // P would read as a survey code
-      {"J24A00A", "1924 AA", "J24AA", "J24AA    ", false},  // before 1925
+      {"K24A00P", "2024 AP", "K24Ap", "K24Ap    ", false},    // P would read as a survey code
+      {"J24A00A", "1924 AA", "J24AA", "J24AA    ", false},    // before 1925
       {"J89A62B", "1989 AB62", "J89AB", "J89AB    ", false},  // cycle above 61
       {"_QC0000", "2026 CA620", "K26CA", "K26CA    ", false},
       {"_QC0aEM", "2026 CZ6190", "K26CZ", "K26CZ    ", false},

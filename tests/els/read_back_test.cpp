@@ -123,16 +123,15 @@ Source source_of(const std::string& line) {
              epoch - m / n},
             epoch};
   }
-  const double t = mpeph::time::calendar_to_jd(static_cast<int>(columns(line, 15, 18)),
-                                               static_cast<int>(columns(line, 20, 21)),
-                                               columns(line, 23, 29));
+  const double t =
+      mpeph::time::calendar_to_jd(static_cast<int>(columns(line, 15, 18)),
+                                  static_cast<int>(columns(line, 20, 21)), columns(line, 23, 29));
   const std::string epoch_text = line.substr(81, 8);
-  const double epoch =
-      epoch_text == "        "
-          ? t
-          : mpeph::time::calendar_to_jd(std::stoi(epoch_text.substr(0, 4)),
-                                        std::stoi(epoch_text.substr(4, 2)),
-                                        std::stod(epoch_text.substr(6, 2)));
+  const double epoch = epoch_text == "        "
+                           ? t
+                           : mpeph::time::calendar_to_jd(std::stoi(epoch_text.substr(0, 4)),
+                                                         std::stoi(epoch_text.substr(4, 2)),
+                                                         std::stod(epoch_text.substr(6, 2)));
   return {{columns(line, 52, 59), columns(line, 62, 69), columns(line, 72, 79),
            columns(line, 42, 49), columns(line, 31, 39), t},
           epoch};
@@ -144,7 +143,8 @@ double worst_arcseconds(const std::string& els_line, const Source& s) {
   const auto read = mpeph::elements::read_element_record(els_line);
   EXPECT_EQ(read.outcome, mpeph::elements::RecordOutcome::accepted) << els_line;
   const auto& el = read.elements;
-  const mpeph::astro::OrbitGeometry g = mpeph::astro::orbit_geometry(mpeph::elements::perihelion_orbit(el));
+  const mpeph::astro::OrbitGeometry g =
+      mpeph::astro::orbit_geometry(mpeph::elements::perihelion_orbit(el));
   double worst = 0.0;
   for (const double t : {s.epoch - kYear, s.epoch, s.epoch + kYear}) {
     mpeph::checked::clear_float_flags();
@@ -174,8 +174,7 @@ TEST(ReadBack, EveryKindPassesInTheDefaultLayout) {
   for (const Record& r : kRecords) {
     const auto converted = mpeph::els::convert_mpc_line(r.line, {});
     const auto* c = std::get_if<mpeph::els::ConvertedLine>(&converted);
-    ASSERT_NE(c, nullptr) << r.kind << ": "
-                          << std::get<mpeph::els::FieldError>(converted).reason;
+    ASSERT_NE(c, nullptr) << r.kind << ": " << std::get<mpeph::els::FieldError>(converted).reason;
     EXPECT_EQ(c->text.size(), 94u) << r.kind;
     EXPECT_EQ(c->text[72], '.') << r.kind;
     const double figure = worst_arcseconds(c->text, source_of(r.line));

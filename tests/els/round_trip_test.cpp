@@ -113,7 +113,8 @@ TEST(RoundTrip, MpephPlacesFromTheConvertedLineMatchIndependentTwoBody) {
   for (const Case& c : cases) {
     const auto converted = mpeph::els::convert_mpc_line(c.mpc_line, {});
     ASSERT_TRUE(std::holds_alternative<mpeph::els::ConvertedLine>(converted)) << c.tag;
-    const auto rows = full_rows(run_mpeph(std::get<mpeph::els::ConvertedLine>(converted).text, c.tag));
+    const auto rows =
+        full_rows(run_mpeph(std::get<mpeph::els::ConvertedLine>(converted).text, c.tag));
     ASSERT_GE(rows.size(), 8u) << c.tag;
     for (const Row& row : rows) {
       const Place want = expected_place(c.orbit, row.jd);

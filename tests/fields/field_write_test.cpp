@@ -1,5 +1,7 @@
 // Writing fields: the F editor's digits and forms, I and A fields, and the
 // records of sinks and internal variables.
+#include "fields/field_write.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "fields/field_write.h"
 #include "fields/format.h"
 #include "tests/fields/field_text.h"
 

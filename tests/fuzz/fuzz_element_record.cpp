@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "elements/element_record.h"
 #include "checked/checked_math.h"
-#include "fields/format.h"
+#include "elements/element_record.h"
 #include "ends/run_end.h"
+#include "fields/format.h"
 
 namespace {
 
@@ -25,9 +25,7 @@ bool is_field_code(int code) {
          code == mpeph::fields::kBadIntegerText;
 }
 
-bool is_arithmetic_code(int code) {
-  return mpeph::ends::arithmetic_message(code)[0] != '\0';
-}
+bool is_arithmetic_code(int code) { return mpeph::ends::arithmetic_message(code)[0] != '\0'; }
 
 bool angle_ok(double degrees) { return degrees >= 0.0 && degrees < kAngleLimit; }
 

@@ -58,7 +58,8 @@ class NullSink final : public mpeph::units::ByteSink {
 
 const std::string& work_directory() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mpeph-fuzz-els-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "mpeph-fuzz-els-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp failed");
     return pattern;
   }();

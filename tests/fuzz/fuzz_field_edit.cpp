@@ -26,7 +26,8 @@ const std::string kThreshold = "50018279848418246";
 // one place more (the exponent then grows by one).
 void raise_last(std::string& digits, int& exponent) {
   int i = static_cast<int>(digits.size()) - 1;
-  while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+  while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+    digits[static_cast<std::size_t>(i--)] = '0';
   if (i < 0) {
     digits.assign(1, '1');
     exponent += 1;
@@ -82,7 +83,8 @@ std::string reference(double x, int width, int decimals) {
   text += positions.substr(0, static_cast<std::size_t>(whole));
   text += '.';
   text += positions.substr(static_cast<std::size_t>(whole));
-  if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+  if (static_cast<int>(text.size()) > width)
+    return std::string(static_cast<std::size_t>(width), '*');
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 

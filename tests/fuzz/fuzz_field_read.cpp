@@ -88,10 +88,11 @@ ItemStore items_for(const FormatText& format, std::size_t extra, bool wrong_kind
   for (std::size_t i = 0; i < count; ++i) {
     const Descriptor& d = *fields[i % fields.size()];
     const bool swap = wrong_kind && i == 0;
-    add_item(store, swap ? (d.kind == Descriptor::Kind::text ? Descriptor::Kind::real
-                                                             : Descriptor::Kind::text)
-                         : d.kind,
-             d.width);
+    add_item(
+        store,
+        swap ? (d.kind == Descriptor::Kind::text ? Descriptor::Kind::real : Descriptor::Kind::text)
+             : d.kind,
+        d.width);
   }
   return store;
 }
@@ -118,7 +119,8 @@ void check_same_read(const ItemStore& a, const FieldStatus& sa, const ItemStore&
 }
 
 bool is_one_line(std::string_view record) {
-  return !record.empty() && record.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos;
+  return !record.empty() &&
+         record.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos;
 }
 
 const std::vector<FormatText>& parsed_formats() {

@@ -93,12 +93,23 @@ Options parse_options(std::string_view text) {
       number = number * 10 + static_cast<std::uint64_t>(text[i++] - '0');
     }
     switch (letter) {
-      case 'I': options.interrupt_at = number; break;
-      case 'T': options.terminal = true; break;
-      case 'B': options.console_breaks_after = number; break;
-      case 'F': options.table_on_full_device = true; break;
-      case 'M': options.no_element_file = true; break;
-      default: break;
+      case 'I':
+        options.interrupt_at = number;
+        break;
+      case 'T':
+        options.terminal = true;
+        break;
+      case 'B':
+        options.console_breaks_after = number;
+        break;
+      case 'F':
+        options.table_on_full_device = true;
+        break;
+      case 'M':
+        options.no_element_file = true;
+        break;
+      default:
+        break;
     }
   }
   return options;
@@ -133,7 +144,8 @@ class FuzzInterrupt final : public mpeph::ends::Interrupt {
 // The answers, one byte a read, the interrupt asked before each.
 class AnswerSource final : public mpeph::units::ByteSource {
  public:
-  AnswerSource(std::string_view bytes, FuzzInterrupt& interrupt) : bytes_(bytes), interrupt_(interrupt) {}
+  AnswerSource(std::string_view bytes, FuzzInterrupt& interrupt)
+      : bytes_(bytes), interrupt_(interrupt) {}
   std::ptrdiff_t read(char* data, std::size_t size) override {
     if (interrupt_.pending() != 0) return -1;
     if (bytes_.empty() || size == 0) return 0;
@@ -196,7 +208,8 @@ std::string read_whole_file(const std::string& path) {
   if (fd < 0) fail("EPH.OUT missing");
   char block[1 << 16];
   ssize_t n = 0;
-  while ((n = ::read(fd, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, block, sizeof block)) > 0)
+    bytes.append(block, static_cast<std::size_t>(n));
   ::close(fd);
   return bytes;
 }
@@ -262,8 +275,10 @@ void check_console_end(const std::string& console, const std::string& table, int
     }
     case kExitSignalBase + kStopSignal:
       // Every row shown and the last line ended; nothing of the run's own.
-      if (has_table && !ends_with(console, table + "\r\n")) fail("interrupted run: rows not all shown");
-      if (!console.empty() && console.back() != '\n') fail("interrupted run: console line left open");
+      if (has_table && !ends_with(console, table + "\r\n"))
+        fail("interrupted run: rows not all shown");
+      if (!console.empty() && console.back() != '\n')
+        fail("interrupted run: console line left open");
       if (console.find(kReportStart) != std::string::npos) fail("interrupted run with a report");
       if (ends_with(console, kStopLine)) fail("interrupted run with the stop text");
       return;
@@ -281,9 +296,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view answers =
       cut == std::string_view::npos ? std::string_view() : input.substr(cut + kSeparator.size());
   const std::size_t options_cut = answers.find(kOptionsSeparator);
-  const Options options = options_cut == std::string_view::npos
-                              ? Options{}
-                              : parse_options(answers.substr(options_cut + kOptionsSeparator.size()));
+  const Options options =
+      options_cut == std::string_view::npos
+          ? Options{}
+          : parse_options(answers.substr(options_cut + kOptionsSeparator.size()));
   answers = answers.substr(0, options_cut);
 
   const std::string& dir = work_directory();
@@ -307,18 +323,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("run went on long after the interrupt");
   }
   if (options.no_element_file) {
-    if (status != kExitErrorReport && status != kExitSignalBase + kStopSignal) fail("missing ELS.IN: wrong end");
+    if (status != kExitErrorReport && status != kExitSignalBase + kStopSignal)
+      fail("missing ELS.IN: wrong end");
     return 0;
   }
   if (options.table_on_full_device) {
     // Nothing can be read back; the console still ends through an end.
-    if (!console_out.broken) check_console_end(console_out.bytes, std::string(), status == kExitTableWritten ? kExitErrorReport : status);
+    if (!console_out.broken)
+      check_console_end(console_out.bytes, std::string(),
+                        status == kExitTableWritten ? kExitErrorReport : status);
     if (status == kExitTableWritten) fail("table on a full device claimed written");
     return 0;
   }
   const std::string table = checked_table_lines(read_whole_file(dir + "/EPH.OUT"));
   if (console_out.broken) {
-    if (status == kExitTableWritten || status == kExitInputRejected) fail("broken console: status not 2");
+    if (status == kExitTableWritten || status == kExitInputRejected)
+      fail("broken console: status not 2");
     return 0;
   }
   check_console_end(console_out.bytes, table, status);

@@ -9,20 +9,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
-#include <cerrno>
 #include <csignal>
-#include <cctype>
 #include <cstdlib>
-#include <future>
-#include <thread>
-#include <utility>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -143,7 +143,8 @@ pid_t spawn_mpeph(const RunInput& input, const std::filesystem::path& dir, Conso
   for (std::string& e : added) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (in[0] >= 0) {
@@ -174,7 +175,8 @@ std::string proc_file(pid_t pid, const char* name) {
 long peak_memory_once_waiting(pid_t pid) {
   constexpr int kPolls = 500;
   constexpr auto kPollInterval = std::chrono::milliseconds(10);
-  for (int i = 0; i < kPolls && proc_file(pid, "wchan").find("pipe_read") == std::string::npos; ++i) {
+  for (int i = 0; i < kPolls && proc_file(pid, "wchan").find("pipe_read") == std::string::npos;
+       ++i) {
     std::this_thread::sleep_for(kPollInterval);
   }
   const std::string status = proc_file(pid, "status");
@@ -219,7 +221,7 @@ class Watchdog {
 // is reaped only once the watchdog has stopped, so that its number cannot
 // be reused under the watchdog's kill.
 void wait_for(pid_t pid, RunOutput& output, Watchdog& watchdog) {
-  siginfo_t info {};
+  siginfo_t info{};
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
   }
   watchdog.stop();
@@ -244,7 +246,8 @@ class Signaller {
           constexpr auto kPoll = std::chrono::milliseconds(2);
           constexpr int kMaxPolls = 2500;  // five seconds
           int polls = 0;
-          while (!stopped_ && console_bytes_ < signal.console_bytes) std::this_thread::sleep_for(kPoll);
+          while (!stopped_ && console_bytes_ < signal.console_bytes)
+            std::this_thread::sleep_for(kPoll);
           while (!stopped_ && signal.waiting_in != nullptr && !sleeps_in(pid, signal.waiting_in) &&
                  ++polls < kMaxPolls) {
             std::this_thread::sleep_for(kPoll);
@@ -339,7 +342,7 @@ void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOut
   }
   ::close(pipes.console);
   send_answers();
-  siginfo_t info {};
+  siginfo_t info{};
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
   }
   if (signaller) signaller->stop();
@@ -381,8 +384,8 @@ bool is_place_line(const std::string& line) {
   static const std::string kForm = "PC = ####: ####; SS = ####, FP = ####, SP = ####";
   if (line.size() != kForm.size()) return false;
   for (std::size_t i = 0; i < kForm.size(); ++i) {
-    const bool hex = std::isdigit(static_cast<unsigned char>(line[i])) ||
-                     (line[i] >= 'A' && line[i] <= 'F');
+    const bool hex =
+        std::isdigit(static_cast<unsigned char>(line[i])) || (line[i] >= 'A' && line[i] <= 'F');
     if (kForm[i] == '#' ? !hex : line[i] != kForm[i]) return false;
   }
   return true;

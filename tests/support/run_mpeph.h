@@ -42,16 +42,16 @@ struct SignalAfter {
 enum class Fifo { none, nobody_at_the_other_end, held_open };
 
 struct RunInput {
-  std::optional<std::string> els_in;   // ELS.IN's bytes; no file when empty
-  std::string answers;                 // standard input
-  std::vector<std::string> arguments;  // command-line arguments after the program name
+  std::optional<std::string> els_in;     // ELS.IN's bytes; no file when empty
+  std::string answers;                   // standard input
+  std::vector<std::string> arguments;    // command-line arguments after the program name
   std::vector<std::string> environment;  // "NAME=value" entries added to the program's environment
-  bool eph_out_is_directory = false;   // make EPH.OUT a folder, so it cannot be created
+  bool eph_out_is_directory = false;     // make EPH.OUT a folder, so it cannot be created
   Fifo els_in_fifo = Fifo::none;
   Fifo eph_out_fifo = Fifo::none;
   // ELS.IN made a symbolic link to this path (for instance /dev/zero).
   std::optional<std::string> els_in_link;
-  bool els_in_is_directory = false;    // make ELS.IN a folder, so it cannot be read
+  bool els_in_is_directory = false;  // make ELS.IN a folder, so it cannot be read
   // ELS.IN extended to this many bytes with NUL bytes (a sparse file) when
   // larger than els_in.
   std::uint64_t els_in_size = 0;

@@ -238,9 +238,8 @@ TEST(DaysInMonth, FollowTheCalendarOfTheYear) {
   };
   for (const Case& c : {Case{1989, 1, 31}, Case{1989, 2, 28}, Case{1989, 4, 30}, Case{1989, 6, 30},
                         Case{1989, 9, 30}, Case{1989, 11, 30}, Case{1989, 12, 31},
-                        Case{1988, 2, 29}, Case{2000, 2, 29}, Case{1600, 2, 29},
-                        Case{1900, 2, 28}, Case{1500, 2, 29}, Case{1989, 0, 31},
-                        Case{1989, 13, 31}}) {
+                        Case{1988, 2, 29}, Case{2000, 2, 29}, Case{1600, 2, 29}, Case{1900, 2, 28},
+                        Case{1500, 2, 29}, Case{1989, 0, 31}, Case{1989, 13, 31}}) {
     EXPECT_EQ(days_in_month(c.year, c.month), c.days) << c.year << "-" << c.month;
   }
 }

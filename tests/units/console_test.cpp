@@ -26,12 +26,9 @@ TEST(ConsoleCarriageControl, FirstCharacterSelectsTheLineBreakWrittenBefore) {
     std::string expected_after_a_pending_line;
   };
   const Case cases[] = {
-      {" text", "\r\ntext"},
-      {"0text", "\r\n\ntext"},
-      {"1text", "\r\n\f\b \rtext"},
-      {"+text", "\rtext"},
-      {"Xtext", "\r\ntext"},  // any other character acts as a blank
-      {"", "\r\n"},           // an empty record counts as a blank one
+      {" text", "\r\ntext"}, {"0text", "\r\n\ntext"}, {"1text", "\r\n\f\b \rtext"},
+      {"+text", "\rtext"},   {"Xtext", "\r\ntext"},  // any other character acts as a blank
+      {"", "\r\n"},                                  // an empty record counts as a blank one
   };
   for (const Case& c : cases) {
     ConsoleFixture f;
@@ -55,8 +52,8 @@ TEST(ConsoleText, LongTextContinuesInRecordsOfSeventyNineCharacters) {
   ConsoleFixture f;
   const std::string text(79 + 79 + 5, 'x');
   f.console.write_text(text);
-  EXPECT_EQ(f.bytes(), std::string(79, 'x') + "\r\n" + std::string(79, 'x') + "\r\n" +
-                           std::string(5, 'x'));
+  EXPECT_EQ(f.bytes(),
+            std::string(79, 'x') + "\r\n" + std::string(79, 'x') + "\r\n" + std::string(5, 'x'));
 }
 
 TEST(ConsoleText, EmptyTextAfterAnAnswerShowsAsOneBlankLine) {
@@ -80,7 +77,7 @@ TEST(ConsoleAnswers, AnswerIsTheLineWithoutItsEndAndIsEchoedWhenNotATerminal) {
       {"1990 03 15.5\n", false, "1990 03 15.5", "P\r\n\n"},
       {"1990 03 15.5\r\n", false, "1990 03 15.5", "P\r\n\n"},  // CR before LF is the line end
       {"1990\n", true, "1990", "P\r\n"},                       // the terminal echoes itself
-      {"a\rb\n", false, "a\rb", "P\r\n\n"},                   // a lone CR belongs to the answer
+      {"a\rb\n", false, "a\rb", "P\r\n\n"},                    // a lone CR belongs to the answer
       {"last", false, "last", "P\r\n\n"},                      // a last line without its end
       {std::string(132, '7') + "\n", false, std::string(132, '7'), "P\r\n\n"},
   };

@@ -27,7 +27,7 @@ TEST(ElementFileLines, EveryLineEndFormEndsALine) {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(lines_of("a\r\nb\r\n"), (Lines{"a", "b"}));
   EXPECT_EQ(lines_of("a\rb\r"), (Lines{"a", "b"}));
-  EXPECT_EQ(lines_of("a\nb\n"), (Lines{"a", "b"}));   // a line feed alone ends a line
+  EXPECT_EQ(lines_of("a\nb\n"), (Lines{"a", "b"}));  // a line feed alone ends a line
   EXPECT_EQ(lines_of("a\n\rb"), (Lines{"a", "", "b"}));
   EXPECT_EQ(lines_of("last line"), (Lines{"last line"}));
 }
@@ -35,8 +35,12 @@ TEST(ElementFileLines, EveryLineEndFormEndsALine) {
 TEST(ElementFileLines, CtrlZAndThePhysicalEndEndTheData) {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(lines_of(""), Lines{});
-  EXPECT_EQ(lines_of("\x1a" "after\r\n"), Lines{});
-  EXPECT_EQ(lines_of("a\r\nb\x1a" "c\r\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(lines_of("\x1a"
+                     "after\r\n"),
+            Lines{});
+  EXPECT_EQ(lines_of("a\r\nb\x1a"
+                     "c\r\n"),
+            (Lines{"a", "b"}));
   EXPECT_EQ(lines_of("a\r\n"), (Lines{"a"}));
 }
 
@@ -109,8 +113,8 @@ TEST(TableFileRecords, FullDeviceKeepsWholeRecordsAndTheCtrlZWhereItFits) {
   };
   const std::string r = "12345678\r\n";
   const Case cases[] = {
-      {0, ""},           {5, "\x1a"},           {10, r},          {11, r + "\x1a"},
-      {19, r + "\x1a"}, {20, r + r},           {29, r + r + "\x1a"}, {30, r + r + r},
+      {0, ""},     {5, "\x1a"},          {10, r},         {11, r + "\x1a"}, {19, r + "\x1a"},
+      {20, r + r}, {29, r + r + "\x1a"}, {30, r + r + r},
   };
   for (const Case& c : cases) {
     SmallDevice device(c.room);

@@ -43,7 +43,8 @@ constexpr double kLabelHeight = kLabelFont + 1.0;
 constexpr double kLabelGap = 7.0;  // from the path point to the label's box
 constexpr double kTickHalfLength = 4.5;
 constexpr double kLeastLabelSpacing = 45.0;
-constexpr double kLeastTickSpacing = 5.0;  // mean distance of the ticks along the path  // mean distance of the chosen labels along the path
+constexpr double kLeastTickSpacing = 5.0;  // mean distance of the ticks along the path  // mean
+                                           // distance of the chosen labels along the path
 
 struct Box {
   double left = 0.0;
@@ -60,7 +61,8 @@ double text_width(std::string_view text, double font) { return 0.6 * font * text
 
 // Polylines of a curve sampled as places: the runs of consecutive points
 // that fall near the sky area.
-std::vector<std::vector<Pixel>> visible_runs(const Frame& frame, const std::vector<SkyPlace>& curve) {
+std::vector<std::vector<Pixel>> visible_runs(const Frame& frame,
+                                             const std::vector<SkyPlace>& curve) {
   std::vector<std::vector<Pixel>> runs;
   std::vector<Pixel> run;
   for (const SkyPlace& p : curve) {
@@ -89,10 +91,12 @@ Field field_of(const Frame& frame) {
   Field f;
   const double mid_x = a.left + a.width / 2.0;
   const double mid_y = a.top + a.height / 2.0;
-  f.width_degrees = separation(from_pixel(frame, {a.left, mid_y}),
-                               from_pixel(frame, {a.left + a.width, mid_y})) / kRadiansPerDegree;
-  f.height_degrees = separation(from_pixel(frame, {mid_x, a.top}),
-                                from_pixel(frame, {mid_x, a.top + a.height})) / kRadiansPerDegree;
+  f.width_degrees =
+      separation(from_pixel(frame, {a.left, mid_y}), from_pixel(frame, {a.left + a.width, mid_y})) /
+      kRadiansPerDegree;
+  f.height_degrees =
+      separation(from_pixel(frame, {mid_x, a.top}), from_pixel(frame, {mid_x, a.top + a.height})) /
+      kRadiansPerDegree;
   // The right ascensions met along the border and through the middle, as
   // offsets from the centre's; a pole inside the area spans all hours.
   const std::array<SkyPlace, 2> poles{SkyPlace{0.0, kPi / 2.0}, SkyPlace{0.0, -kPi / 2.0}};
@@ -145,8 +149,8 @@ std::string dec_label(double degrees) {
 
 // Where a polyline crosses the horizontal line y (horizontal) or the
 // vertical line x between lo and hi; the first crossing.
-std::optional<Pixel> crossing(const std::vector<Pixel>& line, bool horizontal, double at,
-                              double lo, double hi) {
+std::optional<Pixel> crossing(const std::vector<Pixel>& line, bool horizontal, double at, double lo,
+                              double hi) {
   for (std::size_t i = 1; i < line.size(); ++i) {
     const Pixel& p = line[i - 1];
     const Pixel& q = line[i];
@@ -204,7 +208,7 @@ void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
     // is lowest on the chart.
     const bool wholly_inside =
         runs.size() == 1 && std::all_of(runs.front().begin(), runs.front().end(),
-                                         [&a](const Pixel& p) { return inside(a, p); });
+                                        [&a](const Pixel& p) { return inside(a, p); });
     if (!labelled && wholly_inside) {
       Pixel low = runs.front().front();
       for (const auto& run : runs) {
@@ -212,7 +216,8 @@ void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
           if (p.y > low.y && inside(a, p, -12.0)) low = p;
         }
       }
-      if (inside(a, low, -12.0)) append_text(labels, {low.x + 3.0, low.y - 3.0}, "start", 10.0, dec_label(d));
+      if (inside(a, low, -12.0))
+        append_text(labels, {low.x + 3.0, low.y - 3.0}, "start", 10.0, dec_label(d));
     }
   }
   // Hour circles.
@@ -259,7 +264,8 @@ void draw_figures(std::string& svg, const Frame& frame, const std::vector<Segmen
     std::vector<SkyPlace> curve;
     for (int i = 0; i <= pieces; ++i) {
       const double t = static_cast<double>(i) / pieces;
-      curve.push_back(place_of({u.x + t * (w.x - u.x), u.y + t * (w.y - u.y), u.z + t * (w.z - u.z)}));
+      curve.push_back(
+          place_of({u.x + t * (w.x - u.x), u.y + t * (w.y - u.y), u.z + t * (w.z - u.z)}));
     }
     for (const auto& run : visible_runs(frame, curve)) append_polyline(svg, run, "");
   }
@@ -273,11 +279,10 @@ double star_radius(double magnitude) {
 // "87Alp Tau" as the catalogue writes it becomes "α Tau".
 std::string star_label(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kGreek{{
-      {"Alp", "\u03b1"}, {"Bet", "\u03b2"}, {"Gam", "\u03b3"}, {"Del", "\u03b4"},
-      {"Eps", "\u03b5"}, {"Zet", "\u03b6"}, {"Eta", "\u03b7"}, {"The", "\u03b8"},
-      {"Iot", "\u03b9"}, {"Kap", "\u03ba"}, {"Lam", "\u03bb"}, {"Mu", "\u03bc"},
-      {"Nu", "\u03bd"},  {"Xi", "\u03be"},  {"Omi", "\u03bf"}, {"Pi", "\u03c0"},
-      {"Rho", "\u03c1"}, {"Sig", "\u03c3"}, {"Tau", "\u03c4"}, {"Ups", "\u03c5"},
+      {"Alp", "\u03b1"}, {"Bet", "\u03b2"}, {"Gam", "\u03b3"}, {"Del", "\u03b4"}, {"Eps", "\u03b5"},
+      {"Zet", "\u03b6"}, {"Eta", "\u03b7"}, {"The", "\u03b8"}, {"Iot", "\u03b9"}, {"Kap", "\u03ba"},
+      {"Lam", "\u03bb"}, {"Mu", "\u03bc"},  {"Nu", "\u03bd"},  {"Xi", "\u03be"},  {"Omi", "\u03bf"},
+      {"Pi", "\u03c0"},  {"Rho", "\u03c1"}, {"Sig", "\u03c3"}, {"Tau", "\u03c4"}, {"Ups", "\u03c5"},
       {"Phi", "\u03c6"}, {"Chi", "\u03c7"}, {"Psi", "\u03c8"}, {"Ome", "\u03c9"},
   }};
   if (name.size() != 10) return {};
@@ -310,7 +315,8 @@ void draw_stars(std::string& svg, std::string& labels, std::vector<Box>& occupie
   for (const Star* s : shown) {
     const Pixel p = to_pixel(frame, s->place);
     const double r = star_radius(s->magnitude);
-    svg += "<circle cx=\"" + number(p.x) + "\" cy=\"" + number(p.y) + "\" r=\"" + number(r) + "\"/>\n";
+    svg +=
+        "<circle cx=\"" + number(p.x) + "\" cy=\"" + number(p.y) + "\" r=\"" + number(r) + "\"/>\n";
     if (s->magnitude > kNamedStarMagnitude) continue;
     const std::string label = star_label(s->name);
     if (label.empty()) continue;
@@ -339,8 +345,8 @@ bool box_meets_path(const Box& b, const std::vector<Pixel>& path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const Pixel& p = path[i];
     const Pixel& q = i + 1 < path.size() ? path[i + 1] : path[i];
-    if (std::max(p.x, q.x) < b.left || std::min(p.x, q.x) > b.right ||
-        std::max(p.y, q.y) < b.top || std::min(p.y, q.y) > b.bottom) {
+    if (std::max(p.x, q.x) < b.left || std::min(p.x, q.x) > b.right || std::max(p.y, q.y) < b.top ||
+        std::min(p.y, q.y) > b.bottom) {
       continue;
     }
     const double length = std::hypot(q.x - p.x, q.y - p.y);
@@ -365,8 +371,8 @@ std::optional<Pixel> direction_at(const std::vector<Pixel>& path, std::size_t i)
 }
 
 // Places the label of row i beside the path, on whichever side is free.
-std::optional<Label> place_label(const Table& table, const std::vector<Pixel>& path,
-                                 std::size_t i, const Area& area, const std::vector<Box>& occupied,
+std::optional<Label> place_label(const Table& table, const std::vector<Pixel>& path, std::size_t i,
+                                 const Area& area, const std::vector<Box>& occupied,
                                  const std::vector<Label>& placed) {
   const bool with_year = placed.empty() || table.rows[placed.back().row].year != table.rows[i].year;
   Label label;
@@ -465,7 +471,8 @@ void arrowhead(std::string& svg, const Pixel& tip, const Pixel& direction) {
   const Pixel back{tip.x - direction.x * kLength, tip.y - direction.y * kLength};
   const Pixel side{-direction.y * kHalfWidth, direction.x * kHalfWidth};
   svg += "<polygon points=\"" +
-         points_attribute({tip, {back.x + side.x, back.y + side.y}, {back.x - side.x, back.y - side.y}}) +
+         points_attribute(
+             {tip, {back.x + side.x, back.y + side.y}, {back.x - side.x, back.y - side.y}}) +
          "\"/>\n";
 }
 
@@ -474,7 +481,8 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
   svg += "<g id=\"motion\" fill=\"" + std::string(kPathColour) + "\" stroke=\"" +
          std::string(kPathColour) + "\">\n";
   if (path.size() > 1) {
-    append_polyline(svg, path, "id=\"path\" fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\"");
+    append_polyline(svg, path,
+                    "id=\"path\" fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\"");
   } else {
     svg += "<circle id=\"path\" cx=\"" + number(path[0].x) + "\" cy=\"" + number(path[0].y) +
            "\" r=\"3\" fill=\"none\" stroke-width=\"2\"/>\n";
@@ -585,8 +593,10 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   const std::string span = table.rows.size() > 1
                                ? date_label(first, true) + " to " + date_label(last, true)
                                : date_label(first, true);
-  append_text(svg, {kSkyArea.left, 64.0}, "start", 13.0,
-       span + " (" + step_text(table) + "; dates ET) \u00b7 right ascension and declination, mean equator and equinox 1950.0");
+  append_text(
+      svg, {kSkyArea.left, 64.0}, "start", 13.0,
+      span + " (" + step_text(table) +
+          "; dates ET) \u00b7 right ascension and declination, mean equator and equinox 1950.0");
 
   svg += "<defs><clipPath id=\"sky-clip\"><rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) +
          "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
@@ -608,9 +618,10 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
          number(a.width) + "\" height=\"" + number(a.height) +
          "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
   svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
-  append_text(svg, {a.left, a.top + a.height + 34.0}, "start", 11.0, stars.note, "fill=\"#555555\"");
+  append_text(svg, {a.left, a.top + a.height + 34.0}, "start", 11.0, stars.note,
+              "fill=\"#555555\"");
   append_text(svg, {a.left + a.width, a.top + a.height + 34.0}, "end", 11.0,
-       "stereographic projection, north up, east left", "fill=\"#555555\"");
+              "stereographic projection, north up, east left", "fill=\"#555555\"");
 
   draw_plot(svg, table, kPlotArea);
   svg += "</svg>\n";

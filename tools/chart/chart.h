@@ -35,10 +35,10 @@ inline constexpr const char* kStarColour = "#000000";
 
 struct Chart {
   std::string svg;
-  Frame frame;                // the projection of the sky chart
-  std::vector<Pixel> path;    // each row's point, in the table's order
-  int label_every = 1;        // the spacing of the date labels used
-  std::size_t tick_every = 1; // a tick every this many rows (1 unless the rows crowd)
+  Frame frame;                             // the projection of the sky chart
+  std::vector<Pixel> path;                 // each row's point, in the table's order
+  int label_every = 1;                     // the spacing of the date labels used
+  std::size_t tick_every = 1;              // a tick every this many rows (1 unless the rows crowd)
   std::vector<std::size_t> labelled_rows;  // the rows that got a date label
 };
 

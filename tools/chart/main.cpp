@@ -92,7 +92,9 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
       args.version = true;
     } else if (a == "--label-every") {
       const auto n = positive_count(argv[++k]);
-      if (!n) return usage_error("--label-every wants a whole number of rows from 1, not \"" + std::string(argv[k]) + "\"");
+      if (!n)
+        return usage_error("--label-every wants a whole number of rows from 1, not \"" +
+                           std::string(argv[k]) + "\"");
       args.label_every = *n;
     } else if (a == "--stars") {
       args.stars = argv[++k];

@@ -41,7 +41,11 @@ std::vector<Tick> date_ticks(const Table& table) {
   std::vector<Tick> ticks;
   if (jd1 - jd0 >= 42.0) {
     const int months = static_cast<int>((jd1 - jd0) / 30.4) + 1;
-    const int every = months <= 12 ? 1 : months <= 24 ? 2 : months <= 48 ? 3 : months <= 72 ? 6 : 12;
+    const int every = months <= 12   ? 1
+                      : months <= 24 ? 2
+                      : months <= 48 ? 3
+                      : months <= 72 ? 6
+                                     : 12;
     int year = table.rows.front().year;
     int month = table.rows.front().month;
     for (int k = 0; k < months + 2; ++k) {
@@ -122,12 +126,15 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
   v_least = std::floor(v_least / v_step) * v_step;
   v_most = std::ceil(v_most / v_step) * v_step;
   // Bright (small V) at the top.
-  const auto y_of_v = [&](double v) { return top + (v - v_least) / (v_most - v_least) * area.height; };
+  const auto y_of_v = [&](double v) {
+    return top + (v - v_least) / (v_most - v_least) * area.height;
+  };
   const auto y_of_e = [&](double e) { return bottom - e / kMaxElongation * area.height; };
 
   svg += "<g id=\"plot\">\n";
-  svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(area.width) +
-         "\" height=\"" + number(area.height) + "\" fill=\"none\" stroke=\"" + kAxisColour + "\"/>\n";
+  svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" +
+         number(area.width) + "\" height=\"" + number(area.height) + "\" fill=\"none\" stroke=\"" +
+         kAxisColour + "\"/>\n";
   // Time axis.
   for (const Tick& t : date_ticks(table)) {
     const double x = x_of(t.jd);
@@ -145,9 +152,11 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
   for (double e = 0.0; e <= kMaxElongation; e += 45.0) {
     const double y = y_of_e(e);
     append_line(svg, {right, y}, {right + 4.0, y}, stroke(kElongationColour));
-    append_text(svg, {right + 6.0, y + 4.0}, "start", kFont, std::to_string(static_cast<int>(e)) + "\u00b0", fill(kElongationColour));
+    append_text(svg, {right + 6.0, y + 4.0}, "start", kFont,
+                std::to_string(static_cast<int>(e)) + "\u00b0", fill(kElongationColour));
   }
-  append_text(svg, {left - 36.0, top + area.height / 2.0}, "middle", kFont, "V", std::string("fill=\"") + kMagnitudeColour + "\" font-weight=\"bold\"");
+  append_text(svg, {left - 36.0, top + area.height / 2.0}, "middle", kFont, "V",
+              std::string("fill=\"") + kMagnitudeColour + "\" font-weight=\"bold\"");
 
   // The curves, through the full rows.
   std::vector<Pixel> v_points;
@@ -158,46 +167,57 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
     e_points.push_back({x_of(r.jd), y_of_e(r.elongation)});
   }
   const auto curve = [&svg, &area](const std::vector<Pixel>& points, const char* colour,
-                            std::string_view dash) {
+                                   std::string_view dash) {
     if (points.size() > 1) {
-      append_polyline(svg, points,
-                      "fill=\"none\" " + stroke(colour) + " stroke-width=\"1.6\" " + std::string(dash));
+      append_polyline(
+          svg, points,
+          "fill=\"none\" " + stroke(colour) + " stroke-width=\"1.6\" " + std::string(dash));
     }
     // A dot at each row, unless the rows stand closer than a dot's size.
     if (static_cast<double>(points.size()) * 5.0 > area.width) return;
     for (const Pixel& p : points) {
-      svg += "<circle cx=\"" + number(p.x) + "\" cy=\"" + number(p.y) + "\" r=\"2\" " + fill(colour) + "/>\n";
+      svg += "<circle cx=\"" + number(p.x) + "\" cy=\"" + number(p.y) + "\" r=\"2\" " +
+             fill(colour) + "/>\n";
     }
   };
   curve(e_points, kElongationColour, "stroke-dasharray=\"5,3\"");
   curve(v_points, kMagnitudeColour, "");
-  if (!any_v) append_text(svg, {left + area.width / 2.0, top + 20.0}, "middle", kFont, "no magnitudes in the table");
+  if (!any_v)
+    append_text(svg, {left + area.width / 2.0, top + 20.0}, "middle", kFont,
+                "no magnitudes in the table");
 
   // The marks: brightest at the top of the plot, nearest opposition at its foot.
   const auto mark = [&](std::size_t i, double y, const std::string& content, const char* colour) {
     const double x = x_of(table.rows[i].jd);
-    append_line(svg, {x, top}, {x, bottom}, std::string("stroke=\"") + colour + "\" stroke-dasharray=\"2,2\"");
+    append_line(svg, {x, top}, {x, bottom},
+                std::string("stroke=\"") + colour + "\" stroke-dasharray=\"2,2\"");
     const bool right_half = x > left + area.width / 2.0;
-    append_text(svg, {right_half ? x - 4.0 : x + 4.0, y}, right_half ? "end" : "start", kFont, content,
-                fill(colour) + " " + std::string(kTextHalo));
+    append_text(svg, {right_half ? x - 4.0 : x + 4.0, y}, right_half ? "end" : "start", kFont,
+                content, fill(colour) + " " + std::string(kTextHalo));
   };
   if (const auto b = brightest_row(table)) {
     mark(*b, top + 14.0,
-         "brightest: V " + one_decimal(*table.rows[*b].magnitude) + " on " + date_label(table.rows[*b], true),
+         "brightest: V " + one_decimal(*table.rows[*b].magnitude) + " on " +
+             date_label(table.rows[*b], true),
          kMagnitudeColour);
   }
   if (const auto o = opposition_row(table)) {
     mark(*o, bottom - 6.0,
-         "largest elongation (nearest opposition): " + one_decimal(table.rows[*o].elongation) + "\u00b0 on " +
-             date_label(table.rows[*o], true),
+         "largest elongation (nearest opposition): " + one_decimal(table.rows[*o].elongation) +
+             "\u00b0 on " + date_label(table.rows[*o], true),
          kElongationColour);
   }
   // Legend, above the plot.
   const double ly = top - 10.0;
-  append_line(svg, {left, ly - 4.0}, {left + 24.0, ly - 4.0}, std::string("stroke=\"") + kMagnitudeColour + "\" stroke-width=\"1.6\"");
-  append_text(svg, {left + 30.0, ly}, "start", kFont, "V, visual magnitude (left scale, brighter up)");
-  append_line(svg, {left + 330.0, ly - 4.0}, {left + 354.0, ly - 4.0}, std::string("stroke=\"") + kElongationColour + "\" stroke-width=\"1.6\" stroke-dasharray=\"5,3\"");
-  append_text(svg, {left + 360.0, ly}, "start", kFont, "elongation from the Sun (right scale), full rows");
+  append_line(svg, {left, ly - 4.0}, {left + 24.0, ly - 4.0},
+              std::string("stroke=\"") + kMagnitudeColour + "\" stroke-width=\"1.6\"");
+  append_text(svg, {left + 30.0, ly}, "start", kFont,
+              "V, visual magnitude (left scale, brighter up)");
+  append_line(svg, {left + 330.0, ly - 4.0}, {left + 354.0, ly - 4.0},
+              std::string("stroke=\"") + kElongationColour +
+                  "\" stroke-width=\"1.6\" stroke-dasharray=\"5,3\"");
+  append_text(svg, {left + 360.0, ly}, "start", kFont,
+              "elongation from the Sun (right scale), full rows");
   svg += "</g>\n";
 }
 

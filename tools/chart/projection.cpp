@@ -45,8 +45,10 @@ Pixel to_pixel(const Frame& frame, const SkyPlace& p) {
 }
 
 SkyPlace from_pixel(const Frame& frame, const Pixel& pixel) {
-  const double x = frame.plane_x - (pixel.x - frame.area.left - frame.area.width / 2.0) / frame.scale;
-  const double y = frame.plane_y - (pixel.y - frame.area.top - frame.area.height / 2.0) / frame.scale;
+  const double x =
+      frame.plane_x - (pixel.x - frame.area.left - frame.area.width / 2.0) / frame.scale;
+  const double y =
+      frame.plane_y - (pixel.y - frame.area.top - frame.area.height / 2.0) / frame.scale;
   const double rho = std::hypot(x, y);
   if (rho == 0.0) return frame.centre;
   const double c = 2.0 * std::atan(rho / 2.0);
@@ -75,9 +77,8 @@ Frame fit_frame(const std::vector<SkyPlace>& path, const Area& area) {
   // A path whose directions cancel (a full great circle) has no mean: its
   // first point is taken.
   const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
-  frame.centre = length > 1e-6 * static_cast<double>(path.size()) || path.empty()
-                     ? place_of(sum)
-                     : path.front();
+  frame.centre = length > 1e-6 * static_cast<double>(path.size()) || path.empty() ? place_of(sum)
+                                                                                  : path.front();
 
   double x_min = 0.0, x_max = 0.0, y_min = 0.0, y_max = 0.0;
   for (std::size_t i = 0; i < path.size(); ++i) {

@@ -30,10 +30,10 @@ struct Area {
 //   (centre_x - scale (x - plane_x), centre_y - scale (y - plane_y))
 // where (centre_x, centre_y) is the middle of the area.
 struct Frame {
-  SkyPlace centre;        // the point of tangency (ra0, dec0)
-  double plane_x = 0.0;   // the plane point at the middle of the area
+  SkyPlace centre;       // the point of tangency (ra0, dec0)
+  double plane_x = 0.0;  // the plane point at the middle of the area
   double plane_y = 0.0;
-  double scale = 1.0;     // pixels per unit of the plane (per radian at the centre)
+  double scale = 1.0;  // pixels per unit of the plane (per radian at the centre)
   Area area;
 };
 

@@ -7,8 +7,8 @@
 namespace mpeph::chart {
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
 
@@ -24,11 +24,21 @@ std::string escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
       default:
         // Control characters are not allowed in XML text.
         out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
@@ -86,7 +96,8 @@ void append_text(std::string& svg, const Pixel& at, std::string_view anchor, dou
   svg += "</text>\n";
 }
 
-void append_line(std::string& svg, const Pixel& from, const Pixel& to, std::string_view attributes) {
+void append_line(std::string& svg, const Pixel& from, const Pixel& to,
+                 std::string_view attributes) {
   svg += "<line x1=\"";
   svg += number(from.x);
   svg += "\" y1=\"";
@@ -111,7 +122,8 @@ std::string points_attribute(const std::vector<Pixel>& points) {
   return out;
 }
 
-void append_polyline(std::string& svg, const std::vector<Pixel>& points, std::string_view attributes) {
+void append_polyline(std::string& svg, const std::vector<Pixel>& points,
+                     std::string_view attributes) {
   svg += "<polyline points=\"";
   svg += points_attribute(points);
   svg += "\" ";

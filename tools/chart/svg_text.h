@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "projection.h"
@@ -38,6 +37,7 @@ void append_line(std::string& svg, const Pixel& from, const Pixel& to, std::stri
 // "x,y x,y ..." for a points attribute.
 std::string points_attribute(const std::vector<Pixel>& points);
 // Appends a <polyline> element with further attributes.
-void append_polyline(std::string& svg, const std::vector<Pixel>& points, std::string_view attributes);
+void append_polyline(std::string& svg, const std::vector<Pixel>& points,
+                     std::string_view attributes);
 
 }  // namespace mpeph::chart

@@ -108,9 +108,8 @@ std::string_view position_layout_fault(std::string_view row) {
   }
   const char point = column(row, 20);
   const bool minutes_fraction =
-      all_blank(row, 20, 22) ||
-      (point == '.' && is_digit(column(row, 21)) &&
-       (is_digit(column(row, 22)) || is_blank(column(row, 22))));
+      all_blank(row, 20, 22) || (point == '.' && is_digit(column(row, 21)) &&
+                                 (is_digit(column(row, 22)) || is_blank(column(row, 22))));
   if (!all_digits(row, 15, 16) || !all_digits(row, 18, 19) || !minutes_fraction) {
     return "columns 15-22 do not hold a right ascension (hours, minutes)";
   }
@@ -157,11 +156,16 @@ std::string read_row(std::string_view row, TableRow& out) {
   std::int32_t degrees = 0;
   double arc_minutes = 0.0;
   const std::array<fields::InItem, 10> position{
-      fields::InItem::of(out.year),        fields::InItem::of(out.month),
-      fields::InItem::of(day_whole),       fields::InItem::of(day_fraction),
-      fields::InItem::of(hours),           fields::InItem::of(minutes_whole),
-      fields::InItem::of(minutes_fraction), fields::InItem::of(sign),
-      fields::InItem::of(degrees),         fields::InItem::of(arc_minutes),
+      fields::InItem::of(out.year),
+      fields::InItem::of(out.month),
+      fields::InItem::of(day_whole),
+      fields::InItem::of(day_fraction),
+      fields::InItem::of(hours),
+      fields::InItem::of(minutes_whole),
+      fields::InItem::of(minutes_fraction),
+      fields::InItem::of(sign),
+      fields::InItem::of(degrees),
+      fields::InItem::of(arc_minutes),
   };
   if (!fields::read_internal(row, fields::FormatText(kPositionFormat), position).ok()) {
     return "the date and position cannot be read";
@@ -191,8 +195,9 @@ std::string read_row(std::string_view row, TableRow& out) {
   std::string r(6, ' ');
   std::string magnitude(4, ' ');
   const std::array<fields::InItem, 5> rest{
-      fields::InItem::of(delta), fields::InItem::of(r), fields::InItem::of(out.elongation),
-      fields::InItem::of(out.phase), fields::InItem::of(magnitude),
+      fields::InItem::of(delta),          fields::InItem::of(r),
+      fields::InItem::of(out.elongation), fields::InItem::of(out.phase),
+      fields::InItem::of(magnitude),
   };
   if (!fields::read_internal(row, fields::FormatText(kFullRowFormat), rest).ok()) {
     return "delta, r, elongation, phase or V cannot be read";

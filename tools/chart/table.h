@@ -15,8 +15,8 @@ struct TableRow {
   int line = 0;  // line number in the file, from 1
   std::int32_t year = 0;
   std::int32_t month = 0;
-  double day = 0.0;  // day of the month with its fraction (to 0.01)
-  double jd = 0.0;   // Julian Date of the row's date
+  double day = 0.0;          // day of the month with its fraction (to 0.01)
+  double jd = 0.0;           // Julian Date of the row's date
   double ra_hours = 0.0;     // right ascension, hours (1950.0)
   double dec_degrees = 0.0;  // declination, degrees (1950.0)
   bool full = false;         // a full row: distances, angles and V follow the position

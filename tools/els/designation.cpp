@@ -285,7 +285,7 @@ HeadingLabel comet_provisional_label(const Designation& d) {
       d.number <= kMaxPackedCometOrder) {
     return {two_digits(d.year) + d.half_month + static_cast<char>('0' + d.number) + ' ', false};
   }
-  const char last = d.second_letter != ' '            ? fifth_letter(d.second_letter)
+  const char last = d.second_letter != ' '             ? fifth_letter(d.second_letter)
                     : d.number <= kMaxPackedCometOrder ? static_cast<char>('0' + d.number)
                                                        : '+';
   return {d.orbit_type + two_digits(d.year) + d.half_month + last, false};

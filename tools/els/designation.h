@@ -31,8 +31,8 @@ struct Designation {
 };
 
 // Unpacks the seven-character designation of a minor-planet line (columns
-// 1-7: "01566  ", "A0345  ", "~0000  ", "J89A01B", "_QC0000", "PLS2040").  Returns nullopt for text that is
-// none of the packed forms.
+// 1-7: "01566  ", "A0345  ", "~0000  ", "J89A01B", "_QC0000", "PLS2040").  Returns nullopt for text
+// that is none of the packed forms.
 std::optional<Designation> unpack_minor_planet_designation(std::string_view packed);
 
 // Unpacks the designation of a comet line from columns 1-12 (number, orbit

@@ -44,11 +44,35 @@ std::vector<Spot> spots_of(std::string_view format_text) {
 
 // The items of the packed layout, in the order of its format text.
 enum Packed : std::size_t {
-  kPField, kPH, kPM, kPW, kPNode, kPI, kPE, kPN, kPA, kPG, kPYear, kPMonth, kPDay, kPItems
+  kPField,
+  kPH,
+  kPM,
+  kPW,
+  kPNode,
+  kPI,
+  kPE,
+  kPN,
+  kPA,
+  kPG,
+  kPYear,
+  kPMonth,
+  kPDay,
+  kPItems
 };
 // The items of the named layout.
 enum Named : std::size_t {
-  kNName, kNH, kNYear, kNMonth, kNDay, kNM, kNW, kNNode, kNI, kNE, kNA, kNItems
+  kNName,
+  kNH,
+  kNYear,
+  kNMonth,
+  kNDay,
+  kNM,
+  kNW,
+  kNNode,
+  kNI,
+  kNE,
+  kNA,
+  kNItems
 };
 
 struct Layout {
@@ -60,14 +84,31 @@ struct Layout {
 
 const Layout& layout_for(bool named) {
   static const Layout packed = [] {
-    Layout l{false, spots_of(elements::kPackedFormat), elements::kRecordLength,
-             kPField, kPH, kPYear, kPMonth, kPDay, kPM, kPW, kPNode, kPI, kPE, kPA};
+    Layout l{false,
+             spots_of(elements::kPackedFormat),
+             elements::kRecordLength,
+             kPField,
+             kPH,
+             kPYear,
+             kPMonth,
+             kPDay,
+             kPM,
+             kPW,
+             kPNode,
+             kPI,
+             kPE,
+             kPA};
     if (l.spots.size() != kPItems) throw std::logic_error("packed layout items");
     return l;
   }();
   static const Layout named_layout = [] {
-    Layout l{true, spots_of(elements::kNamedFormat), 0,
-             kNName, kNH, kNYear, kNMonth, kNDay, kNM, kNW, kNNode, kNI, kNE, kNA};
+    Layout l{true,    spots_of(elements::kNamedFormat),
+             0,       kNName,
+             kNH,     kNYear,
+             kNMonth, kNDay,
+             kNM,     kNW,
+             kNNode,  kNI,
+             kNE,     kNA};
     if (l.spots.size() != kNItems) throw std::logic_error("named layout items");
     l.length = l.spots.back().first + static_cast<std::size_t>(l.spots.back().width);
     return l;
@@ -151,7 +192,8 @@ struct Fitter {
 
 std::optional<FieldError> check_limits(const ElsOrbit& o, const Layout& l) {
   if (o.eccentricity >= elements::kEccentricityLimit) {
-    return FieldError{field_name(l, l.e), number_text(o.eccentricity) + ": mpeph accepts e < 3 only"};
+    return FieldError{field_name(l, l.e),
+                      number_text(o.eccentricity) + ": mpeph accepts e < 3 only"};
   }
   if (o.eccentricity < 1.0 && o.semimajor_axis >= elements::kDistanceLimit) {
     return FieldError{field_name(l, l.a), "a = " + number_text(o.semimajor_axis) +

@@ -15,8 +15,8 @@ namespace mpeph::els {
 
 // The elements of an ELS.IN line, before they are edited into columns.
 struct ElsOrbit {
-  bool named = false;     // the named layout instead of the packed one
-  std::string label;      // packed: the five-character field; named: nine characters
+  bool named = false;          // the named layout instead of the packed one
+  std::string label;           // packed: the five-character field; named: nine characters
   double abs_magnitude = 0.0;  // H
   double slope = 0.0;          // G (packed layout only)
   OrbitAngles angles;          // ecliptic and equinox 1950.0, degrees

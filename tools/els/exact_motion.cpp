@@ -27,8 +27,8 @@ Stumpff stumpff(double z) {
   if (std::abs(z) < kSeriesLimit) {
     // C = sum (-z)^k / (2k + 2)!, S = sum (-z)^k / (2k + 3)!
     double c = 0.0, s = 0.0;
-    double term_c = kHalf;             // 1 / 2!
-    double term_s = 1.0 / 6.0;         // 1 / 3!
+    double term_c = kHalf;      // 1 / 2!
+    double term_s = 1.0 / 6.0;  // 1 / 3!
     for (int k = 0; k < kSeriesTerms; ++k) {
       c += term_c;
       s += term_s;

@@ -11,7 +11,7 @@ namespace mpeph::els {
 // A source orbit as the catalogue gives it (angles referred to the ecliptic
 // and equinox of J2000.0).
 struct SourceMotion {
-  OrbitAngles angles;          // J2000.0 ecliptic, degrees
+  OrbitAngles angles;  // J2000.0 ecliptic, degrees
   double eccentricity = 0.0;
   double perihelion_distance = 0.0;  // q, AU
   double perihelion_jd = 0.0;        // a perihelion passage T (TT)

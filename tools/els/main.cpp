@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
   }
   FileInput input(in);
   StdOutput output;
-  const mpeph::els::StreamSummary summary = mpeph::els::convert_stream(input, output, args->options);
+  const mpeph::els::StreamSummary summary =
+      mpeph::els::convert_stream(input, output, args->options);
   const bool read_error = std::ferror(in) != 0;
   if (in != stdin) std::fclose(in);
   if (!output.flush()) {

@@ -1,8 +1,8 @@
 #include "mpc_line.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "astro/constants.h"

@@ -54,7 +54,8 @@ ReadBack read_back(std::string_view line, const SourceMotion& source, double t0)
       const double arcseconds =
           length(d) / length(exact) / kRadiansPerDegree * kArcsecondsPerDegree;
       // A position that is not a number fails the criterion.
-      r.worst_arcseconds = std::isnan(arcseconds) ? INFINITY : std::max(r.worst_arcseconds, arcseconds);
+      r.worst_arcseconds =
+          std::isnan(arcseconds) ? INFINITY : std::max(r.worst_arcseconds, arcseconds);
     }
     r.read = true;
   } catch (const ends::RunEnd& end) {
