@@ -33,7 +33,6 @@ constexpr int kFirstPackedSurveyNumber = 1000;
 constexpr int kLastPackedSurveyNumber = 9999;
 constexpr int kMaxPackedCometOrder = 9;
 constexpr int kMaxPackedCometNumber = 999;
-constexpr int kFirstLetterNumber = 100000;  // MPC packed numbers with a letter
 constexpr int kLastLetterNumber = 619999;
 constexpr int kLabelNumberDigits = 10000;  // "#" and the last four digits
 constexpr std::size_t kNameLength = 9;
