@@ -27,8 +27,6 @@ constexpr char kOverflowMark = '*';
 constexpr double kMinutesPerUnit = 60.0;
 constexpr int kHoursPerDay = 24;
 constexpr int kMaxDegrees = 90;
-constexpr int kMonths = 12;
-constexpr int kMaxDay = 31;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' '; }
@@ -170,8 +168,8 @@ std::string read_row(std::string_view row, TableRow& out) {
   if (!fields::read_internal(row, fields::FormatText(kPositionFormat), position).ok()) {
     return "the date and position cannot be read";
   }
-  if (out.year < 1 || out.month < 1 || out.month > kMonths || day_whole < 1 ||
-      day_whole > kMaxDay) {
+  if (out.year < 1 || out.month < 1 || out.month > time::kMonthsPerYear || day_whole < 1 ||
+      day_whole > time::days_in_month(out.year, out.month)) {
     return "the date is not a calendar date";
   }
   const double ra_minutes = minutes_whole + minutes_fraction;
