@@ -60,8 +60,9 @@ const char kUsage[] =
     "to the console and to EPH.OUT.\n"
     "\n"
     "Exit status: 0 table written; 1 input rejected (Input wrong, empty ELS.IN,\n"
-    "end of console input); 2 error report; 3 orbit solution failed;\n"
-    "killed by SIGINT, SIGTERM, SIGHUP or SIGQUIT (130, 143, 129, 131).\n";
+    "end of console input); 2 error report, console not writable, or a wrong\n"
+    "argument; 3 orbit solution failed; killed by SIGINT, SIGTERM, SIGHUP or\n"
+    "SIGQUIT (130, 143, 129, 131).\n";
 
 // A signal the program was started with ignored (SIGHUP under nohup, SIGINT
 // and SIGQUIT for a background job of a shell script) stays ignored.
