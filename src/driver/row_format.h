@@ -33,11 +33,16 @@ inline constexpr std::size_t kDayItem = 2;
 inline constexpr std::size_t kTimeMinutesItem = 4;
 inline constexpr std::size_t kArcMinutesItem = 6;
 
-// The value above which a field of `decimals` decimals prints as `next`.
-constexpr double prints_as_next_above(double next, int decimals) {
+// Half a unit of the last decimal of a field of `decimals` decimals.
+constexpr double half_unit_of(int decimals) {
   double half_unit = 0.5;
   for (int i = 0; i < decimals; ++i) half_unit = half_unit / 10.0;
-  return next - half_unit;
+  return half_unit;
+}
+
+// The value above which a field of `decimals` decimals prints as `next`.
+constexpr double prints_as_next_above(double next, int decimals) {
+  return next - half_unit_of(decimals);
 }
 
 constexpr int decimals_of_item(std::size_t item) {
@@ -54,10 +59,15 @@ inline constexpr double kArcMinutesCarry =
 static_assert(kTimeMinutesCarry == 59.995 && kArcMinutesCarry == 59.95);
 
 // A day of a month of `days_in_month` days above this prints (F6.2) as the
-// day after the month's last, and is moved into the next month.
+// day after the month's last, and is moved into the next month.  The half
+// unit is formed once, when the program is compiled: the limit is taken for
+// every row, and parsing the format text there would cost more than the
+// rest of the row's date.
+inline constexpr double kDayHalfUnit = half_unit_of(decimals_of_item(kDayItem));
 constexpr double day_past_month_end(double days_in_month) {
-  return prints_as_next_above(days_in_month + 1.0, decimals_of_item(kDayItem));
+  return (days_in_month + 1.0) - kDayHalfUnit;
 }
-static_assert(day_past_month_end(31.0) == 31.995 && day_past_month_end(28.0) == 28.995);
+static_assert(day_past_month_end(31.0) == 31.995 && day_past_month_end(30.0) == 30.995 &&
+              day_past_month_end(29.0) == 29.995 && day_past_month_end(28.0) == 28.995);
 
 }  // namespace mpeph::driver
