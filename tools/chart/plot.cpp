@@ -186,26 +186,29 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
     append_text(svg, {left + area.width / 2.0, top + 20.0}, "middle", kFont,
                 "no magnitudes in the table");
 
-  // The marks: brightest at the top of the plot, nearest opposition at its foot.
-  const auto mark = [&](std::size_t i, double y, const std::string& content, const char* colour) {
+  // The marks: a dotted line at the date in the plot, and its text in a line
+  // under the date axis (brightest on the left, nearest opposition on the
+  // right), where no curve or scale can run through it.
+  const double caption_y = bottom + 38.0;
+  const auto mark = [&](std::size_t i, const char* colour) {
     const double x = x_of(table.rows[i].jd);
     append_line(svg, {x, top}, {x, bottom},
                 std::string("stroke=\"") + colour + "\" stroke-dasharray=\"2,2\"");
-    const bool right_half = x > left + area.width / 2.0;
-    append_text(svg, {right_half ? x - 4.0 : x + 4.0, y}, right_half ? "end" : "start", kFont,
-                content, fill(colour) + " " + std::string(kTextHalo));
   };
   if (const auto b = brightest_row(table)) {
-    mark(*b, top + 14.0,
-         "brightest: V " + one_decimal(*table.rows[*b].magnitude) + " on " +
-             date_label(table.rows[*b], true),
-         kMagnitudeColour);
+    mark(*b, kMagnitudeColour);
+    append_text(svg, {left, caption_y}, "start", kFont,
+                "brightest (dotted): V " + one_decimal(*table.rows[*b].magnitude) + " on " +
+                    date_label(table.rows[*b], true),
+                fill(kMagnitudeColour));
   }
   if (const auto o = opposition_row(table)) {
-    mark(*o, bottom - 6.0,
-         "largest elongation (nearest opposition): " + one_decimal(table.rows[*o].elongation) +
-             "\u00b0 on " + date_label(table.rows[*o], true),
-         kElongationColour);
+    mark(*o, kElongationColour);
+    append_text(svg, {right, caption_y}, "end", kFont,
+                "largest elongation (nearest opposition, dotted): " +
+                    one_decimal(table.rows[*o].elongation) + "\u00b0 on " +
+                    date_label(table.rows[*o], true),
+                fill(kElongationColour));
   }
   // Legend, above the plot.
   const double ly = top - 10.0;
