@@ -5,7 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+
+#include "fields/format.h"
 
 namespace mpeph::elements {
 
@@ -17,14 +18,15 @@ inline constexpr char kPackedLayoutMark = '.';
 inline constexpr std::size_t kPackedFieldLength = 5;
 inline constexpr std::size_t kNameLength = 9;
 
-// The format texts as stored: a leading blank, a carriage return after ")".
-inline constexpr std::string_view kLayoutTestFormat = " (72X,A1)\r";
+// The format texts as stored: a leading blank, a carriage return after ")";
+// checked when the program compiles.
+inline constexpr fields::FormatLiteral kLayoutTestFormat{" (72X,A1)\r"};
 // Packed field, H, M, w, node, i, e, n, a, G, epoch year, month, day.
-inline constexpr std::string_view kPackedFormat =
-    " (A5,F5.2,3F10.6,F9.6,F10.8,F11.9,F10.7,2X,F4.1,2X,2I2,     F2.0)\r";
+inline constexpr fields::FormatLiteral kPackedFormat{
+    " (A5,F5.2,3F10.6,F9.6,F10.8,F11.9,F10.7,2X,F4.1,2X,2I2,     F2.0)\r"};
 // Name, H, epoch year, month, day, M, w, node, i, e, a.
-inline constexpr std::string_view kNamedFormat =
-    " (A9,1X,F5.2,1X,2I2,F2.0,2F8.2,F7.2,F6.2,F8.4,F7.4)\r";
+inline constexpr fields::FormatLiteral kNamedFormat{
+    " (A9,1X,F5.2,1X,2I2,F2.0,2F8.2,F7.2,F6.2,F8.4,F7.4)\r"};
 
 // G of the named layout, which carries none.
 inline constexpr double kDefaultSlope = 0.25;

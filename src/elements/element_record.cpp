@@ -43,7 +43,7 @@ void read_or_fail(std::string_view record, const fields::FormatText& format,
 }
 
 bool is_packed_layout(std::string_view record) {
-  static const fields::FormatText format(kLayoutTestFormat);
+  const fields::FormatText& format = fields::format_of<kLayoutTestFormat>();
   std::string column73(1, ' ');
   const std::array items = {fields::InItem::of(column73)};
   read_or_fail(record, format, items);
@@ -51,7 +51,7 @@ bool is_packed_layout(std::string_view record) {
 }
 
 RawElements read_packed_layout(std::string_view record) {
-  static const fields::FormatText format(kPackedFormat);
+  const fields::FormatText& format = fields::format_of<kPackedFormat>();
   RawElements raw;
   std::string packed(kPackedFieldLength, ' ');
   const std::array items = {fields::InItem::of(packed),
@@ -73,7 +73,7 @@ RawElements read_packed_layout(std::string_view record) {
 }
 
 RawElements read_named_layout(std::string_view record) {
-  static const fields::FormatText format(kNamedFormat);
+  const fields::FormatText& format = fields::format_of<kNamedFormat>();
   RawElements raw;
   const std::array items = {
       fields::InItem::of(raw.name),           fields::InItem::of(raw.abs_magnitude),

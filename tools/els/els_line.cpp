@@ -85,7 +85,7 @@ struct Layout {
 const Layout& layout_for(bool named) {
   static const Layout packed = [] {
     Layout l{false,
-             spots_of(elements::kPackedFormat),
+             spots_of(elements::kPackedFormat.view()),
              elements::kRecordLength,
              kPField,
              kPH,
@@ -102,7 +102,7 @@ const Layout& layout_for(bool named) {
     return l;
   }();
   static const Layout named_layout = [] {
-    Layout l{true,    spots_of(elements::kNamedFormat),
+    Layout l{true,    spots_of(elements::kNamedFormat.view()),
              0,       kNName,
              kNH,     kNYear,
              kNMonth, kNDay,
