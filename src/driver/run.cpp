@@ -14,6 +14,7 @@
 #include "driver/observables.h"
 #include "driver/table.h"
 #include "driver/table_output.h"
+#include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
@@ -32,13 +33,16 @@ constexpr std::string_view kElementFile = "ELS.IN";
 constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
-constexpr std::size_t kElementRecordLength = 94;
 constexpr mode_t kCreateMode = 0666;
 
 // The element line as it is read, and the object's name line of the table.
 constexpr fields::FormatLiteral kElementLineFormat{" (A94)\r"};
+static_assert(fields::item_descriptor(kElementLineFormat.view(), 0).width ==
+              static_cast<int>(elements::kRecordLength));
 constexpr fields::FormatLiteral kConsoleNameFormat{" (1X,A9)\r"};
 constexpr fields::FormatLiteral kFileNameFormat{" (A9)\r"};
+static_assert(fields::item_descriptor(kFileNameFormat.view(), 0).width ==
+              static_cast<int>(elements::kNameLength));
 
 // An open file descriptor, closed when it goes.
 class FileHandle {
@@ -92,7 +96,7 @@ TableOutput table_output(const OpenRun& run) { return TableOutput{run.console, r
 enum class RecordRead { line, no_line };
 
 RecordRead read_first_line(const OpenRun& run, std::string& record) {
-  record.assign(kElementRecordLength, ' ');
+  record.assign(elements::kRecordLength, ' ');
   const std::array<InItem, 1> items = {InItem::of(record)};
   const fields::FieldStatus status =
       fields::read_fields(run.elements_unit, fields::format_of<kElementLineFormat>(), items);
