@@ -203,25 +203,30 @@ int finish(const OpenRun& run, const RunEnd& end) {
   return kExitErrorReport;
 }
 
+// The end of a run whose open of a unit failed: an open that a signal cut
+// short (a FIFO with nobody at its other end) ends the run as interrupted,
+// before any file is written; any other failure is the unit's report.
+int failed_open(const RunEnvironment& environment, units::Console& console, const RunEnd& report) {
+  if (const int signal_number = ends::pending_signal(environment.interrupt); signal_number != 0) {
+    return kExitSignalBase + signal_number;
+  }
+  console.write_report(report);
+  return kExitErrorReport;
+}
+
 int run_with_units(const RunEnvironment& environment, units::Console& console,
                    const std::string& element_name, const std::string& table_name) {
-  // An open that a signal cut short (a FIFO with nobody at its other end)
-  // ends the run as interrupted, before any file is written.
   FileHandle element_fd(open_element_file(environment, element_name));
-  const int element_signal = element_fd.get() < 0 ? ends::pending_signal(environment.interrupt) : 0;
-  if (element_signal != 0) return kExitSignalBase + element_signal;
   if (element_fd.get() < 0) {
-    console.write_report(
+    return failed_open(
+        environment, console,
         ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_name));
-    return kExitErrorReport;
   }
   FileHandle table_fd(open_table_file(environment, table_name));
-  const int table_signal = table_fd.get() < 0 ? ends::pending_signal(environment.interrupt) : 0;
-  if (table_signal != 0) return kExitSignalBase + table_signal;
   if (table_fd.get() < 0) {
-    console.write_report(
+    return failed_open(
+        environment, console,
         ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_name));
-    return kExitErrorReport;
   }
   units::FdSource element_source(element_fd.get(), environment.interrupt);
   units::FdSink table_sink(table_fd.get(), environment.interrupt);
