@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <optional>
 
 #include "astro/constants.h"
 #include "astro/orientation.h"
@@ -133,12 +134,11 @@ TEST(GeocentricPlace, ObjectFasterThanLightEndsAsAnOrbitFailure) {
   const double t = 2447800.5;
   const OrbitGeometry orbit = geometry(141.94, 70.51, 0.07, 4.0e-9, 2.051, t - 10000.0);
   checked::clear_float_flags();
-  try {
+  const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] {
     geocentric_place(t, orbit, {1.0, 0.0, 0.0});
-    ADD_FAILURE() << "no RunEnd";
-  } catch (const ends::RunEnd& end) {
-    EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(ends::EndKind::orbit_failure));
-  }
+  });
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(static_cast<int>(end->kind), static_cast<int>(ends::EndKind::orbit_failure));
 }
 
 // An interrupt that becomes pending at its n-th question: the signal
@@ -164,14 +164,13 @@ TEST(GeocentricPlace, SignalInsideTheComputationEndsItAsInterrupted) {
   ASSERT_GT(never.asked(), 4);  // a pass and several corrections of Kepler's equation
   for (int question = 1; question <= never.asked(); ++question) {
     InterruptAt interrupt(question);
-    try {
+    const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] {
       geocentric_place(t, orbit, {1.0, 0.0, 0.0}, &interrupt);
-      ADD_FAILURE() << "not interrupted at question " << question;
-    } catch (const ends::RunEnd& end) {
-      EXPECT_EQ(static_cast<int>(end.kind), static_cast<int>(ends::EndKind::interrupted));
-      EXPECT_EQ(end.code, SIGTERM);
-      EXPECT_EQ(interrupt.asked(), question);
-    }
+    });
+    ASSERT_TRUE(end.has_value()) << "not interrupted at question " << question;
+    EXPECT_EQ(static_cast<int>(end->kind), static_cast<int>(ends::EndKind::interrupted));
+    EXPECT_EQ(end->code, SIGTERM);
+    EXPECT_EQ(interrupt.asked(), question);
   }
 }
 

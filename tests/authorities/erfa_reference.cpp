@@ -10,14 +10,6 @@
 namespace mpeph::authorities {
 namespace {
 
-Matrix from_erfa(double r[3][3]) {
-  Matrix m{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) m[i][j] = r[i][j];
-  }
-  return m;
-}
-
 void to_erfa(const astro::Vector3& v, double p[3]) {
   p[0] = v.x;
   p[1] = v.y;
@@ -25,6 +17,14 @@ void to_erfa(const astro::Vector3& v, double p[3]) {
 }
 
 }  // namespace
+
+Matrix from_erfa(const double r[3][3]) {
+  Matrix m{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) m[i][j] = r[i][j];
+  }
+  return m;
+}
 
 Matrix iau1976_precession(double from, double to) {
   double zeta = 0.0;

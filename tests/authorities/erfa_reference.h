@@ -17,6 +17,11 @@ using Matrix = std::array<std::array<double, 3>, 3>;  // m[row][column]
 // write it; mpeph's own constant is not used here.
 inline constexpr double kJd1950 = 2433282.5;
 
+// The obliquity with which mpeph refers its 1950.0 ecliptic angles to the
+// equator, degrees: an orbit set against mpeph's must be placed in the same
+// axes.
+inline constexpr double kObliquity1950Degrees = 23.445788;
+
 // Rotation from the mean equator and equinox of `from` to those of `to` by
 // the IAU 1976 precession (Lieske's angles between arbitrary epochs).
 Matrix iau1976_precession(double from, double to);
@@ -29,6 +34,9 @@ astro::Vector3 earth_heliocentric_1950(double jd);
 
 // The Sun as seen from the Earth: the reverse of the above.
 astro::Vector3 sun_geocentric_1950(double jd);
+
+// An ERFA matrix r[row][column] as a Matrix.
+Matrix from_erfa(const double r[3][3]);
 
 astro::Vector3 apply(const Matrix& m, const astro::Vector3& v);
 Matrix transpose(const Matrix& m);

@@ -27,16 +27,6 @@
 namespace mpeph::authorities {
 namespace {
 
-constexpr double kObliquity1950Degrees = 23.445788;
-
-Matrix from_erfa(double r[3][3]) {
-  Matrix m{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) m[i][j] = r[i][j];
-  }
-  return m;
-}
-
 // Ecliptic of J2000.0 -> equator of J2000.0 -> equator of 1950.0 -> mpeph's
 // ecliptic of 1950.0.
 Matrix erfa_ecliptic_j2000_to_1950() {

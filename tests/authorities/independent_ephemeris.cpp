@@ -15,9 +15,6 @@ namespace {
 
 // Gaussian gravitational constant (IAU 1976): k^2 is GM of the Sun in AU^3/day^2.
 constexpr double kGauss = 0.01720209895;
-// The obliquity with which mpeph refers its 1950.0 ecliptic angles to the
-// equator; the orbit must be placed in the same axes.
-constexpr double kObliquity1950Degrees = 23.445788;
 constexpr double kNamedLayoutSlope = 0.25;
 
 // Columns first..last (1-based) of the line, completed with blanks to 94.

@@ -32,6 +32,7 @@
 namespace mpeph::authorities {
 namespace {
 
+using ::mpeph::testing::crlf_lines;
 using ::mpeph::testing::read_source_file;
 using ::mpeph::testing::run_mpeph;
 using ::mpeph::testing::RunOutput;
@@ -81,15 +82,6 @@ std::vector<Table> tables() {
       {"hyperbolic_1990", kHyperbolic, "1989 10 01\n1990 06 01\n04.0\n", 2447800.5, 4.0},
       {"near_parabolic_1990", kNearParabolic, "1990 01 01\n1990 12 31\n05.0\n", 2447892.5, 5.0},
   };
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    lines.push_back(text.substr(at, end - at));
-  }
-  return lines;
 }
 
 double column(const std::string& row, std::size_t first, std::size_t last) {
@@ -143,7 +135,7 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
     const RunOutput out = run_mpeph({.els_in = t.element_line + "\r\n", .answers = t.answers});
     ASSERT_EQ(out.exit_status, 0) << out.console;
     ASSERT_TRUE(out.eph_out.has_value());
-    const std::vector<std::string> lines = lines_of(*out.eph_out);
+    const std::vector<std::string> lines = crlf_lines(*out.eph_out);
     ASSERT_GT(lines.size(), 2u);
     const Conic orbit = conic_of_element_line(t.element_line);
     Quantity date{"date", "day"};

@@ -3,6 +3,8 @@
 // table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,15 +47,9 @@ TEST(DialogueEndToEnd, RejectedAnswersShowInputWrongAfterTheEchoedAnswer) {
 
 // The rows of EPH.OUT after its name line and header.
 std::vector<std::string> table_rows(const std::optional<std::string>& eph_out) {
-  std::vector<std::string> rows;
-  if (!eph_out) return rows;
-  std::size_t at = 0;
-  for (int line = 0;; ++line) {
-    const std::size_t end = eph_out->find("\r\n", at);
-    if (end == std::string::npos) break;
-    if (line >= 2) rows.push_back(eph_out->substr(at, end - at));
-    at = end + 2;
-  }
+  if (!eph_out) return {};
+  std::vector<std::string> rows = crlf_lines(*eph_out);
+  rows.erase(rows.begin(), rows.begin() + std::min<std::ptrdiff_t>(2, std::ssize(rows)));
   return rows;
 }
 

@@ -47,16 +47,9 @@ std::vector<std::string> table_lines(const std::optional<std::string>& eph) {
   EXPECT_FALSE(eph->empty());
   EXPECT_EQ(eph->back(), '\x1a');
   EXPECT_EQ(eph->find('\x1a'), eph->size() - 1) << "more than one Ctrl-Z";
-  std::vector<std::string> lines;
   const std::string body = eph->substr(0, eph->size() - 1);
-  for (std::size_t start = 0; start < body.size();) {
-    const std::size_t end = body.find("\r\n", start);
-    EXPECT_NE(end, std::string::npos) << "last line without its line end";
-    if (end == std::string::npos) break;
-    lines.push_back(body.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+  EXPECT_TRUE(body.empty() || body.ends_with("\r\n")) << "last line without its line end";
+  return crlf_lines(body);
 }
 
 // The table part of the console: what follows the echo of the step answer.

@@ -82,16 +82,8 @@ double earth_sun_distance(double jd) {
 }
 
 std::vector<std::string> lines_of(const std::string& file) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t end = file.find("\r\n", at);
-    if (end == std::string::npos) break;
-    lines.push_back(file.substr(at, end - at));
-    at = end + 2;
-  }
-  EXPECT_EQ(file.substr(at), "\x1a");  // one Ctrl-Z after the last line end
-  return lines;
+  EXPECT_TRUE(file.ends_with("\r\n\x1a"));  // one Ctrl-Z after the last line end
+  return crlf_lines(file);
 }
 
 double number(const std::string& row, std::size_t first_column, std::size_t width) {

@@ -170,13 +170,17 @@ std::string proc_file(pid_t pid, const char* name) {
   return read_file("/proc/" + std::to_string(pid) + "/" + name);
 }
 
+// The wchan of a process: the kernel function it sleeps in.
+bool sleeps_in(pid_t pid, const char* function) {
+  return proc_file(pid, "wchan").find(function) != std::string::npos;
+}
+
 // Waits (at most a few seconds) until the program sleeps in a read of its
 // input, then returns its peak resident memory (VmHWM), KiB.
 long peak_memory_once_waiting(pid_t pid) {
   constexpr int kPolls = 500;
   constexpr auto kPollInterval = std::chrono::milliseconds(10);
-  for (int i = 0; i < kPolls && proc_file(pid, "wchan").find("pipe_read") == std::string::npos;
-       ++i) {
+  for (int i = 0; i < kPolls && !sleeps_in(pid, "pipe_read"); ++i) {
     std::this_thread::sleep_for(kPollInterval);
   }
   const std::string status = proc_file(pid, "status");
@@ -217,13 +221,18 @@ class Watchdog {
   std::thread thread_;
 };
 
+// Waits until the program has ended, leaving it unreaped.
+void wait_until_ended(pid_t pid) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+}
+
 // Waits for the program's end: its exit status and peak memory.  The process
 // is reaped only once the watchdog has stopped, so that its number cannot
 // be reused under the watchdog's kill.
 void wait_for(pid_t pid, RunOutput& output, Watchdog& watchdog) {
-  siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-  }
+  wait_until_ended(pid);
   watchdog.stop();
   int status = 0;
   struct rusage usage {};
@@ -231,11 +240,6 @@ void wait_for(pid_t pid, RunOutput& output, Watchdog& watchdog) {
   output.exit_status = exit_status_of(status);
   output.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   output.max_rss_kb = usage.ru_maxrss;
-}
-
-// The wchan of a process: the kernel function it sleeps in.
-bool sleeps_in(pid_t pid, const char* function) {
-  return proc_file(pid, "wchan").find(function) != std::string::npos;
 }
 
 // Sends the signal of input.signal when it is due (see SignalAfter).
@@ -342,9 +346,7 @@ void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOut
   }
   ::close(pipes.console);
   send_answers();
-  siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-  }
+  wait_until_ended(pid);
   if (signaller) signaller->stop();
   wait_for(pid, output, watchdog);
   writer.join();
@@ -398,6 +400,15 @@ std::string crlf(const std::string& text) {
     out += c;
   }
   return out;
+}
+
+std::vector<std::string> crlf_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
 }
 
 }  // namespace mpeph::testing

@@ -90,4 +90,8 @@ bool is_place_line(const std::string& line);
 // "\r\n" line ends from "\n" ones, for writing expected console text readably.
 std::string crlf(const std::string& text);
 
+// The lines of text that end in "\r\n", without their ends; what follows the
+// last line end (EPH.OUT's Ctrl-Z, a line left without its end) is left out.
+std::vector<std::string> crlf_lines(const std::string& text);
+
 }  // namespace mpeph::testing
