@@ -18,18 +18,24 @@ constexpr std::size_t kMaxRecord = 1 << 12;
 
 bool FdSink::write(const char* data, std::size_t size) {
   delivered_ = 0;
+  // Once a signal asks the run to end, a write goes on while its reader takes
+  // bytes, and gives up when it is cut short twice in a row without taking
+  // any: the first cut may be the ending signal itself, the second is the
+  // alarm that rings every second from then on.  A reader that has stopped
+  // holds the end up for a second or two; one that is merely slow still gets
+  // every byte, and the console its line end.
+  int idle_cuts = 0;
   while (size > 0) {
     const ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
-      if (errno == EINTR && ends::pending_signal(interrupt_) == 0) continue;
-      return false;
+      if (errno != EINTR) return false;
+      if (ends::pending_signal(interrupt_) != 0 && ++idle_cuts == 2) return false;
+      continue;
     }
+    idle_cuts = 0;
     data += n;
     size -= static_cast<std::size_t>(n);
     delivered_ += static_cast<std::size_t>(n);
-    // A write cut short by the signal that ends the run is not resumed: the
-    // rest would wait on the same full pipe.
-    if (size > 0 && ends::pending_signal(interrupt_) != 0) return false;
   }
   return true;
 }

@@ -49,9 +49,10 @@ class ByteSource {
 
 // Byte streams over POSIX file descriptors.  A call cut short by a signal
 // is resumed, unless a signal asks the run to end (interrupt pending): then
-// the call fails, and so does every read from then on, so that no loop over
+// a read fails, and so does every read from then on, so that no loop over
 // the bytes of a source (an endless line of /dev/zero) runs on.  Writes are
-// still made once the run ends, to close its units.
+// still made once the run ends, to close its units; they give up only on a
+// reader that takes nothing for about a second.
 class FdSink final : public ByteSink {
  public:
   explicit FdSink(int fd, ends::Interrupt* interrupt = nullptr) : fd_(fd), interrupt_(interrupt) {}
