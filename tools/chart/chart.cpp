@@ -14,8 +14,7 @@ namespace mpeph::chart {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-constexpr double kMinutesPerCircle = 24.0 * 60.0;
+constexpr double kMinutesPerCircle = kHoursPerCircle * 60.0;
 
 constexpr const char* kGridColour = "#9db4cc";
 constexpr const char* kFigureColour = "#c9b8d8";
