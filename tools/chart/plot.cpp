@@ -186,25 +186,29 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
     append_text(svg, {left + area.width / 2.0, top + 20.0}, "middle", kFont,
                 "no magnitudes in the table");
 
-  // The marks: a dotted line at the date in the plot, and its text in a line
-  // under the date axis (brightest on the left, nearest opposition on the
-  // right), where no curve or scale can run through it.
+  // The marks: a dotted line at the date in the plot and a ring round the
+  // curve's point (which stays in sight where the line falls on the frame,
+  // at the first or last date), and its text in a line under the date axis
+  // (brightest on the left, nearest opposition on the right), where no curve
+  // or scale can run through it.
   const double caption_y = bottom + 38.0;
-  const auto mark = [&](std::size_t i, const char* colour) {
+  const auto mark = [&](std::size_t i, double y, const char* colour) {
     const double x = x_of(table.rows[i].jd);
     append_line(svg, {x, top}, {x, bottom}, stroke(colour) + " stroke-dasharray=\"2,2\"");
+    svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"5\" fill=\"none\" " +
+           stroke(colour) + " stroke-width=\"1.5\"/>\n";
   };
   if (const auto b = brightest_row(table)) {
-    mark(*b, kMagnitudeColour);
+    mark(*b, y_of_v(*table.rows[*b].magnitude), kMagnitudeColour);
     append_text(svg, {left, caption_y}, "start", kFont,
-                "brightest (dotted): V " + one_decimal(*table.rows[*b].magnitude) + " on " +
+                "brightest (ringed): V " + one_decimal(*table.rows[*b].magnitude) + " on " +
                     date_label(table.rows[*b], true),
                 fill(kMagnitudeColour));
   }
   if (const auto o = opposition_row(table)) {
-    mark(*o, kElongationColour);
+    mark(*o, y_of_e(table.rows[*o].elongation), kElongationColour);
     append_text(svg, {right, caption_y}, "end", kFont,
-                "largest elongation (nearest opposition, dotted): " +
+                "largest elongation (nearest opposition, ringed): " +
                     one_decimal(table.rows[*o].elongation) + "\u00b0 on " +
                     date_label(table.rows[*o], true),
                 fill(kElongationColour));
