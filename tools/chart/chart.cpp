@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -14,8 +16,7 @@ namespace mpeph::chart {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-constexpr double kMinutesPerCircle = 24.0 * 60.0;
+constexpr double kMinutesPerCircle = kHoursPerCircle * 60.0;
 
 constexpr const char* kGridColour = "#9db4cc";
 constexpr const char* kFigureColour = "#c9b8d8";
@@ -38,13 +39,11 @@ constexpr double kNamedStarMagnitude = 1.6;  // brighter stars get their name
 
 // Date labels.
 constexpr double kLabelFont = 11.0;
-constexpr double kCharWidth = 0.6 * kLabelFont;  // an estimate for a sans-serif face
 constexpr double kLabelHeight = kLabelFont + 1.0;
 constexpr double kLabelGap = 7.0;  // from the path point to the label's box
 constexpr double kTickHalfLength = 4.5;
 constexpr double kLeastLabelSpacing = 45.0;
-constexpr double kLeastTickSpacing = 5.0;  // mean distance of the ticks along the path  // mean
-                                           // distance of the chosen labels along the path
+constexpr double kLeastTickSpacing = 5.0;  // mean distance of the ticks along the path
 
 struct Box {
   double left = 0.0;
@@ -57,7 +56,17 @@ bool overlap(const Box& a, const Box& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The width of a text, estimated for a sans-serif face.
 double text_width(std::string_view text, double font) { return 0.6 * font * text.size(); }
+
+// The length of a polyline.
+double path_length(const std::vector<Pixel>& path) {
+  double length = 0.0;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+  }
+  return length;
+}
 
 // Polylines of a curve sampled as places: the runs of consecutive points
 // that fall near the sky area.
@@ -402,7 +411,7 @@ std::optional<Label> place_label(const Table& table, const std::vector<Pixel>& p
     if (!free) continue;
     label.box = b;
     label.anchor = {c.x, c.y + h / 2.0 - 3.0};
-    label.side = k < 2 ? static_cast<int>(k == 0 ? flip : !flip) : (flip ? 1 : 0);
+    label.side = static_cast<int>(k == 1 ? !flip : flip);
     return label;
   }
   return std::nullopt;
@@ -442,10 +451,7 @@ std::vector<Label> date_labels(const Table& table, const std::vector<Pixel>& pat
   // The smallest spacing from 1, 2, 3, 5 times a power of ten... at which
   // every label finds room and the labels stand, on average, some way apart
   // along the path (a label at every tick of a slow path reads as a blur).
-  double length = 0.0;
-  for (std::size_t i = 1; i < path.size(); ++i) {
-    length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
-  }
+  const double length = path_length(path);
   static constexpr std::array<std::size_t, 4> kMantissas{1, 2, 3, 5};
   for (std::size_t power = 1;; power *= 10) {
     for (const std::size_t m : kMantissas) {
@@ -502,10 +508,7 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
   double travelled = 0.0;
   double next_arrow = 70.0;
   bool any = false;
-  double total = 0.0;
-  for (std::size_t i = 1; i < path.size(); ++i) {
-    total += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
-  }
+  const double total = path_length(path);
   if (total > 4.0) {
     const double last_arrow = std::max(total * 0.5, total - 25.0);
     for (std::size_t i = 1; i < path.size(); ++i) {
@@ -514,17 +517,17 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
       const double length = std::hypot(q.x - p.x, q.y - p.y);
       if (length < 1e-6) continue;
       const Pixel d{(q.x - p.x) / length, (q.y - p.y) / length};
-      while (next_arrow <= travelled + length && next_arrow <= last_arrow + 1e-9) {
-        const double t = (next_arrow - travelled) / length;
+      // An arrowhead whose tip stands a little ahead of the point `at` pixels along the path.
+      const auto arrow_at = [&](double at) {
+        const double t = (at - travelled) / length;
         arrowhead(svg, {p.x + t * (q.x - p.x) + 5.0 * d.x, p.y + t * (q.y - p.y) + 5.0 * d.y}, d);
         any = true;
+      };
+      while (next_arrow <= travelled + length && next_arrow <= last_arrow + 1e-9) {
+        arrow_at(next_arrow);
         next_arrow += 150.0;
       }
-      if (!any && travelled + length >= last_arrow) {
-        const double t = (last_arrow - travelled) / length;
-        arrowhead(svg, {p.x + t * (q.x - p.x) + 5.0 * d.x, p.y + t * (q.y - p.y) + 5.0 * d.y}, d);
-        any = true;
-      }
+      if (!any && travelled + length >= last_arrow) arrow_at(last_arrow);
       travelled += length;
     }
   }
@@ -538,11 +541,7 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
 // average, at least kLeastTickSpacing pixels apart along the path.
 std::size_t tick_spacing(const std::vector<Pixel>& path) {
   if (path.size() < 2) return 1;
-  double length = 0.0;
-  for (std::size_t i = 1; i < path.size(); ++i) {
-    length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
-  }
-  const double mean = length / static_cast<double>(path.size() - 1);
+  const double mean = path_length(path) / static_cast<double>(path.size() - 1);
   static constexpr std::array<std::size_t, 3> kMantissas{1, 2, 5};
   for (std::size_t power = 1;; power *= 10) {
     for (const std::size_t m : kMantissas) {

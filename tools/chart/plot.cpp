@@ -56,7 +56,7 @@ std::vector<Tick> date_ticks(const Table& table) {
         text = text.substr(0, 3);
         ticks.push_back({jd, with_year ? text + " " + std::to_string(year) : text});
       }
-      if (++month > 12) {
+      if (++month > time::kMonthsPerYear) {
         month = 1;
         ++year;
       }
@@ -156,7 +156,7 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
                 std::to_string(static_cast<int>(e)) + "\u00b0", fill(kElongationColour));
   }
   append_text(svg, {left - 36.0, top + area.height / 2.0}, "middle", kFont, "V",
-              std::string("fill=\"") + kMagnitudeColour + "\" font-weight=\"bold\"");
+              fill(kMagnitudeColour) + " font-weight=\"bold\"");
 
   // The curves, through the full rows.
   std::vector<Pixel> v_points;
@@ -186,26 +186,29 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
     append_text(svg, {left + area.width / 2.0, top + 20.0}, "middle", kFont,
                 "no magnitudes in the table");
 
-  // The marks: a dotted line at the date in the plot, and its text in a line
-  // under the date axis (brightest on the left, nearest opposition on the
-  // right), where no curve or scale can run through it.
+  // The marks: a dotted line at the date in the plot and a ring round the
+  // curve's point (which stays in sight where the line falls on the frame,
+  // at the first or last date), and its text in a line under the date axis
+  // (brightest on the left, nearest opposition on the right), where no curve
+  // or scale can run through it.
   const double caption_y = bottom + 38.0;
-  const auto mark = [&](std::size_t i, const char* colour) {
+  const auto mark = [&](std::size_t i, double y, const char* colour) {
     const double x = x_of(table.rows[i].jd);
-    append_line(svg, {x, top}, {x, bottom},
-                std::string("stroke=\"") + colour + "\" stroke-dasharray=\"2,2\"");
+    append_line(svg, {x, top}, {x, bottom}, stroke(colour) + " stroke-dasharray=\"2,2\"");
+    svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"5\" fill=\"none\" " +
+           stroke(colour) + " stroke-width=\"1.5\"/>\n";
   };
   if (const auto b = brightest_row(table)) {
-    mark(*b, kMagnitudeColour);
+    mark(*b, y_of_v(*table.rows[*b].magnitude), kMagnitudeColour);
     append_text(svg, {left, caption_y}, "start", kFont,
-                "brightest (dotted): V " + one_decimal(*table.rows[*b].magnitude) + " on " +
+                "brightest (ringed): V " + one_decimal(*table.rows[*b].magnitude) + " on " +
                     date_label(table.rows[*b], true),
                 fill(kMagnitudeColour));
   }
   if (const auto o = opposition_row(table)) {
-    mark(*o, kElongationColour);
+    mark(*o, y_of_e(table.rows[*o].elongation), kElongationColour);
     append_text(svg, {right, caption_y}, "end", kFont,
-                "largest elongation (nearest opposition, dotted): " +
+                "largest elongation (nearest opposition, ringed): " +
                     one_decimal(table.rows[*o].elongation) + "\u00b0 on " +
                     date_label(table.rows[*o], true),
                 fill(kElongationColour));
@@ -213,12 +216,11 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
   // Legend, above the plot.
   const double ly = top - 10.0;
   append_line(svg, {left, ly - 4.0}, {left + 24.0, ly - 4.0},
-              std::string("stroke=\"") + kMagnitudeColour + "\" stroke-width=\"1.6\"");
+              stroke(kMagnitudeColour) + " stroke-width=\"1.6\"");
   append_text(svg, {left + 30.0, ly}, "start", kFont,
               "V, visual magnitude (left scale, brighter up)");
   append_line(svg, {left + 330.0, ly - 4.0}, {left + 354.0, ly - 4.0},
-              std::string("stroke=\"") + kElongationColour +
-                  "\" stroke-width=\"1.6\" stroke-dasharray=\"5,3\"");
+              stroke(kElongationColour) + " stroke-width=\"1.6\" stroke-dasharray=\"5,3\"");
   append_text(svg, {left + 360.0, ly}, "start", kFont,
               "elongation from the Sun (right scale), full rows");
   svg += "</g>\n";

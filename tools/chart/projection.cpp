@@ -7,7 +7,6 @@
 namespace mpeph::chart {
 namespace {
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // The margin around the path: a share of its extent on each side, and at
 // least this many degrees (room for the date labels).
 constexpr double kMarginShare = 0.15;

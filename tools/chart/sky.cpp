@@ -12,10 +12,6 @@ namespace mpeph::chart {
 namespace {
 
 constexpr double kJdJ2000 = 2451545.0;  // the equinox of the star data
-constexpr double kRadiansPerHour = std::numbers::pi / 12.0;
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-constexpr double kHoursPerDay = 24.0;
-constexpr double kMaxDegrees = 90.0;
 
 std::string_view skip_blanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -36,7 +32,7 @@ bool take_place(std::string_view& s, SkyPlace& place) {
   double dec = 0.0;
   double ra = 0.0;
   if (!take_number(s, dec) || !take_number(s, ra)) return false;
-  if (std::fabs(dec) > kMaxDegrees || ra < 0.0 || ra > kHoursPerDay) return false;
+  if (std::fabs(dec) > kPoleDegrees || ra < 0.0 || ra > kHoursPerCircle) return false;
   place = precess_j2000_to_1950(place_from_hours_degrees(ra, dec));
   return true;
 }

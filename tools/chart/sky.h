@@ -2,6 +2,7 @@
 // constellation figures given for J2000.0 and brought to 1950.0.
 #pragma once
 
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@
 #include "astro/vector3.h"
 
 namespace mpeph::chart {
+
+// The units of the places: right ascension in hours round the circle,
+// declination in degrees up to the poles.
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+inline constexpr double kRadiansPerHour = std::numbers::pi / 12.0;
+inline constexpr double kHoursPerCircle = 24.0;
+inline constexpr double kPoleDegrees = 90.0;
 
 // Right ascension and declination in radians.
 struct SkyPlace {

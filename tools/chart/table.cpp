@@ -5,13 +5,14 @@
 
 #include "driver/table.h"
 #include "fields/format.h"
+#include "sky.h"
 #include "time/calendar.h"
 
 namespace mpeph::chart {
 namespace {
 
 constexpr char kEndOfFile = '\x1a';  // Ctrl-Z, the last byte of EPH.OUT
-constexpr std::size_t kRowColumns = 75;
+constexpr std::size_t kRowColumns = driver::kPrintColumns;
 constexpr int kFirstRowLine = 3;
 
 // The position every row has: date, right ascension, declination.
@@ -25,8 +26,6 @@ constexpr std::string_view kMagnitudeFormat = "(F4.1)";
 constexpr char kOverflowMark = '*';
 
 constexpr double kMinutesPerUnit = 60.0;
-constexpr int kHoursPerDay = 24;
-constexpr int kMaxDegrees = 90;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' '; }
@@ -173,7 +172,7 @@ std::string read_row(std::string_view row, TableRow& out) {
     return "the date is not a calendar date";
   }
   const double ra_minutes = minutes_whole + minutes_fraction;
-  if (hours >= kHoursPerDay || ra_minutes > kMinutesPerUnit || degrees > kMaxDegrees ||
+  if (hours >= kHoursPerCircle || ra_minutes > kMinutesPerUnit || degrees > kPoleDegrees ||
       arc_minutes > kMinutesPerUnit) {
     return "the right ascension or declination is out of range";
   }
@@ -182,7 +181,7 @@ std::string read_row(std::string_view row, TableRow& out) {
   out.ra_hours = hours + ra_minutes / kMinutesPerUnit;
   const double dec = degrees + arc_minutes / kMinutesPerUnit;
   out.dec_degrees = sign[0] == '-' ? -dec : dec;
-  if (out.dec_degrees > kMaxDegrees) return "the declination is beyond the pole";
+  if (out.dec_degrees > kPoleDegrees) return "the declination is beyond the pole";
 
   out.full = !is_short_row(row);
   if (!out.full) return {};
