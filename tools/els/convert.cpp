@@ -1,6 +1,5 @@
 #include "convert.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,16 +11,6 @@
 
 namespace mpeph::els {
 namespace {
-
-constexpr int kMonthsPerYear = 12;
-constexpr std::array<int, 12> kDaysInMonth{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int kFebruary = 2;
-
-std::string number_text(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", v);
-  return text;
-}
 
 std::string trimmed(std::string s) {
   const auto last = s.find_last_not_of(' ');
@@ -135,12 +124,11 @@ std::optional<time::CalendarDate> parse_epoch_argument(std::string_view text) {
       !number(5, 2, month) || !number(8, 2, day)) {
     return std::nullopt;
   }
-  if (year < kFirstEpochYear || year > kLastEpochYear || month < 1 || month > kMonthsPerYear) {
+  if (year < kFirstEpochYear || year > kLastEpochYear || month < 1 ||
+      month > time::kMonthsPerYear) {
     return std::nullopt;
   }
-  const int last_day =
-      kDaysInMonth[month - 1] + (month == kFebruary && time::is_leap_year(year) ? 1 : 0);
-  if (day < 1 || day > last_day) return std::nullopt;
+  if (day < 1 || day > time::days_in_month(year, month)) return std::nullopt;
   return time::CalendarDate{year, month, static_cast<double>(day)};
 }
 

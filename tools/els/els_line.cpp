@@ -136,12 +136,6 @@ std::string field_name(const Layout& l, std::size_t item) {
          std::to_string(s.first + static_cast<std::size_t>(s.width)) + ")";
 }
 
-std::string number_text(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", v);
-  return text;
-}
-
 // A value edited into its field: the text and the value mpeph reads from it.
 struct Fitted {
   std::string text;
@@ -251,6 +245,12 @@ double written_passage(const ElsOrbit& o, double n) {
 }
 
 }  // namespace
+
+std::string number_text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
 
 std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
   const Layout& l = layout_for(o.named);

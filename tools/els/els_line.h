@@ -55,4 +55,7 @@ struct ElsLine {
 // eccentricity that rounds across 1.
 std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& orbit);
 
+// A value as the messages show it: up to ten significant digits.
+std::string number_text(double v);
+
 }  // namespace mpeph::els

@@ -56,6 +56,9 @@ double universal_anomaly(double q, double e, double alpha, double k_dt) {
   double hi = target / q;
   // A near-circular ellipse has chi close to sqrt(a) M = alpha k dt.
   double chi = alpha > 0.0 ? std::min(hi, target * alpha) : hi * kHalf;
+  // Newton's steps creep on the steep side of a hyperbola's exponential: a
+  // step that would not halve the previous one gives way to bisection.
+  double last_step = hi - lo;
   for (int step = 0; step < kSolverSteps; ++step) {
     const double z = alpha * chi * chi;
     const Stumpff st = stumpff(z);
@@ -68,7 +71,11 @@ double universal_anomaly(double q, double e, double alpha, double k_dt) {
       hi = chi;
     }
     double next = chi - f / r;
-    if (!(next > lo && next < hi) || !std::isfinite(next)) next = lo + (hi - lo) * kHalf;
+    if (!(next > lo && next < hi) || !std::isfinite(next) ||
+        std::abs(next - chi) > kHalf * last_step) {
+      next = lo + (hi - lo) * kHalf;
+    }
+    last_step = std::abs(next - chi);
     if (next == chi || hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi) {
       chi = next;
       break;

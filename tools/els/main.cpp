@@ -1,6 +1,6 @@
 // mpeph-els: converts published element lines (MPC one-line formats,
 // J2000.0) into ELS.IN lines for mpeph (ecliptic and equinox 1950.0).
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
