@@ -13,7 +13,6 @@ namespace mpeph::elements {
 // The first 94 columns of the line make the record; column 73 tells the
 // layout (a point there: packed).
 inline constexpr std::size_t kRecordLength = 94;
-inline constexpr std::size_t kLayoutColumn = 73;  // counted from 1
 inline constexpr char kPackedLayoutMark = '.';
 inline constexpr std::size_t kPackedFieldLength = 5;
 inline constexpr std::size_t kNameLength = 9;

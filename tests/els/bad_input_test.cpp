@@ -49,6 +49,13 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
       {"comet negative e", with(kSwiftTuttle, 42, "-.962634"), "eccentricity"},
       {"comet inclination above 180", with(kSwiftTuttle, 72, "213.3770"), "inclination"},
       {"comet epoch not a date", with(kSwiftTuttle, 82, "20241399"), "epoch"},
+      // Days past their month's end, which the calendar would move on into
+      // the next month without a word (April has 30 days; 1993 is a common
+      // year; the packed day U is 30).
+      {"comet epoch of April 31", with(kSwiftTuttle, 82, "20240431"), "epoch"},
+      {"comet perihelion on February 29 of a common year",
+       with(with(kSwiftTuttle, 15, "1993"), 20, "02 29.5000"), "perihelion month"},
+      {"packed epoch of February 30", with(kIcarus, 21, "K252U"), "epoch"},
       {"comet bad orbit type", with(kSwiftTuttle, 5, "Q"), "designation"},
       {"e of 3 or more: mpeph's limit", with(kSwiftTuttle, 42, "3.000000"), "eccentricity"},
       {"ellipse of a >= 100 AU: mpeph's limit", with(kSwiftTuttle, 42, "0.995000"),
@@ -93,6 +100,18 @@ TEST(BadInput, EpochArgumentMustBeARealDayOfTheCentury) {
   for (const char* bad : {"1990-02-29", "1900-02-29", "2000-01-01", "1899-12-31", "1990-13-01",
                           "1990-04-31", "1990-1-01", "19900101", "1990-01-01x"}) {
     EXPECT_FALSE(mpeph::els::parse_epoch_argument(bad)) << bad;
+  }
+}
+
+// The last days of their months are still dates: February 29 of a leap
+// year (2024), April 30, and the packed day U (30) of November.
+TEST(BadInput, LastDaysOfTheirMonthsAreAccepted) {
+  for (const std::string& line :
+       {with(kSwiftTuttle, 82, "20240229"), with(kSwiftTuttle, 82, "20240430"),
+        with(with(kSwiftTuttle, 15, "1992"), 20, "02 29.5000"), with(kIcarus, 21, "K25BU")}) {
+    const auto r = convert_mpc_line(line, {});
+    const auto* e = std::get_if<FieldError>(&r);
+    EXPECT_EQ(e, nullptr) << line << ": " << (e ? e->field + ": " + e->reason : "");
   }
 }
 

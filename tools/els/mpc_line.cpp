@@ -19,8 +19,6 @@ constexpr double kAxisRounding = 0.5e-7;
 constexpr double kKeplerExponent = -1.5;    // n = k a^-1.5
 constexpr double kKeplerSlope = 1.5;        // dn/n = -1.5 da/a
 constexpr double kAgreementSlack = 1.0001;  // for the arithmetic of the test itself
-constexpr int kMonthsPerYear = 12;
-constexpr int kLastDayOfMonth = 31;
 
 // One fixed-column field: its name for messages and its columns (from 1).
 struct Column {
@@ -150,8 +148,11 @@ struct Reader {
   }
 };
 
-bool valid_date(int month, double day) {
-  return month >= 1 && month <= kMonthsPerYear && day >= 1.0 && day < kLastDayOfMonth + 1.0;
+// A day of the month (with its fraction) that the calendar has: a 31 of
+// April or a 29 of February in a common year is not moved on silently.
+bool valid_date(int year, int month, double day) {
+  return month >= 1 && month <= time::kMonthsPerYear && day >= 1.0 &&
+         day < time::days_in_month(year, month) + 1.0;
 }
 
 // The packed epoch "K25BL": century letter, two digits of the year, month
@@ -169,7 +170,7 @@ std::optional<time::CalendarDate> unpack_epoch(std::string_view s) {
   const int year = (s[0] - 'A' + kCenturyLetterBase) * 100 + (s[1] - '0') * 10 + (s[2] - '0');
   const int month = code(s[3]);
   const int day = code(s[4]);
-  if (!valid_date(month, day)) return std::nullopt;
+  if (!valid_date(year, month, day)) return std::nullopt;
   return time::CalendarDate{year, month, static_cast<double>(day)};
 }
 
@@ -246,7 +247,7 @@ void read_comet_epoch(Reader& r, SourceOrbit& o) {
     return ec == std::errc() && end == text.data() + from + n;
   };
   if (!digits(0, 4, year) || !digits(4, 2, month) || !digits(6, 2, day) ||
-      !valid_date(month, day)) {
+      !valid_date(year, month, day)) {
     r.fail(kCoEpoch, "not a date YYYYMMDD: \"" + text + "\"");
     return;
   }
@@ -267,7 +268,7 @@ std::variant<SourceOrbit, FieldError> parse_comet(std::string_view line) {
   const int year = r.integer(kCoPerihelionYear);
   const int month = r.integer(kCoPerihelionMonth);
   const double day = r.real(kCoPerihelionDay);
-  if (!r.error && !valid_date(month, day)) r.fail(kCoPerihelionMonth, "not a date");
+  if (!r.error && !valid_date(year, month, day)) r.fail(kCoPerihelionMonth, "not a date");
   o.perihelion_distance = r.real(kCoQ);
   r.positive(kCoQ, o.perihelion_distance);
   o.eccentricity = r.real(kCoEccentricity);
