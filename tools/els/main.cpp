@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "stream.h"
+#include "els/stream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stream.h"
+#include "els/stream.h"
 
 #include <array>
 #include <string>

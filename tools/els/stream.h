@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "convert.h"
+#include "els/convert.h"
 
 namespace mpeph::els {
 
