@@ -1,6 +1,6 @@
 // A whole input as files come: byte-order marks, Ctrl-Z, long headers, any
 // line end, bytes a terminal must not receive, an output that fails.
-#include "stream.h"
+#include "els/stream.h"
 
 #include <gtest/gtest.h>
 
