@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "astro/constants.h"
+#include "astro/magnitude.h"
 #include "els/constants.h"
 #include "time/calendar.h"
 
@@ -197,14 +198,14 @@ void check_mean_motion(Reader& r, const SourceOrbit& o) {
 // 2.0 or more nor a comet slope below 2.0 occurs in today's catalogues; such
 // a line would get the other law, so it is an error, never a silent change.
 void check_minor_planet_slope(Reader& r, const SourceOrbit& o) {
-  if (o.slope_given && o.slope >= kLeastCometSlope) {
+  if (o.slope_given && o.slope >= astro::kCometLawSlope) {
     r.fail(kMpG, std::string(trimmed(columns_of(r.line, kMpG))) +
                      ": mpeph takes a slope of 2.0 or more as a comet's, so G must be below 2.0");
   }
 }
 
 void check_comet_slope(Reader& r, const SourceOrbit& o) {
-  if (!r.error && o.slope < kLeastCometSlope) {
+  if (!r.error && o.slope < astro::kCometLawSlope) {
     r.fail(kCoSlope, std::string(trimmed(columns_of(r.line, kCoSlope))) +
                          ": the comet law needs a slope n of 2.0 or more (mpeph takes a smaller "
                          "one as G of the minor planets' law)");

@@ -69,11 +69,6 @@ std::string field_name(SourceOrbit::Format format, SourceField field);
 FieldError source_field_error(std::string_view line, SourceOrbit::Format format, SourceField field,
                               const std::string& reason);
 
-// The smallest slope n of the comet law: every comet of today's catalogues
-// has n >= 2.0, and mpeph takes a slope field below it as G of the (H, G)
-// law of minor planets.
-inline constexpr double kLeastCometSlope = 2.0;
-
 // The mean daily motion (degrees per day) of a semimajor axis a (AU) by
 // Kepler's third law with the Gaussian constant.
 double kepler_mean_motion(double a);
