@@ -1,7 +1,7 @@
 // The kstars-data files: the fixed-column star catalogue with its proper
 // motions (checked against ERFA for fast stars), the constellation names,
 // boundaries and the Milky Way's outline, each on a small fixture.
-#include "catalogues.h"
+#include "chart/catalogues.h"
 
 #include <gtest/gtest.h>
 

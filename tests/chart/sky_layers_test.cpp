@@ -1,12 +1,12 @@
 // The star layer: the default magnitude limit from the table, the labels the
 // stars get, and the thinning of crowded cells.
-#include "sky_layers.h"
+#include "chart/sky_layers.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "chart.h"
+#include "chart/chart.h"
 
 namespace mpeph::chart {
 namespace {

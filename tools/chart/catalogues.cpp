@@ -1,4 +1,4 @@
-#include "catalogues.h"
+#include "chart/catalogues.h"
 
 #include <charconv>
 #include <cmath>

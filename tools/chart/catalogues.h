@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sky.h"
+#include "chart/sky.h"
 
 namespace mpeph::chart {
 

@@ -1,4 +1,4 @@
-#include "chart.h"
+#include "chart/chart.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 #include <optional>
 #include <string_view>
 
-#include "labels.h"
-#include "plot.h"
-#include "sky_layers.h"
-#include "svg_text.h"
+#include "chart/labels.h"
+#include "chart/plot.h"
+#include "chart/sky_layers.h"
+#include "chart/svg_text.h"
 
 namespace mpeph::chart {
 namespace {

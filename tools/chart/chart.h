@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogues.h"
-#include "projection.h"
-#include "sky.h"
-#include "sky_layers.h"
-#include "table.h"
+#include "chart/catalogues.h"
+#include "chart/projection.h"
+#include "chart/sky.h"
+#include "chart/sky_layers.h"
+#include "chart/table.h"
 
 namespace mpeph::chart {
 

@@ -1,4 +1,4 @@
-#include "labels.h"
+#include "chart/labels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "projection.h"
-#include "sky.h"
+#include "chart/projection.h"
+#include "chart/sky.h"
 
 namespace mpeph::chart {
 

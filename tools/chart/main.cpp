@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogues.h"
-#include "chart.h"
-#include "sky.h"
-#include "table.h"
+#include "chart/catalogues.h"
+#include "chart/chart.h"
+#include "chart/sky.h"
+#include "chart/table.h"
 
 #ifndef MPEPH_VERSION
 #define MPEPH_VERSION "unknown"

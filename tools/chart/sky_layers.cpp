@@ -1,4 +1,4 @@
-#include "sky_layers.h"
+#include "chart/sky_layers.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "svg_text.h"
+#include "chart/svg_text.h"
 
 namespace mpeph::chart {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogues.h"
-#include "labels.h"
-#include "projection.h"
-#include "sky.h"
+#include "chart/catalogues.h"
+#include "chart/labels.h"
+#include "chart/projection.h"
+#include "chart/sky.h"
 
 namespace mpeph::chart {
 
