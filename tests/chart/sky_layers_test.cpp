@@ -89,7 +89,9 @@ TEST(StarLayer, CrowdedCellsAreThinned) {
   for (const Star& s : stars) {
     const bool kept =
         std::any_of(drawn.begin(), drawn.end(), [&s](const StarDisc& d) { return d.star == &s; });
-    if (!kept) EXPECT_GT(s.magnitude, faintest_kept);
+    if (!kept) {
+      EXPECT_GT(s.magnitude, faintest_kept);
+    }
   }
 }
 
