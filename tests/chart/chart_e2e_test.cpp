@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "chart/chart.h"
+#include "chart/labels.h"
 #include "chart/sky.h"
 #include "chart/table.h"
 #include "chart_support.h"
@@ -415,6 +416,55 @@ TEST(CommandLine, Arguments) {
   const auto version = run_program(chart_binary(), {"--version"}, scratch);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("mpeph-chart ", 0), 0u);
+}
+
+// Every label inside the sky area, its box computed from the text element
+// as drawn (position, anchor, font size, content), keeps off every other
+// label and off the path: Ceres among the system's stars and names, a path
+// by the pole (whose circles are labelled inside the area), and Ceres with
+// a label at every row.
+TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
+  using testing::RowText;
+  const std::string by_pole = testing::table_text(
+      "POLAR", {{.day = 1, .ra_hours = 20, .dec_degrees = 84},
+                {.day = 2, .ra_hours = 22, .dec_degrees = 86, .dec_minutes = 30.0},
+                {.day = 3, .ra_hours = 1, .dec_degrees = 88, .dec_minutes = 10.0},
+                {.day = 4, .ra_hours = 6, .dec_degrees = 88, .dec_minutes = 45.0},
+                {.day = 5, .ra_hours = 10, .dec_degrees = 87}});
+  struct Case {
+    std::string name;
+    std::string table;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"Ceres", testing::ceres_table(), {}},
+      {"by the pole", by_pole, {}},
+      {"Ceres, every row", testing::ceres_table(), {"--label-every", "1"}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    write_bytes(scratch.path("EPH.OUT"), c.table);
+    std::vector<std::string> args{scratch.path("EPH.OUT").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = run_program(chart_binary(), args, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Pixel> path = testing::path_points(run.out);
+    std::vector<Box> boxes;
+    std::vector<std::string> texts;
+    for (const auto& t : testing::text_elements(run.out)) {
+      if (!inside(kSkyArea, t.at)) continue;
+      boxes.push_back(text_box(t.at, t.anchor, t.font, t.content));
+      texts.push_back(t.content);
+    }
+    EXPECT_GT(boxes.size(), 3u) << c.name;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_FALSE(box_meets_path(boxes[i], path)) << c.name << ": " << texts[i];
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        EXPECT_FALSE(overlap(boxes[i], boxes[j]))
+            << c.name << ": " << texts[i] << " and " << texts[j];
+      }
+    }
+  }
 }
 
 // --label-every N labels every N-th row (where a label has room); without
