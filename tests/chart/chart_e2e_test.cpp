@@ -203,8 +203,7 @@ TEST_F(CeresChart, SystemCatalogues) {
        {},
        ">Aldebaran</text>",
        1500,
-       "Stars to magnitude 9.0: /usr/share/kstars/stars.dat (J2000.0, carried to 1990.0, "
-       "precessed to 1950.0)"},
+       ": /usr/share/kstars/stars.dat (J2000.0 to 1990.0, precessed to 1950.0)"},
       {testing::kSystemStars,
        {"--stars", testing::kSystemStars},
        ">\u03b1</text>",

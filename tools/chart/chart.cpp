@@ -452,11 +452,16 @@ std::size_t tick_spacing(const std::vector<Pixel>& path) {
 // Stars brighter than this keep their discs clear of every label.
 constexpr double kClearedStarMagnitude = 4.0;
 
-// The faintest stars named: Greek letters down to the fifth magnitude on a
-// wide chart, further on a close one.
+// The faintest stars named: Greek letters to about the fifth magnitude on a
+// chart of some twenty pixels per degree, fewer on a wider one and more on a
+// closer one.
 double named_limit(const Frame& frame, double limit) {
   const double pixels_per_degree = frame.scale * kRadiansPerDegree;
-  return std::min(limit, pixels_per_degree > 40.0 ? 6.0 : 4.6);
+  const double named = pixels_per_degree < 10.0   ? 3.0
+                       : pixels_per_degree < 16.0 ? 4.0
+                       : pixels_per_degree < 40.0 ? 4.6
+                                                  : 6.0;
+  return std::min(limit, named);
 }
 
 // The year of a Julian Date, to a tenth.
@@ -474,24 +479,33 @@ std::string magnitude_text(double m) {
 
 // The two lines under the chart: where the stars came from and how they
 // were brought to the chart, and what the other lines are.
-std::array<std::string, 2> sky_notes(const Table& table, const StarData& stars, std::size_t drawn,
-                                     std::size_t thinned) {
-  std::array<std::string, 2> notes;
-  if (!stars.note.empty()) {
-    notes[0] = stars.note;
-  } else {
-    const SkyFrame frame = sky_frame(table);
-    double faintest = 0.0;
-    for (const Star& s : stars.stars) faintest = std::max(faintest, s.magnitude);
-    notes[0] =
-        "Stars to magnitude " + magnitude_text(std::min(stars.limit, faintest)) + ": " +
-        stars.star_source +
-        (stars.proper_motions ? " (J2000.0, carried to " + year_text(frame.epoch_jd)
-                              : std::string(" (J2000.0")) +
-        (frame.to_1950 ? ", precessed to 1950.0); " : "); ") + std::to_string(drawn) + " drawn" +
-        (thinned > 0 ? ", " + std::to_string(thinned) + " fainter left out where crowded" : "") +
-        ".";
+// Where the stars came from, how they were brought to the chart, and how
+// far they go.
+std::string star_note(const Table& table, const StarData& stars, const StarLayer& layer) {
+  if (!stars.note.empty()) return stars.note;
+  const SkyFrame frame = sky_frame(table);
+  double faintest = 0.0;
+  for (const Star& s : stars.stars) faintest = std::max(faintest, s.magnitude);
+  std::string note = "Stars to magnitude " + magnitude_text(std::min(layer.limit, faintest));
+  if (layer.limit < stars.limit) {
+    note += " (wide field)";
   }
+  note += ": " + stars.star_source +
+          (stars.proper_motions ? " (J2000.0 to " + year_text(frame.epoch_jd)
+                                : std::string(" (J2000.0")) +
+          (frame.to_1950 ? ", precessed to 1950.0); " : "); ") +
+          std::to_string(layer.discs.size()) + " drawn";
+  if (layer.thinned > 0) {
+    note += ", " + std::to_string(layer.thinned) + " left out where crowded";
+  }
+  return note + ".";
+}
+
+// The two lines under the chart: the stars, and what the other lines are.
+std::array<std::string, 2> sky_notes(const Table& table, const StarData& stars,
+                                     const StarLayer& layer) {
+  std::array<std::string, 2> notes;
+  notes[0] = star_note(table, stars, layer);
   std::string lines;
   if (!stars.boundaries.empty()) lines += "dotted: constellation boundaries";
   if (!stars.figures.empty()) lines += std::string(lines.empty() ? "" : "; ") + "lilac: figures";
@@ -576,9 +590,8 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   draw_grid(svg, labels, room, chart.frame);
   draw_boundaries(svg, chart.frame, stars.boundaries);
   draw_figures(svg, chart.frame, stars.figures);
-  std::size_t thinned = 0;
-  const std::vector<StarDisc> discs =
-      draw_stars(svg, chart.frame, stars.stars, stars.limit, thinned);
+  const StarLayer layer = draw_stars(svg, chart.frame, stars.stars, stars.limit);
+  const std::vector<StarDisc>& discs = layer.discs;
   reserve_discs(room, discs, kClearedStarMagnitude);
   const std::vector<Label> dates =
       date_labels(table, chart.path, options, room, chart.tick_every, chart.label_every);
@@ -586,7 +599,7 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
     chart.labelled_rows.push_back(l.row);
     room.taken.push_back(l.box);
   }
-  draw_star_labels(names, room, discs, named_limit(chart.frame, stars.limit));
+  draw_star_labels(names, room, discs, named_limit(chart.frame, layer.limit));
   draw_constellation_names(names, room, chart.frame, stars.names);
   draw_path(svg, chart, dates);
   svg += names;
@@ -597,11 +610,11 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
   const double below = a.top + a.height;
   if (!discs.empty()) {
-    draw_magnitude_key(svg, {a.left, below + 38.0}, discs.front().star->magnitude, stars.limit);
+    draw_magnitude_key(svg, {a.left, below + 38.0}, discs.front().star->magnitude, layer.limit);
   }
   append_text(svg, {a.left + a.width, below + 38.0}, "end", 11.0,
               "stereographic projection, north up, east left", "fill=\"#555555\"");
-  const std::array<std::string, 2> notes = sky_notes(table, stars, discs.size(), thinned);
+  const std::array<std::string, 2> notes = sky_notes(table, stars, layer);
   append_text(svg, {a.left, below + 54.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
   append_text(svg, {a.left, below + 69.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
 
