@@ -376,6 +376,18 @@ TEST(CommandLine, BadTablesNameTheLine) {
   }
 }
 
+// `printf '\n\n' | mpeph | mpeph-chart`: the console's transcript on
+// standard input gives the chart of EPH.OUT.
+TEST(CommandLine, ConsoleTranscriptOnStandardInput) {
+  ScratchFolder scratch;
+  write_bytes(scratch.path("EPH.OUT"), testing::ceres_table());
+  const std::string console = testing::fixture_path("../../e2e/golden/ceres_default.console");
+  const auto piped = run_program(chart_binary(), {}, scratch, console);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  const auto named = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
+  EXPECT_EQ(piped.out, named.out);
+}
+
 TEST(CommandLine, Arguments) {
   ScratchFolder scratch;
   const std::string table = testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}});
