@@ -462,10 +462,26 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
     const std::vector<Pixel> path = testing::path_points(run.out);
     std::vector<Box> boxes;
     std::vector<std::string> texts;
+    std::vector<Box> all;
+    std::vector<std::string> all_texts;
     for (const auto& t : testing::text_elements(run.out)) {
+      const Box b = text_box(t.at, t.anchor, t.font, t.content);
+      // Every text of the document fits its width (the title, the notes).
+      EXPECT_GE(b.left, 0.0) << c.name << ": " << t.content;
+      EXPECT_LE(b.right, kDocumentWidth) << c.name << ": " << t.content;
+      all.push_back(b);
+      all_texts.push_back(t.content);
       if (!inside(kSkyArea, t.at)) continue;
-      boxes.push_back(text_box(t.at, t.anchor, t.font, t.content));
+      boxes.push_back(b);
       texts.push_back(t.content);
+    }
+    // Nor do the texts round the chart and the plot overlap (the scales,
+    // their titles, the key and the notes).
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.size(); ++j) {
+        EXPECT_FALSE(overlap(all[i], all[j]))
+            << c.name << ": " << all_texts[i] << " and " << all_texts[j];
+      }
     }
     EXPECT_GT(boxes.size(), 3u) << c.name;
     for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -249,8 +249,8 @@ TEST(ReadTable, ConsoleTranscript) {
   const std::string console =
       mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.console");
   const Table from_console = as_table(read_table(console));
-  const Table from_file = as_table(read_table(
-      mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.EPH.OUT")));
+  const Table from_file = as_table(
+      read_table(mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.EPH.OUT")));
   EXPECT_EQ(from_console.name, from_file.name);
   ASSERT_EQ(from_console.rows.size(), from_file.rows.size());
   for (std::size_t i = 0; i < from_file.rows.size(); ++i) {

@@ -449,6 +449,17 @@ std::size_t tick_spacing(const std::vector<Pixel>& path) {
   }
 }
 
+// The title and subtitle may reach this far into the right margin; bold
+// letters are about this much wider.
+constexpr double kTitleOverhang = 40.0;
+constexpr double kBoldWidening = 1.1;
+
+// The font size, at most `font`, at which the text fits the width.
+double fitted_font(std::string_view text, double font, double width, double widening) {
+  const double w = text_width(text, font) * widening;
+  return w <= width ? font : std::floor(font * width / w * 10.0) / 10.0;
+}
+
 // Stars brighter than this keep their discs clear of every label.
 constexpr double kClearedStarMagnitude = 4.0;
 
@@ -524,12 +535,15 @@ std::string step_text(const Table& table) {
   const std::size_t n = table.rows.size();
   if (n < 2) return "one date";
   const double step = (table.rows.back().jd - table.rows.front().jd) / static_cast<double>(n - 1);
+  // Under a day the step is given in hours (the dates carry 0.01 day).
+  const bool in_hours = step < 0.995;
   char value[32];
-  std::snprintf(value, sizeof value, "%.2f", step);
+  std::snprintf(value, sizeof value, in_hours ? "%.1f" : "%.2f", in_hours ? step * 24.0 : step);
   std::string s = value;
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
-  return "every " + s + (s == "1" ? " day" : " days") + ", " + std::to_string(n) + " dates";
+  const std::string unit = in_hours ? " h" : s == "1" ? " day" : " days";
+  return "every " + s + unit + ", " + std::to_string(n) + " dates";
 }
 
 }  // namespace
@@ -570,14 +584,18 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   const TableRow& first = table.rows.front();
   const TableRow& last = table.rows.back();
   const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
-  append_text(svg, {kSkyArea.left, 38.0}, "start", 22.0, name, "font-weight=\"bold\"");
+  // The title and the subtitle shrink to the width of the chart where they are longer.
+  const double title_width = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
+  append_text(svg, {kSkyArea.left, 38.0}, "start",
+              fitted_font(name, 22.0, title_width, kBoldWidening), name, "font-weight=\"bold\"");
   const std::string span = table.rows.size() > 1
                                ? date_label(first, true) + " to " + date_label(last, true)
                                : date_label(first, true);
-  append_text(
-      svg, {kSkyArea.left, 64.0}, "start", 13.0,
+  const std::string subtitle =
       span + " (" + step_text(table) +
-          "; dates ET) \u00b7 right ascension and declination, mean equator and equinox 1950.0");
+      "; dates ET) \u00b7 right ascension and declination, mean equator and equinox 1950.0";
+  append_text(svg, {kSkyArea.left, 64.0}, "start", fitted_font(subtitle, 13.0, title_width, 1.0),
+              subtitle);
 
   svg += "<defs><clipPath id=\"sky-clip\"><rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) +
          "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
