@@ -143,7 +143,6 @@ struct GridLayout {
   double label_room = 8.0;        // added to an hour label's width between two labels
   double pole_inset = 12.0;       // a pole circle's label stays this far inside the area
   double pole_offset = 3.0;       // right of and above the circle's lowest point
-  double top_edge_key = 10000.0;  // keeps the top edge's label places apart from the bottom's
 };
 constexpr GridLayout kGridLayout{};
 
@@ -185,13 +184,53 @@ void label_pole_circle(std::string& labels, LabelRoom& room,
   }
 }
 
-// The circles of declination, labelled at the left edge or else the right.
-void draw_declination_circles(std::string& svg, std::string& labels, LabelRoom& room,
-                              const Frame& frame, double dec_step) {
-  const GridLayout& l = kGridLayout;
-  const Area& a = frame.area;
-  const double bottom = a.top + a.height;
-  const double right = a.left + a.width;
+// Labels of grid lines at the four edges of the area, where a line leaves
+// it: a label keeps clear of the others along its edge.
+class EdgeLabeller {
+ public:
+  EdgeLabeller(std::string& labels, const Area& area) : labels_(labels), a_(area) {}
+
+  // Labels the run at the first edge in `order` it crosses where there is
+  // room (0 left, 1 right, 2 bottom, 3 top); false when there is none.
+  bool label(const std::vector<Pixel>& run, const std::string& text,
+             const std::array<int, 4>& order) {
+    const GridLayout& l = kGridLayout;
+    const double bottom = a_.top + a_.height;
+    const double right = a_.left + a_.width;
+    const double width = text_width(text, l.font) + l.label_room;
+    const double height = l.font + l.label_room / 2.0;
+    for (const int edge : order) {
+      const bool side = edge < 2;
+      const std::optional<Pixel> c = side
+                                         ? crossing(run, false, edge == 0 ? a_.left : right,
+                                                    a_.top + l.top_margin, bottom - l.bottom_margin)
+                                         : crossing(run, true, edge == 2 ? bottom : a_.top,
+                                                    a_.left + l.side_margin, right - l.side_margin);
+      if (!c || !edges_[edge].free_at(side ? c->y : c->x, side ? height : width)) continue;
+      if (edge == 0) {
+        append_text(labels_, {a_.left - l.edge_gap, c->y + l.baseline_down}, "end", l.font, text);
+      } else if (edge == 1) {
+        append_text(labels_, {right + l.edge_gap, c->y + l.baseline_down}, "start", l.font, text);
+      } else if (edge == 2) {
+        append_text(labels_, {c->x, bottom + l.bottom_baseline}, "middle", l.font, text);
+      } else {
+        append_text(labels_, {c->x, a_.top - l.edge_gap}, "middle", l.font, text);
+      }
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string& labels_;
+  Area a_;
+  std::array<EdgeLabels, 4> edges_;
+};
+
+// The circles of declination, labelled at the left edge or else the right,
+// or where they leave the area at the bottom or the top.
+void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string& labels,
+                              LabelRoom& room, const Frame& frame, double dec_step) {
   for (double d = -90.0 + dec_step; d < 90.0 - 1e-9; d += dec_step) {
     std::vector<SkyPlace> curve;
     for (double r = 0.0; r <= 360.0 + 1e-9; r += kSampleDegrees) {
@@ -201,31 +240,15 @@ void draw_declination_circles(std::string& svg, std::string& labels, LabelRoom& 
     bool labelled = false;
     for (const auto& run : runs) {
       append_polyline(svg, run, "");
-      if (labelled) continue;
-      const double lo = a.top + l.top_margin;
-      const double hi = bottom - l.bottom_margin;
-      if (const auto c = crossing(run, false, a.left, lo, hi)) {
-        append_text(labels, {a.left - l.edge_gap, c->y + l.baseline_down}, "end", l.font,
-                    dec_label(d));
-        labelled = true;
-      } else if (const auto c2 = crossing(run, false, right, lo, hi)) {
-        append_text(labels, {right + l.edge_gap, c2->y + l.baseline_down}, "start", l.font,
-                    dec_label(d));
-        labelled = true;
-      }
+      labelled = labelled || edges.label(run, dec_label(d), {0, 1, 2, 3});
     }
     if (!labelled) label_pole_circle(labels, room, runs, d);
   }
 }
 
-// The hour circles, labelled at the bottom edge or else the top, where the
-// label does not crowd another.
-void draw_hour_circles(std::string& svg, std::string& labels, const Frame& frame, double ra_step) {
-  const GridLayout& l = kGridLayout;
-  const Area& a = frame.area;
-  const double bottom = a.top + a.height;
-  const double right = a.left + a.width;
-  EdgeLabels edges;
+// The hour circles, labelled at the bottom edge or else the top, or where
+// they leave the area at the sides.
+void draw_hour_circles(std::string& svg, EdgeLabeller& edges, const Frame& frame, double ra_step) {
   for (double m = 0.0; m < kMinutesPerCircle - 1e-9; m += ra_step) {
     std::vector<SkyPlace> curve;
     for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += kSampleDegrees) {
@@ -234,19 +257,7 @@ void draw_hour_circles(std::string& svg, std::string& labels, const Frame& frame
     bool labelled = false;
     for (const auto& run : visible_runs(frame, curve)) {
       append_polyline(svg, run, "");
-      if (labelled) continue;
-      const std::string label = ra_label(m, ra_step);
-      const double room = text_width(label, l.font) + l.label_room;
-      const double lo = a.left + l.side_margin;
-      const double hi = right - l.side_margin;
-      if (const auto c = crossing(run, true, bottom, lo, hi); c && edges.free_at(c->x, room)) {
-        append_text(labels, {c->x, bottom + l.bottom_baseline}, "middle", l.font, label);
-        labelled = true;
-      } else if (const auto c2 = crossing(run, true, a.top, lo, hi);
-                 c2 && edges.free_at(c2->x + l.top_edge_key, room)) {
-        append_text(labels, {c2->x, a.top - l.edge_gap}, "middle", l.font, label);
-        labelled = true;
-      }
+      labelled = labelled || edges.label(run, ra_label(m, ra_step), {2, 3, 0, 1});
     }
   }
 }
@@ -258,8 +269,9 @@ void draw_grid(std::string& svg, std::string& labels, LabelRoom& room, const Fra
       grid_step(field.ra_span_minutes, 8.0, {5, 10, 15, 20, 30, 60, 120, 180, 240, 360});
   svg += "<g id=\"grid\" fill=\"none\" stroke=\"" + std::string(kGridColour) +
          "\" stroke-width=\"0.7\">\n";
-  draw_declination_circles(svg, labels, room, frame, dec_step);
-  draw_hour_circles(svg, labels, frame, ra_step);
+  EdgeLabeller edges(labels, frame.area);
+  draw_declination_circles(svg, edges, labels, room, frame, dec_step);
+  draw_hour_circles(svg, edges, frame, ra_step);
   svg += "</g>\n";
 }
 
