@@ -86,6 +86,13 @@ const char* const kHaleBopp =
 const char* const kTsuchinshanAtlas =
     "C23A3 8.00-9037.7405308.487142 20.857621139.107761.00010500 .000000000  .3914250  3.20  "
     "991231";
+// Two sungrazing parabolas far from perihelion, where Gauss's cubic is
+// solved in closed form: q = 0.001 AU, perihelion 1992 December 18, nine
+// years out in 2002; a Kreutz-like orbit, q = 0.005 AU, perihelion 1993
+// March 1, 39 years out in 2032.
+const char* const kSungrazer = "SUNGRAZER 12.00 921218    0.00  100.00  50.00144.00  1.0000 0.0010";
+const char* const kKreutzLike =
+    "KREUTZ    10.00 930301    0.00   86.00   7.00144.00  1.0000 0.0050";
 
 std::vector<Table> tables() {
   return {
@@ -105,6 +112,8 @@ std::vector<Table> tables() {
       {"hale_bopp_1997", kHaleBopp, "1996 09 01\n1997 09 01\n05.0\n", 2450327.5, 5.0},
       {"tsuchinshan_atlas_2024", kTsuchinshanAtlas, "2024 09 01\n2024 11 30\n01.0\n", 2460554.5,
        1.0},
+      {"sungrazer_2002", kSungrazer, "2001 12 02\n2002 01 31\n05.0\n", 2452245.5, 5.0},
+      {"kreutz_2032", kKreutzLike, "2032 01 01\n2032 12 31\n30.0\n", 2463232.5, 30.0},
   };
 }
 
