@@ -1,15 +1,19 @@
 // mpeph-chart: draws a table of mpeph (EPH.OUT) as an SVG chart of the
 // object's path among the stars of 1950.0.
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/input_file.h"
 #include "chart/sky.h"
 #include "chart/table.h"
 
@@ -53,9 +57,9 @@ Options:
 The star data are those of Debian's xplanet package (apt-get install xplanet);
 without them the chart is drawn without stars and says so.
 
-Exit status: 0 chart written, 1 the input is not a table of mpeph (the
-message names the line), 2 bad arguments, a file that cannot be read, or the
-chart could not be written.
+Exit status: 0 chart written, 1 the input is not a table of mpeph or is
+larger than a chart can show (the message names the line), 2 bad arguments,
+a file that cannot be read, or the chart could not be written.
 )";
 
 struct Arguments {
@@ -112,25 +116,41 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   return std::nullopt;
 }
 
-// One data file: its items, an empty list when the package's file is
-// missing (`found` false), nothing when a file named on the command line
-// cannot be read.  Unreadable lines are reported and skipped.
+// One line on standard error: "mpeph-chart: FILE: what".
+void tell(std::string_view file, std::string_view what) {
+  std::cerr << "mpeph-chart: " << file << ": " << what << "\n";
+}
+
+// One data file: its items; an empty list and a note when the package's
+// file cannot be read (`note`); nothing when a file named on the command
+// line cannot be read, or holds more than can be drawn (its message
+// written).  Unreadable lines are reported and skipped.
 template <typename Item, typename Reader>
 std::optional<std::vector<Item>> load_items(const std::optional<std::string>& named,
                                             const char* fallback, std::string_view what,
-                                            std::string_view form, Reader reader, bool& found) {
+                                            std::string_view form, Reader reader,
+                                            std::string& note) {
   const std::string path = named.value_or(fallback);
-  const std::optional<std::string> text = mpeph::chart::read_file(path);
-  found = text.has_value();
-  if (!text) {
-    if (!named) return std::vector<Item>{};
-    std::cerr << "mpeph-chart: cannot read the " << what << " file " << path << "\n";
+  auto text = mpeph::chart::read_input_file(path, mpeph::chart::kMaxCatalogueBytes);
+  if (const auto* failure = std::get_if<mpeph::chart::FileFailure>(&text)) {
+    if (!named) {
+      note = failure->error == ENOENT ? path + " is missing"
+                                      : path + ": " + mpeph::chart::failure_text(*failure);
+      return std::vector<Item>{};
+    }
+    tell(path, mpeph::chart::failure_text(*failure));
     return std::nullopt;
   }
-  mpeph::chart::Catalogue<Item> read = reader(*text);
+  mpeph::chart::Catalogue<Item> read =
+      reader(std::get<std::string>(text), mpeph::chart::kMaxCatalogueItems);
+  if (read.too_many) {
+    tell(path, "more than " + std::to_string(mpeph::chart::kMaxCatalogueItems) + " " +
+                   std::string(what) + " items, more than a chart can show");
+    return std::nullopt;
+  }
   if (read.bad_lines > 0) {
-    std::cerr << "mpeph-chart: " << path << " line " << read.first_bad_line << ": not " << form
-              << "; " << read.bad_lines << " such line(s) skipped\n";
+    tell(path, "line " + std::to_string(read.first_bad_line) + ": not " + std::string(form) + "; " +
+                   std::to_string(read.bad_lines) + " such line(s) skipped");
   }
   return std::move(read.items);
 }
@@ -140,29 +160,63 @@ std::optional<std::vector<Item>> load_items(const std::optional<std::string>& na
 std::optional<mpeph::chart::StarData> load_sky(const Arguments& args) {
   using namespace mpeph::chart;
   StarData data;
-  bool found = false;
+  std::string missing;
   auto stars = load_items<Star>(args.stars, kDefaultStars, "star",
                                 "a star (declination, right ascension in hours, magnitude)",
-                                read_stars, found);
+                                read_stars, missing);
   if (!stars) return std::nullopt;
   data.stars = std::move(*stars);
   const std::string star_path = args.stars.value_or(kDefaultStars);
   if (data.stars.empty()) {
-    data.note = found ? "No stars were found in " + star_path + "."
-                      : "No stars were found (" + star_path +
-                            " is missing): install Debian's xplanet package "
-                            "(apt-get install xplanet) or name a star file with --stars FILE.";
+    data.note = missing.empty() ? "No stars were found in " + star_path + "."
+                                : "No stars were found (" + missing +
+                                      "): install Debian's xplanet package "
+                                      "(apt-get install xplanet) or name a star file with "
+                                      "--stars FILE.";
     std::cerr << "mpeph-chart: " << data.note << "\n";
   } else {
     data.note = "Stars: " + std::to_string(data.stars.size()) + " from " + star_path +
                 " (J2000.0, precessed to 1950.0), disc size by magnitude.";
   }
-  auto figures = load_items<Segment>(
-      args.figures, kDefaultFigures, "constellation",
-      "a segment (declination and right ascension in hours of both ends)", read_figures, found);
+  std::string figures_missing;
+  auto figures =
+      load_items<Segment>(args.figures, kDefaultFigures, "constellation",
+                          "a segment (declination and right ascension in hours of both ends)",
+                          read_figures, figures_missing);
   if (!figures) return std::nullopt;
   data.figures = std::move(*figures);
   return data;
+}
+
+// The table's text, or the exit status of a table that cannot be read (its
+// message written).
+std::variant<std::string, int> read_table_text(const std::string& source, bool standard_input) {
+  auto text = standard_input
+                  ? mpeph::chart::read_input_descriptor(STDIN_FILENO, mpeph::chart::kMaxTableBytes)
+                  : mpeph::chart::read_input_file(source, mpeph::chart::kMaxTableBytes);
+  if (const auto* failure = std::get_if<mpeph::chart::FileFailure>(&text)) {
+    tell(source, mpeph::chart::failure_text(*failure));
+    return failure->too_large ? kExitBadTable : kExitUsage;
+  }
+  return std::move(std::get<std::string>(text));
+}
+
+// The line of an output that failed: status 2.
+int output_failed() {
+  const int error = errno;
+  std::cerr << "mpeph-chart: cannot write to standard output";
+  if (error != 0) std::cerr << " (" << std::strerror(error) << ")";
+  std::cerr << "\n";
+  return kExitUsage;
+}
+
+// Writes a text of its own (the usage, the version): status 0, or 2 with a
+// line when standard output cannot take it.
+int write_own_text(std::string_view text) {
+  errno = 0;
+  std::cout << text;
+  if (std::cout.flush()) return kExitOk;
+  return output_failed();
 }
 
 }  // namespace
@@ -170,41 +224,23 @@ std::optional<mpeph::chart::StarData> load_sky(const Arguments& args) {
 int main(int argc, char** argv) {
   Arguments args;
   if (const auto status = parse_arguments(argc, argv, args)) return *status;
-  if (args.help) {
-    std::cout << kUsage;
-    return std::cout.flush() ? kExitOk : kExitUsage;
-  }
-  if (args.version) {
-    std::cout << "mpeph-chart " << MPEPH_VERSION << "\n";
-    return std::cout.flush() ? kExitOk : kExitUsage;
-  }
+  if (args.help) return write_own_text(kUsage);
+  if (args.version) return write_own_text("mpeph-chart " MPEPH_VERSION "\n");
 
-  std::string text;
-  std::string source = "standard input";
-  if (args.table.empty() || args.table == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    source = args.table;
-    const auto file = mpeph::chart::read_file(args.table);
-    if (!file) {
-      std::cerr << "mpeph-chart: cannot read " << args.table << "\n";
-      return kExitUsage;
-    }
-    text = *file;
-  }
-  const auto table = mpeph::chart::read_table(text);
+  const bool standard_input = args.table.empty() || args.table == "-";
+  const std::string source = standard_input ? "standard input" : args.table;
+  const auto text = read_table_text(source, standard_input);
+  if (const int* status = std::get_if<int>(&text)) return *status;
+  const auto table = mpeph::chart::read_table(std::get<std::string>(text));
   if (const auto* e = std::get_if<mpeph::chart::TableError>(&table)) {
-    std::cerr << "mpeph-chart: " << source << " line " << e->line << ": " << e->message << "\n";
+    tell(source, "line " + std::to_string(e->line) + ": " + e->message);
     return kExitBadTable;
   }
   const auto sky = load_sky(args);
   if (!sky) return kExitUsage;
   const mpeph::chart::Chart chart = mpeph::chart::draw_chart(
       std::get<mpeph::chart::Table>(table), *sky, {.label_every = args.label_every});
+  errno = 0;
   std::cout << chart.svg;
-  if (!std::cout.flush()) {
-    std::cerr << "mpeph-chart: the chart could not be written\n";
-    return kExitUsage;
-  }
-  return kExitOk;
+  return std::cout.flush() ? kExitOk : output_failed();
 }

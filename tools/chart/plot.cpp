@@ -14,6 +14,9 @@ namespace {
 constexpr const char* kMagnitudeColour = "#1f4e9c";
 constexpr const char* kElongationColour = "#d9822b";
 constexpr const char* kAxisColour = "#333333";
+// The width of a character of the labels, as a part of the font size (an
+// upper bound for digits and the month names).
+constexpr double kTextWidthPerCharacter = 0.65;
 constexpr double kFont = 11.0;
 constexpr double kMaxElongation = 180.0;
 constexpr double kLeastMagnitudeRange = 1.0;
@@ -66,6 +69,8 @@ std::vector<Tick> date_ticks(const Table& table) {
   const std::size_t n = table.rows.size();
   const std::size_t every = std::max<std::size_t>(1, (n + 5) / 6);
   for (std::size_t i = 0; i < n; i += every) {
+    // Rows less than 0.01 day apart print the same date: one tick for it.
+    if (!ticks.empty() && table.rows[i].jd == ticks.back().jd) continue;
     ticks.push_back({table.rows[i].jd, date_label(table.rows[i], i == 0)});
   }
   return ticks;
@@ -136,8 +141,17 @@ void draw_plot(std::string& svg, const Table& table, const Area& area) {
          number(area.width) + "\" height=\"" + number(area.height) + "\" fill=\"none\" stroke=\"" +
          kAxisColour + "\"/>\n";
   // Time axis.
+  double last_x = 0.0;
+  std::size_t last_length = 0;
   for (const Tick& t : date_ticks(table)) {
     const double x = x_of(t.jd);
+    // A label that would run into the one before it is left out (rows
+    // closer than their labels, as under a step of 0.01 day).
+    const double room =
+        kTextWidthPerCharacter * kFont * static_cast<double>(last_length + t.text.size()) / 2.0;
+    if (last_length > 0 && x - last_x < room) continue;
+    last_x = x;
+    last_length = t.text.size();
     append_line(svg, {x, top}, {x, bottom}, "stroke=\"#e0e0e0\"");
     append_line(svg, {x, bottom}, {x, bottom + 4.0}, stroke(kAxisColour));
     append_text(svg, {x, bottom + 16.0}, "middle", kFont, t.text);

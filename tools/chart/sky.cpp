@@ -2,11 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include "astro/precession.h"
+#include "chart/input_file.h"
 
 namespace mpeph::chart {
 namespace {
@@ -47,7 +46,7 @@ std::string_view content(std::string_view line) {
 }
 
 template <typename Item, typename ReadItem>
-Catalogue<Item> read_lines(std::string_view text, ReadItem read_item) {
+Catalogue<Item> read_lines(std::string_view text, std::size_t max_items, ReadItem read_item) {
   Catalogue<Item> out;
   int number = 0;
   while (!text.empty()) {
@@ -56,8 +55,12 @@ Catalogue<Item> read_lines(std::string_view text, ReadItem read_item) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++number;
     if (skip_blanks(line).empty()) continue;
+    if (out.items.size() >= max_items) {
+      out.too_many = true;
+      break;
+    }
     Item item;
-    if (read_item(line, item)) {
+    if (line.size() <= kMaxCatalogueLine && read_item(line, item)) {
       out.items.push_back(std::move(item));
     } else {
       if (out.bad_lines == 0) out.first_bad_line = number;
@@ -97,8 +100,8 @@ SkyPlace precess_j2000_to_1950(const SkyPlace& p) {
   return place_of(astro::precess_to_1950(kJdJ2000, unit_vector(p)));
 }
 
-Catalogue<Star> read_stars(std::string_view text) {
-  return read_lines<Star>(text, [](std::string_view line, Star& star) {
+Catalogue<Star> read_stars(std::string_view text, std::size_t max_items) {
+  return read_lines<Star>(text, max_items, [](std::string_view line, Star& star) {
     if (!take_place(line, star.place) || !take_number(line, star.magnitude)) return false;
     line = skip_blanks(line);
     if (!line.empty() && line.front() == '"') {
@@ -109,19 +112,17 @@ Catalogue<Star> read_stars(std::string_view text) {
   });
 }
 
-Catalogue<Segment> read_figures(std::string_view text) {
-  return read_lines<Segment>(text, [](std::string_view line, Segment& segment) {
+Catalogue<Segment> read_figures(std::string_view text, std::size_t max_items) {
+  return read_lines<Segment>(text, max_items, [](std::string_view line, Segment& segment) {
     // xplanet's own keywords (color=, spacing=...) may follow; they are not used.
     return take_place(line, segment.from) && take_place(line, segment.to);
   });
 }
 
 std::optional<std::string> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  auto read = read_input_file(path, kMaxCatalogueBytes);
+  if (auto* text = std::get_if<std::string>(&read)) return std::move(*text);
+  return std::nullopt;
 }
 
 }  // namespace mpeph::chart

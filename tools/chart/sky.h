@@ -2,6 +2,7 @@
 // constellation figures given for J2000.0 and brought to 1950.0.
 #pragma once
 
+#include <cstddef>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -53,20 +54,28 @@ struct Catalogue {
   std::vector<Item> items;
   int first_bad_line = 0;
   int bad_lines = 0;
+  bool too_many = false;  // reading stopped at kMaxCatalogueItems
 };
+
+// The bounds of a catalogue: its size, its items (a star or a segment), the
+// length of a line (a longer one is a bad line).
+inline constexpr std::size_t kMaxCatalogueBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxCatalogueItems = 1000000;
+inline constexpr std::size_t kMaxCatalogueLine = 4096;
 
 // A star file of the form of the Bright Star Catalogue as Debian's xplanet
 // ships it: per line declination (degrees), right ascension (hours) and
 // magnitude, J2000.0, then optionally a name in double quotes and more
 // columns; "#" starts a comment.  Blank and comment lines are skipped.
-Catalogue<Star> read_stars(std::string_view text);
+Catalogue<Star> read_stars(std::string_view text, std::size_t max_items = kMaxCatalogueItems);
 
 // A constellation figure file of xplanet's form: per line the declination
 // (degrees) and right ascension (hours) of both ends of a segment, J2000.0;
 // "#" starts a comment.
-Catalogue<Segment> read_figures(std::string_view text);
+Catalogue<Segment> read_figures(std::string_view text, std::size_t max_items = kMaxCatalogueItems);
 
-// The whole content of a file, or nothing when it cannot be read.
+// The whole content of a file (at most kMaxCatalogueBytes), or nothing when
+// it cannot be read.
 std::optional<std::string> read_file(const std::string& path);
 
 }  // namespace mpeph::chart
