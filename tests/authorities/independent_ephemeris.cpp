@@ -120,7 +120,8 @@ astro::Vector3 conic_position(const Conic& o, double jd) {
   //   k dt = e chi^3 S(alpha chi^2) + q chi,  alpha = (1 - e) / q,
   // whose derivative in chi is the distance r = q + e chi^2 C(alpha chi^2) > 0,
   // so the root is bracketed and found by Newton's method kept inside the
-  // bracket (bisection where a step would leave it).
+  // bracket (bisection where a step would leave it or would not halve the
+  // step before).
   const double dt = jd - o.perihelion_jd;
   const double alpha = (1.0 - o.e) / o.q;
   const double target = kGauss * dt;
@@ -136,6 +137,7 @@ astro::Vector3 conic_position(const Conic& o, double jd) {
   while (f(hi) < 0.0) hi *= 2.0;
   while (f(lo) > 0.0) lo *= 2.0;
   double chi = 0.5 * (lo + hi);
+  double step_before = hi - lo;
   for (int pass = 0; pass < 200; ++pass) {
     const double value = f(chi);
     if (value == 0.0) break;
@@ -146,7 +148,13 @@ astro::Vector3 conic_position(const Conic& o, double jd) {
     const double z = alpha * chi * chi;
     const double slope = o.q + o.e * chi * chi * stumpff_c(z);
     double next = chi - value / slope;
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    // Bisection also where Newton's steps creep (far out on a hyperbola,
+    // where the function grows exponentially, it moves by about
+    // 1 / sqrt(-alpha) a step).
+    if (!(next > lo && next < hi) || std::fabs(next - chi) > 0.5 * step_before) {
+      next = 0.5 * (lo + hi);
+    }
+    step_before = std::fabs(next - chi);
     if (std::fabs(next - chi) <= 1e-15 * std::fmax(1.0, std::fabs(chi))) {
       chi = next;
       break;

@@ -67,6 +67,14 @@ const char* const kHyperbolic =
 const char* const kNearParabolic =
     "NEARPARAB  9.50 900615   10.00   30.00  75.00120.00  1.0100 0.5000";
 
+// Two sungrazing parabolas far from perihelion, where Gauss's cubic is
+// solved in closed form: q = 0.001 AU, perihelion 1992 December 18, nine
+// years out in 2002; a Kreutz-like orbit, q = 0.005 AU, perihelion 1993
+// March 1, 39 years out in 2032.
+const char* const kSungrazer = "SUNGRAZER 12.00 921218    0.00  100.00  50.00144.00  1.0000 0.0010";
+const char* const kKreutzLike =
+    "KREUTZ    10.00 930301    0.00   86.00   7.00144.00  1.0000 0.0050";
+
 std::vector<Table> tables() {
   return {
       {"ceres_default", sample("01_ceres"), "\n\n", kDefaultFirst, kDefaultStep},
@@ -81,6 +89,8 @@ std::vector<Table> tables() {
        2.5},
       {"hyperbolic_1990", kHyperbolic, "1989 10 01\n1990 06 01\n04.0\n", 2447800.5, 4.0},
       {"near_parabolic_1990", kNearParabolic, "1990 01 01\n1990 12 31\n05.0\n", 2447892.5, 5.0},
+      {"sungrazer_2002", kSungrazer, "2001 12 02\n2002 01 31\n05.0\n", 2452245.5, 5.0},
+      {"kreutz_2032", kKreutzLike, "2032 01 01\n2032 12 31\n30.0\n", 2463232.5, 30.0},
   };
 }
 

@@ -53,13 +53,16 @@ TEST(StarFile, BoundsOfLinesAndItems) {
   EXPECT_EQ(long_line.items.size(), 2u);
   EXPECT_EQ(long_line.first_bad_line, 2);
   EXPECT_FALSE(long_line.too_many);
-  const Catalogue<Star> three = read_stars(star + star + star, 3);
+  const auto each_line = [](std::string_view, int& item) {
+    item = 1;
+    return LineRead::kItem;
+  };
+  const Catalogue<int> three = read_lines<int>("a\nb\nc\n", each_line, 3);
   EXPECT_EQ(three.items.size(), 3u);
   EXPECT_FALSE(three.too_many);
-  const Catalogue<Star> four = read_stars(star + star + "# comment\n\n" + star + star, 3);
+  const Catalogue<int> four = read_lines<int>("a\nb\n# comment\n\nc\nd\n", each_line, 3);
   EXPECT_EQ(four.items.size(), 3u);
   EXPECT_TRUE(four.too_many);
-  EXPECT_TRUE(read_figures(" 10 1 11 2\n 10 1 11 2\n", 1).too_many);
 }
 
 TEST(FigureFile, ReadsSegments) {

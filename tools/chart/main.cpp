@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "chart/catalogues.h"
 #include "chart/chart.h"
 #include "chart/input_file.h"
 #include "chart/sky.h"
@@ -27,6 +28,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitBadTable = 1;
 constexpr int kExitUsage = 2;
 
+constexpr const char* kDefaultCatalogue = "/usr/share/kstars/stars.dat";
+constexpr const char* kDefaultNames = "/usr/share/kstars/cnames.dat";
+constexpr const char* kDefaultBoundaries = "/usr/share/kstars/cbounds.dat";
+constexpr const char* kDefaultMilkyWay = "/usr/share/kstars/milkyway.dat";
 constexpr const char* kDefaultStars = "/usr/share/xplanet/stars/BSC";
 constexpr const char* kDefaultFigures = "/usr/share/xplanet/arcs/constellations";
 
@@ -44,9 +49,16 @@ Options:
   --label-every N        a date label every N rows (default: the smallest of
                          1, 2, 3, 5, 10, 20, ... whose labels do not overlap;
                          a label that would overlap is left out)
-  --stars FILE           stars from FILE instead of /usr/share/xplanet/stars/BSC
-                         (per line: declination in degrees, right ascension in
-                         hours, magnitude, J2000.0; "#" starts a comment)
+  --limit MAG            stars to magnitude MAG (default: one magnitude
+                         fainter than the object's faintest V, from 6.5 to
+                         9.0; where stars crowd, the faintest are left out)
+  --stars FILE           stars from FILE instead of /usr/share/kstars/stars.dat
+                         (or /usr/share/xplanet/stars/BSC when it is missing):
+                         either the fixed columns of the former (J2000.0
+                         place, proper motion in mas/yr, magnitude, names) or
+                         the free form of the latter (per line: declination
+                         in degrees, right ascension in hours, magnitude,
+                         J2000.0; "#" starts a comment)
   --constellations FILE  constellation figures from FILE instead of
                          /usr/share/xplanet/arcs/constellations (per line: the
                          declination and right ascension in hours of both ends
@@ -54,8 +66,12 @@ Options:
   -h, --help             this text
   --version              the version
 
-The star data are those of Debian's xplanet package (apt-get install xplanet);
-without them the chart is drawn without stars and says so.
+The stars (to magnitude 9), constellation names, boundaries and the Milky
+Way come from Debian's kstars-data package (apt-get install kstars-data),
+the constellation figures from xplanet (apt-get install xplanet); the stars
+are carried by their proper motion to the middle of the table's span and
+precessed to 1950.0.  Without the packages the chart is drawn without them
+and says so.
 
 Exit status: 0 chart written, 1 the input is not a table of mpeph or is
 larger than a chart can show (the message names the line), 2 bad arguments,
@@ -67,6 +83,7 @@ struct Arguments {
   std::optional<std::string> stars;
   std::optional<std::string> figures;
   int label_every = 0;
+  std::optional<double> limit;
   bool help = false;
   bool version = false;
 };
@@ -83,12 +100,28 @@ std::optional<int> positive_count(std::string_view text) {
   return value;
 }
 
+constexpr double kLeastLimit = -1.0;
+constexpr double kGreatestLimit = 12.0;
+constexpr const char* kLeastLimitText = "-1";
+constexpr const char* kGreatestLimitText = "12";
+
+std::optional<double> magnitude_limit(std::string_view text) {
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= kLeastLimit) ||
+      !(value <= kGreatestLimit)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // The arguments, or the exit status of a bad one (its message written).
 std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   bool table_named = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
-    const bool takes_value = a == "--label-every" || a == "--stars" || a == "--constellations";
+    const bool takes_value =
+        a == "--label-every" || a == "--stars" || a == "--constellations" || a == "--limit";
     if (takes_value && k + 1 >= argc) return usage_error(std::string(a) + " needs a value");
     if (a == "-h" || a == "--help") {
       args.help = true;
@@ -100,6 +133,12 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
         return usage_error("--label-every wants a whole number of rows from 1, not \"" +
                            std::string(argv[k]) + "\"");
       args.label_every = *n;
+    } else if (a == "--limit") {
+      const auto m = magnitude_limit(argv[++k]);
+      if (!m)
+        return usage_error("--limit wants a magnitude from " + std::string(kLeastLimitText) +
+                           " to " + kGreatestLimitText + ", not \"" + std::string(argv[k]) + "\"");
+      args.limit = *m;
     } else if (a == "--stars") {
       args.stars = argv[++k];
     } else if (a == "--constellations") {
@@ -116,37 +155,44 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   return std::nullopt;
 }
 
+// The text of a package's data file (nothing when it is missing), and
+// where it was looked for.
+struct PackageFile {
+  std::string path;
+  std::optional<std::string> text;
+};
+
+PackageFile package_file(const char* path) { return {path, mpeph::chart::read_file(path)}; }
+
 // One line on standard error: "mpeph-chart: FILE: what".
 void tell(std::string_view file, std::string_view what) {
   std::cerr << "mpeph-chart: " << file << ": " << what << "\n";
 }
 
-// One data file: its items; an empty list and a note when the package's
-// file cannot be read (`note`); nothing when a file named on the command
-// line cannot be read, or holds more than can be drawn (its message
-// written).  Unreadable lines are reported and skipped.
-template <typename Item, typename Reader>
-std::optional<std::vector<Item>> load_items(const std::optional<std::string>& named,
-                                            const char* fallback, std::string_view what,
-                                            std::string_view form, Reader reader,
-                                            std::string& note) {
-  const std::string path = named.value_or(fallback);
+// The text of a file named on the command line, or nothing (its failure
+// told, with the system's reason).
+std::optional<std::string> named_file(const std::string& path) {
   auto text = mpeph::chart::read_input_file(path, mpeph::chart::kMaxCatalogueBytes);
   if (const auto* failure = std::get_if<mpeph::chart::FileFailure>(&text)) {
-    if (!named) {
-      note = failure->error == ENOENT ? path + " is missing"
-                                      : path + ": " + mpeph::chart::failure_text(*failure);
-      return std::vector<Item>{};
-    }
     tell(path, mpeph::chart::failure_text(*failure));
     return std::nullopt;
   }
-  mpeph::chart::Catalogue<Item> read =
-      reader(std::get<std::string>(text), mpeph::chart::kMaxCatalogueItems);
+  return std::move(std::get<std::string>(text));
+}
+
+// Thrown (and caught in main) when a catalogue holds more items than a chart
+// can show: its line is written, the exit status is 2.
+struct TooManyItems {};
+
+// Reports the lines of a data file that could not be read; refuses one
+// beyond the bound of items.
+template <typename Item>
+std::vector<Item> items_of(const std::string& path, mpeph::chart::Catalogue<Item> read,
+                           std::string_view form) {
   if (read.too_many) {
-    tell(path, "more than " + std::to_string(mpeph::chart::kMaxCatalogueItems) + " " +
-                   std::string(what) + " items, more than a chart can show");
-    return std::nullopt;
+    tell(path, "more than " + std::to_string(mpeph::chart::kMaxCatalogueItems) +
+                   " items, more than a chart can show");
+    throw TooManyItems{};
   }
   if (read.bad_lines > 0) {
     tell(path, "line " + std::to_string(read.first_bad_line) + ": not " + std::string(form) + "; " +
@@ -155,36 +201,76 @@ std::optional<std::vector<Item>> load_items(const std::optional<std::string>& na
   return std::move(read.items);
 }
 
+// The stars: a file named with --stars (either form), else the package
+// catalogue to magnitude 9, else xplanet's Bright Star Catalogue.
+std::optional<std::string> load_stars(const Arguments& args, const mpeph::chart::SkyFrame& frame,
+                                      double limit, mpeph::chart::StarData& data) {
+  using namespace mpeph::chart;
+  std::string path;
+  std::optional<std::string> text;
+  if (args.stars) {
+    path = *args.stars;
+    text = named_file(path);
+    if (!text) return std::nullopt;
+  } else {
+    for (const char* candidate : {kDefaultCatalogue, kDefaultStars}) {
+      path = candidate;
+      text = read_file(path);
+      if (text) break;
+    }
+  }
+  if (!text) {
+    data.note = "No stars were found (" + std::string(kDefaultCatalogue) + " and " + kDefaultStars +
+                " are missing): install Debian's kstars-data package (apt-get install "
+                "kstars-data) or name a star file with --stars FILE.";
+    std::cerr << "mpeph-chart: " << data.note << "\n";
+    return path;
+  }
+  data.proper_motions = is_star_catalogue(*text);
+  data.stars = items_of(path, read_any_stars(*text, frame, limit),
+                        "a star (the catalogue's fixed columns, or declination, right ascension "
+                        "in hours, magnitude)");
+  if (data.stars.empty()) {
+    data.note = "No stars were found in " + path + ".";
+    std::cerr << "mpeph-chart: " << data.note << "\n";
+  }
+  return path;
+}
+
 // Loads the stars and the figures; a file named on the command line must be
 // readable, the package's files may be missing.
-std::optional<mpeph::chart::StarData> load_sky(const Arguments& args) {
+std::optional<mpeph::chart::StarData> load_sky(const Arguments& args,
+                                               const mpeph::chart::Table& table) {
   using namespace mpeph::chart;
   StarData data;
-  std::string missing;
-  auto stars = load_items<Star>(args.stars, kDefaultStars, "star",
-                                "a star (declination, right ascension in hours, magnitude)",
-                                read_stars, missing);
-  if (!stars) return std::nullopt;
-  data.stars = std::move(*stars);
-  const std::string star_path = args.stars.value_or(kDefaultStars);
-  if (data.stars.empty()) {
-    data.note = missing.empty() ? "No stars were found in " + star_path + "."
-                                : "No stars were found (" + missing +
-                                      "): install Debian's xplanet package "
-                                      "(apt-get install xplanet) or name a star file with "
-                                      "--stars FILE.";
-    std::cerr << "mpeph-chart: " << data.note << "\n";
-  } else {
-    data.note = "Stars: " + std::to_string(data.stars.size()) + " from " + star_path +
-                " (J2000.0, precessed to 1950.0), disc size by magnitude.";
+  const SkyFrame frame = sky_frame(table);
+  data.limit = star_limit(table, args.limit);
+  const auto star_path = load_stars(args, frame, data.limit, data);
+  if (!star_path) return std::nullopt;
+  data.star_source = *star_path;
+
+  const std::string figure_path = args.figures.value_or(kDefaultFigures);
+  const std::optional<std::string> figures =
+      args.figures ? named_file(figure_path) : read_file(figure_path);
+  if (!figures && args.figures) return std::nullopt;
+  if (figures) {
+    data.figures = items_of(figure_path, read_figures(*figures, frame),
+                            "a segment (declination and right ascension in hours of both ends)");
   }
-  std::string figures_missing;
-  auto figures =
-      load_items<Segment>(args.figures, kDefaultFigures, "constellation",
-                          "a segment (declination and right ascension in hours of both ends)",
-                          read_figures, figures_missing);
-  if (!figures) return std::nullopt;
-  data.figures = std::move(*figures);
+  if (const PackageFile f = package_file(kDefaultNames); f.text) {
+    data.names = items_of(f.path, read_constellation_names(*f.text, frame),
+                          "a constellation name (hhmmss sddmmss, abbreviation, name)");
+  }
+  if (const PackageFile f = package_file(kDefaultBoundaries); f.text) {
+    data.boundaries = items_of(f.path, read_boundaries(*f.text, frame),
+                               "a boundary point (right ascension in hours, declination)");
+  }
+  if (const PackageFile f = package_file(kDefaultMilkyWay); f.text) {
+    data.milky_way = items_of(f.path, read_milky_way(*f.text, frame),
+                              "an outline point (M, S or D, right ascension, declination)");
+  } else {
+    data.milky_way_missing = f.path;
+  }
   return data;
 }
 
@@ -215,8 +301,23 @@ int output_failed() {
 int write_own_text(std::string_view text) {
   errno = 0;
   std::cout << text;
-  if (std::cout.flush()) return kExitOk;
-  return output_failed();
+  return std::cout.flush() ? kExitOk : output_failed();
+}
+
+// Draws the table read; the exit status.
+int draw(const Arguments& args, const mpeph::chart::Table& table) {
+  std::optional<mpeph::chart::StarData> sky;
+  try {
+    sky = load_sky(args, table);
+  } catch (const TooManyItems&) {
+    return kExitUsage;
+  }
+  if (!sky) return kExitUsage;
+  const mpeph::chart::Chart chart =
+      mpeph::chart::draw_chart(table, *sky, {.label_every = args.label_every});
+  errno = 0;
+  std::cout << chart.svg;
+  return std::cout.flush() ? kExitOk : output_failed();
 }
 
 }  // namespace
@@ -236,11 +337,5 @@ int main(int argc, char** argv) {
     tell(source, "line " + std::to_string(e->line) + ": " + e->message);
     return kExitBadTable;
   }
-  const auto sky = load_sky(args);
-  if (!sky) return kExitUsage;
-  const mpeph::chart::Chart chart = mpeph::chart::draw_chart(
-      std::get<mpeph::chart::Table>(table), *sky, {.label_every = args.label_every});
-  errno = 0;
-  std::cout << chart.svg;
-  return std::cout.flush() ? kExitOk : output_failed();
+  return draw(args, std::get<mpeph::chart::Table>(table));
 }
