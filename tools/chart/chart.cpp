@@ -395,7 +395,9 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
   const std::vector<Pixel>& path = chart.path;
   svg += "<g id=\"motion\" fill=\"" + std::string(kPathColour) + "\" stroke=\"" +
          std::string(kPathColour) + "\">\n";
-  if (path.size() > 1) {
+  // A path shorter than a pixel (one row, or rows closer than the table
+  // prints) is marked by a ring.
+  if (path.size() > 1 && path_length(path) >= 1.0) {
     append_polyline(svg, path,
                     "id=\"path\" fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\"");
   } else {
@@ -550,11 +552,17 @@ std::string step_text(const Table& table) {
   // Under a day the step is given in hours (the dates carry 0.01 day).
   const bool in_hours = step < 0.995;
   char value[32];
-  std::snprintf(value, sizeof value, in_hours ? "%.1f" : "%.2f", in_hours ? step * 24.0 : step);
+  // A step under 0.01 day: the printed dates repeat, and their span gives
+  // the step to about one figure (none at all when they are all the same).
+  if (step == 0.0) return "steps under 0.01 day, " + std::to_string(n) + " dates";
+  // Under an hour the step is given in minutes.
+  const bool in_minutes = in_hours && step * 24.0 < 0.95;
+  const double shown = in_minutes ? step * 1440.0 : in_hours ? step * 24.0 : step;
+  std::snprintf(value, sizeof value, in_hours ? "%.1f" : "%.2f", shown);
   std::string s = value;
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
-  const std::string unit = in_hours ? " h" : s == "1" ? " day" : " days";
+  const std::string unit = in_minutes ? " min" : in_hours ? " h" : s == "1" ? " day" : " days";
   return "every " + s + unit + ", " + std::to_string(n) + " dates";
 }
 
