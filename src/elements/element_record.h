@@ -31,14 +31,7 @@ struct OrbitElements {
   std::string name = std::string(9, ' ');  // nine characters
   double abs_magnitude = 0.0;              // H, magnitudes
   double slope = 0.0;                      // G
-  double arg_perihelion = 0.0;             // omega, degrees, ecliptic and equinox 1950.0
-  double node = 0.0;                       // Omega, degrees
-  double inclination = 0.0;                // i, degrees
-  double eccentricity = 0.0;               // e
-  double perihelion_distance = 0.0;        // q, AU
-  std::int32_t perihelion_year = 0;        // perihelion passage T as a calendar date
-  std::int32_t perihelion_month = 0;
-  double perihelion_day = 0.0;
+  astro::PerihelionOrbit orbit{};          // omega, Omega, i, q, e and T
 };
 
 enum class RecordOutcome { accepted, rejected };
@@ -65,10 +58,6 @@ struct ElementResult {
 // a named semimajor axis of 0 (2134) or below (2133).
 // A numeric step: it clears the floating-point flags at its start.
 ElementResult read_element_record(std::string_view record);
-
-// The element set's orbit in the terms of its perihelion, for
-// astro::orbit_geometry.
-astro::PerihelionOrbit perihelion_orbit(const OrbitElements& elements);
 
 // The mean daily motion (degrees per day) that the named layout forms from
 // its semimajor axis a (AU) by Kepler's third law.  An a of 0 or less ends the
