@@ -21,6 +21,13 @@
 //    whenever u = (1 - e) / q is not zero, however large a is, so that
 //    Kepler's equation can solve hyperbolas of small |1/a| and near-parabolic
 //    orbits handed over to it.  A zero mean motion only remains as a guard.
+//  - Gauss's cubic tau + tau^3 / 3 = c: Newton's method from tau = c (21
+//    corrections, tolerance 1e-10) runs first and stands where it settles.
+//    For a large c (q = 0.005 AU beyond 5.6 years from perihelion, q = 0.001
+//    AU beyond one year) it is then still far from the root, and keeping its
+//    last value put a sungrazer at 71 AU instead of 24: there the real root
+//    is taken in closed form, y = cbrt(W + sqrt(W^2 + 1)), tau = y - 1 / y,
+//    W = 1.5 |c|, with the sign of c.
 #pragma once
 
 #include "astro/vector3.h"

@@ -20,6 +20,7 @@
 #include "table/table.h"
 #include "table/table_output.h"
 #include "units/console.h"
+#include "units/table_file.h"
 
 namespace mpeph::driver {
 
@@ -33,7 +34,6 @@ constexpr std::string_view kElementFile = "ELS.IN";
 constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
-constexpr mode_t kCreateMode = 0666;
 
 // The element line as it is read, and the object's name line of the table.
 constexpr fields::FormatLiteral kElementLineFormat{" (A94)\r"};
@@ -74,11 +74,6 @@ int open_element_file(const RunEnvironment& environment, const std::string& name
     return -1;
   }
   return fd;
-}
-
-int open_table_file(const RunEnvironment& environment, const std::string& name) {
-  return ::open(path_in(environment.directory, name).c_str(),
-                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
 }
 
 // Everything a run holds once both units are open.
@@ -205,6 +200,13 @@ int finish(const OpenRun& run, const RunEnd& end) {
   return kExitErrorReport;
 }
 
+// One line on standard error: "mpeph: " and the words.
+void error_line(const RunEnvironment& environment, const std::string& words) {
+  if (environment.error_out == nullptr) return;
+  const std::string line = "mpeph: " + words + "\n";
+  environment.error_out->write(line.data(), line.size());
+}
+
 // The end of a run whose open of a unit failed: an open that a signal cut
 // short (a FIFO with nobody at its other end) ends the run as interrupted,
 // before any file is written; any other failure is the unit's report.
@@ -224,8 +226,15 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
         environment, console,
         ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_name));
   }
-  FileHandle table_fd(open_table_file(environment, table_name));
+  const units::TableFile table =
+      units::open_table_file(path_in(environment.directory, table_name), element_fd.get());
+  FileHandle table_fd(table.fd);
   if (table_fd.get() < 0) {
+    // A refusal that a signal brought about (an open of a FIFO cut short)
+    // ends the run as interrupted, without a line of its own.
+    if (ends::pending_signal(environment.interrupt) == 0) {
+      error_line(environment, units::table_refusal_words(table, table_name, element_name));
+    }
     return failed_open(
         environment, console,
         ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_name));
