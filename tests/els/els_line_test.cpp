@@ -212,8 +212,8 @@ TEST(ElsLine, CometEllipseCarriesMinusQAndItsPublishedPerihelionTime) {
   EXPECT_EQ(out.text[72], '.');
   EXPECT_EQ(out.text.substr(70, 10), " -.8906620");
   const auto e = read_back(out.text);
-  EXPECT_NEAR(e.perihelion_distance, 0.890662, 1e-15);
-  EXPECT_EQ(e.eccentricity, 0.994972);
+  EXPECT_NEAR(e.orbit.q, 0.890662, 1e-15);
+  EXPECT_EQ(e.orbit.e, 0.994972);
   // 1997 March 29.6466 = JD 2450537.1466; the calendar date read back
   // holds it to the 5e-10 day of the date's own split.
   EXPECT_NEAR(perihelion_jd(e), 2450537.1466, 1e-9);
@@ -244,7 +244,7 @@ TEST(ElsLine, CometEllipseTheFormCannotCarryGoesInByAxisAndMeanAnomaly) {
     const auto e = read_back(out.text);
     const std::size_t axis = c.options.named ? 59 : 70;
     EXPECT_EQ(out.text.find('-', axis), std::string::npos) << c.what << ": " << out.text;
-    EXPECT_NEAR(e.perihelion_distance, c.q, 2e-5) << c.what;
+    EXPECT_NEAR(e.orbit.q, c.q, 2e-5) << c.what;
     EXPECT_EQ(e.slope, c.options.named ? 0.25 : std::stod(std::string(c.line).substr(96, 4)))
         << c.what;
   }
@@ -257,7 +257,7 @@ TEST(ElsLine, EllipseBeyond100AuGoesInByItsPerihelionDistance) {
   const ConvertedLine packed = convert(kDamocloid);
   EXPECT_EQ(packed.text.substr(70, 10), "-2.5000000");
   const auto e = read_back(packed.text);
-  EXPECT_NEAR(e.perihelion_distance, 2.5, 1e-12);
+  EXPECT_NEAR(e.orbit.q, 2.5, 1e-12);
   EXPECT_EQ(e.slope, 0.15);  // the (H, G) law's G
   // T = epoch - M / n, M = 359.1 - 360 degrees, n = k a^-1.5 = 0.000249341209
   // degree per day (by hand), to the 0.001 day that the days field holds.
@@ -268,7 +268,7 @@ TEST(ElsLine, EllipseBeyond100AuGoesInByItsPerihelionDistance) {
   options.named = true;
   const ConvertedLine named = convert(kSednaLike, options);
   EXPECT_EQ(named.text.substr(59, 7), "-75.900");
-  EXPECT_NEAR(read_back(named.text).perihelion_distance, 75.9, 1e-9);
+  EXPECT_NEAR(read_back(named.text).orbit.q, 75.9, 1e-9);
 }
 
 }  // namespace
