@@ -127,11 +127,19 @@ std::string time_of_day(double fraction) {
 std::string date_label(int year, int month, double day, bool with_year) {
   const double whole = std::floor(day);
   const std::string_view name = month >= 1 && month <= 12 ? kMonthNames[month - 1] : "?";
-  std::string text = std::string(name) + " " + std::to_string(static_cast<int>(whole));
-  if (day - whole >= 0.005) {
-    text += " " + time_of_day(day - whole);
+  std::string text;
+  if (with_year) {
+    text += std::to_string(year);
+    text += ' ';
   }
-  return with_year ? std::to_string(year) + " " + text : text;
+  text += name;
+  text += ' ';
+  text += std::to_string(static_cast<int>(whole));
+  if (day - whole >= 0.005) {
+    text += ' ';
+    text += time_of_day(day - whole);
+  }
+  return text;
 }
 
 std::string date_label(const TableRow& row, bool with_year) {
