@@ -22,7 +22,7 @@ DialogueRun ask(const std::string& answers) {
   units::StringSink out;
   units::Console console(in, out, false);
   DialogueRun run;
-  run.span = ask_dates_and_step(console);
+  run.span = ask_dates_and_step(console, ErrorLines(nullptr)).span;
   console.flush();
   run.console = out.bytes;
   return run;
