@@ -1,6 +1,6 @@
-// The geocentric place of the object: the orbit's geometry formed once per
-// object, then for each table date the light-time iteration, the distances
-// and the right ascension and declination.
+// The geocentric place of the object: for each table date the light-time
+// iteration, the distances and the right ascension and declination (the
+// orbit's geometry: orbit.h).
 //
 // Units and frames: AU and days; right ascension in hours, declination in
 // degrees, both geometric (light time included; no aberration, no nutation)
@@ -9,10 +9,9 @@
 // Light time: 0.0057756 days per AU, i.e. c = 173.14 AU per day.
 #pragma once
 
-#include "astro/orientation.h"
+#include "astro/orbit.h"
 #include "astro/vector3.h"
 #include "ends/interrupt.h"
-#include "time/calendar.h"
 
 namespace mpeph::astro {
 
@@ -22,28 +21,6 @@ struct GeocentricPlace {
   double delta = 0.0;        // distance from the Earth, AU
   double r = 0.0;            // distance from the Sun, AU
 };
-
-// What the light-time iteration needs of the orbit; it depends only on the
-// element set and may be formed once per object.
-struct OrbitGeometry {
-  double perihelion_jd = 0.0;  // T, from the perihelion date by calendar_to_jd
-  OrbitOrientation orientation{};
-  double q = 0.0;
-  double e = 0.0;
-};
-
-// The orbit of an element set in the terms of its perihelion.
-struct PerihelionOrbit {
-  double arg_perihelion = 0.0;      // omega, degrees, ecliptic and equinox 1950.0
-  double node = 0.0;                // Omega, degrees
-  double inclination = 0.0;         // i, degrees
-  double q = 0.0;                   // perihelion distance, AU
-  double e = 0.0;                   // eccentricity
-  time::CalendarDate perihelion{};  // T, the perihelion passage (ephemeris time)
-};
-
-// Forms T (as a Julian Date), P and Q of an orbit.
-OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit);
 
 // Geocentric place of the object at table date t with the light time: the
 // object's position is taken at t - delta * 0.0057756, iterated from t until
@@ -56,5 +33,30 @@ OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit);
 // every pass) throws the interrupted end.
 GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
                                  ends::Interrupt* interrupt = nullptr);
+
+// The place seen from an observer away from the Earth's centre.
+struct ObservedPlace {
+  Vector3 object;      // observer -> object at the light instant, AU, axes of sun
+  Vector3 sun;         // observer -> Sun at t (sun - observer), AU
+  double delta = 0.0;  // |object|: the object's distance from the observer, AU
+  double r = 0.0;      // the object's distance from the Sun at the light instant, AU
+};
+
+// The place of the object at table date t seen from `observer` (the vector
+// from the Earth's centre to the observer at t, AU, in the axes of sun): the
+// same light-time iteration as geocentric_place, on the observer's distance.
+// The Sun and the observer are taken at t, the object at the light instant.
+// With observer (0, 0, 0) every value is geocentric_place's, to the bit.
+// Failures: those of geocentric_place.
+ObservedPlace observed_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
+                             const Vector3& observer, ends::Interrupt* interrupt = nullptr);
+
+// Right ascension and declination of the direction g, formed as
+// geocentric_place forms them (the same arithmetic and report places).
+struct Direction {
+  double ra_hours = 0.0;     // 0 <= ra < 24
+  double dec_degrees = 0.0;  // -90..90
+};
+Direction direction_of(const Vector3& g);
 
 }  // namespace mpeph::astro

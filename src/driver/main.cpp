@@ -137,6 +137,14 @@ int reject_argument(const char* argument) {
   return kExitUsage;
 }
 
+// Writes the usage or the version: status 0, or 2 with one line on standard
+// error when standard output cannot take it.
+int write_own_text(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "mpeph: cannot write to standard output: %s\n", std::strerror(errno));
+  return kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,12 +159,8 @@ int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k) {
       if (!known(argv[k]) || k > 1) return reject_argument(argv[k]);
     }
-    if (is(argv[1], "--version")) {
-      std::fputs("mpeph " MPEPH_VERSION "\n", stdout);
-    } else {
-      std::fputs(kUsage, stdout);
-    }
-    return 0;
+    const char* text = is(argv[1], "--version") ? "mpeph " MPEPH_VERSION "\n" : kUsage;
+    return write_own_text(text);
   }
   fill_closed_standard_streams();
   install_handlers();

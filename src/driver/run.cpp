@@ -14,14 +14,14 @@
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
 #include "driver/observables.h"
-#include "driver/table.h"
-#include "driver/table_output.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "ends/explain.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
+#include "table/table.h"
+#include "table/table_output.h"
 #include "units/console.h"
 
 namespace mpeph::driver {
@@ -97,7 +97,9 @@ struct OpenRun {
 
 void stop_if_interrupted(const OpenRun& run) { ends::poll(run.interrupt); }
 
-TableOutput table_output(const OpenRun& run) { return TableOutput{run.console, run.table_unit}; }
+table::TableOutput table_output(const OpenRun& run) {
+  return table::TableOutput{run.console, run.table_unit};
+}
 
 enum class RecordRead { line, no_line };
 
@@ -131,7 +133,7 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 // row of that date, so that no two rows carry the same date.
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
-  const TableOutput out = table_output(run);
+  const table::TableOutput out = table_output(run);
   double table_date = span.start_jd - span.step_days;
   for (std::size_t row_number = 1;; ++row_number) {
     const double next_date = table_date + span.step_days;
@@ -140,8 +142,8 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
     try {
-      const EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
-      write_table_row(out, row, row_form(row_number));
+      const table::EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
+      table::write_table_row(out, row, table::row_form(row_number));
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.
       if (end.cause.during.empty() && end.kind != EndKind::interrupted) {
@@ -150,17 +152,6 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
       throw;
     }
   }
-}
-
-// The end of a run whose table file refused its lines (a full disk, a
-// quota, a file-size limit, a device error).
-RunEnd table_write_failure(const units::OutputUnit& table_unit) {
-  const std::string& name = table_unit.file_name();
-  return ends::unit_failure(
-      units::kCannotCreateCode, ends::kClassDeviceFull, name,
-      ends::Cause::system(
-          "cannot write " + name, table_unit.system_error(),
-          name + " keeps the whole lines written before, and its Ctrl-Z where it fits"));
 }
 
 // The run from the element line to the last row.  Its ordinary ends (no
@@ -188,12 +179,12 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
-  write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-             fields::format_of<kFileNameFormat>(), element.elements.name);
-  write_table_line(table_output(run), kHeaderLine);
+  table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+                    fields::format_of<kFileNameFormat>(), element.elements.name);
+  table::write_table_line(table_output(run), table::kHeaderLine);
   write_rows(run, span, element.elements, geometry);
   stop_if_interrupted(run);
-  if (!run.table_unit.close()) return table_write_failure(run.table_unit);
+  if (!run.table_unit.close()) return run.table_unit.failure();
   run.console.write_stop_text();
   return std::nullopt;
 }

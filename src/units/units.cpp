@@ -186,6 +186,14 @@ void OutputUnit::cut_back_after_failure(std::size_t delivered) {
   sink_.write(&end_of_file, 1);  // where it fits
 }
 
+ends::RunEnd OutputUnit::failure() const {
+  return ends::unit_failure(
+      kCannotCreateCode, ends::kClassDeviceFull, file_name_,
+      ends::Cause::system(
+          "cannot write " + file_name_, system_error(),
+          file_name_ + " keeps the whole lines written before, and its Ctrl-Z where it fits"));
+}
+
 bool OutputUnit::close() {
   if (closed_) return !failed_;
   closed_ = true;

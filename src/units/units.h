@@ -178,6 +178,9 @@ class OutputUnit final : public fields::RecordSink {
   const std::string& file_name() const { return file_name_; }
   // After a failure: the system's reason (ENOSPC, EFBIG, EIO...), or 0.
   int system_error() const { return sink_.system_error(); }
+  // After a failure: the end of the run it makes, the report 1003 with the
+  // system's reason.
+  ends::RunEnd failure() const;
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;

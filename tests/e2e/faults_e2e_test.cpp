@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "driver/table.h"
 #include "support/run_mpeph.h"
 #include "support/sample_lines.h"
+#include "table/table.h"
 
 extern char** environ;
 
@@ -32,7 +32,7 @@ namespace {
 
 const std::string kCtrlZ = "\x1a";
 const std::string kDefaults = "\n\n\n";
-const std::string kHeader(driver::kHeaderLine);
+const std::string kHeader(table::kHeaderLine);
 constexpr std::size_t kRowColumns = 75;
 constexpr std::size_t kHeadingLines = 2;  // the name line and the column header
 constexpr long kKiB = 1024;
@@ -89,8 +89,10 @@ TEST(FaultsEndToEnd, ArithmeticFailureOfTheElementLineGivesItsReportAndNoRow) {
       // n = k a^-1.5 in the named layout.
       {"semimajor axis 0", with_columns(named, 60, " 0.0000"), "REAL zero to negative power ",
        " 2134"},
-      {"negative semimajor axis", with_columns(named, 60, "-2.3607"),
-       "negative REAL to REAL power ", " 2133"},
+      // A field of -0.0 is not below 0 (which would be the perihelion form):
+      // it is an axis of 0.
+      {"semimajor axis -0.0", with_columns(named, 60, "-0.0000"), "REAL zero to negative power ",
+       " 2134"},
       // 1e-300^-1.5 overflows; that comes before the test of the month 13.
       {"tiny semimajor axis and month 13",
        with_columns(with_columns(named, 19, "13"), 60, "1.E-300"), "REAL math overflow ", " 2101"},

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "convert.h"
 #include "elements/element_record.h"
+#include "els/convert.h"
 #include "time/calendar.h"
 
 namespace {
@@ -135,7 +135,7 @@ TEST(ElsLine, OpenOrbitCarriesQAndDaysFromPerihelion) {
        "   5.0  4.0",
        3.3639, 1.0573, 2445041.0},
       {"    CJ89X010  1990 04 09.9138  0.349428  1.000000   61.5709   75.3043   58.9370"
-       "            6.0  4.0",
+       "             6.0  4.0",
        0.349428, 1.0, 2447991.4138},
   };
   for (const Case& c : cases) {

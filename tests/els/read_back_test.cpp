@@ -14,8 +14,8 @@
 #include "astro/geocentric.h"
 #include "astro/two_body.h"
 #include "checked/checked_math.h"
-#include "convert.h"
 #include "elements/element_record.h"
+#include "els/convert.h"
 #include "els/reference_orbit.h"
 #include "time/calendar.h"
 
@@ -90,7 +90,7 @@ const Record kRecords[] = {
      "   8.0  3.2  C/2023 A3 (Tsuchinshan-ATLAS)"},
     {"parabola 1925-1999, no epoch: C/1989 X1",
      "    CJ89X010  1990 04 09.9138  0.349428  1.000000   61.5709   75.3043   58.9370"
-     "            6.0  4.0"},
+     "             6.0  4.0"},
     {"hyperbola 1925-1999: C/1980 E1",
      "    CJ80E010  1982 03 12.5000  3.363900  1.057300  135.0000  114.6000    1.6600  19820315"
      "   5.0  4.0"},

@@ -1,4 +1,4 @@
-#include "chart.h"
+#include "chart/chart.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "plot.h"
-#include "svg_text.h"
+#include "chart/plot.h"
+#include "chart/svg_text.h"
 
 namespace mpeph::chart {
 namespace {
@@ -174,27 +174,63 @@ std::optional<Pixel> crossing(const std::vector<Pixel>& line, bool horizontal, d
   return std::nullopt;
 }
 
-void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
-  const Field field = field_of(frame);
-  const double dec_step = grid_step(field.height_degrees, 6.0, {1, 2, 5, 10, 15, 20, 30});
-  const double ra_step =
-      grid_step(field.ra_span_minutes, 8.0, {5, 10, 15, 20, 30, 60, 120, 180, 240, 360});
-  const Area& a = frame.area;
-  const double bottom = a.top + a.height;
-  const double right = a.left + a.width;
+// The measures of the grid's labels, pixels.
+struct GridLayout {
+  double font = 11.0;
+  double pole_font = 10.0;        // of a circle round a pole, labelled inside the area
+  double edge_gap = 5.0;          // between the area's edge and a label
+  double baseline_down = 4.0;     // a declination's baseline under its line
+  double bottom_baseline = 15.0;  // an hour's baseline under the bottom edge
+  double top_margin = 8.0;        // no declination is labelled nearer the top corners
+  double bottom_margin = 4.0;     // nor nearer the bottom ones
+  double side_margin = 10.0;      // no hour nearer the side corners
+  double label_room = 8.0;        // added to an hour label's width between two labels
+  double pole_inset = 12.0;       // a pole circle's label stays this far inside the area
+  double pole_offset = 3.0;       // right of and above the circle's lowest point
+  double top_edge_key = 10000.0;  // keeps the top edge's label places apart from the bottom's
+};
+constexpr GridLayout kGridLayout{};
 
-  svg += "<g id=\"grid\" fill=\"none\" stroke=\"" + std::string(kGridColour) +
-         "\" stroke-width=\"0.7\">\n";
+// Where a curve's label goes: at one of the edges it crosses, once per curve.
+struct EdgeLabels {
   std::vector<double> used;  // positions of the labels along an edge
-  const auto free_at = [&used](double position, double room) {
+  // Whether a label of `room` pixels fits at the position; if so, it is taken.
+  bool free_at(double position, double room) {
     for (const double u : used) {
       if (std::fabs(u - position) < room) return false;
     }
     used.push_back(position);
     return true;
-  };
+  }
+};
 
-  // Circles of declination.
+// A circle wholly inside the area (round a pole) is labelled where it is
+// lowest on the chart.
+void label_pole_circle(std::string& labels, const Area& a,
+                       const std::vector<std::vector<Pixel>>& runs, double d) {
+  const GridLayout& l = kGridLayout;
+  const bool wholly_inside =
+      runs.size() == 1 && std::all_of(runs.front().begin(), runs.front().end(),
+                                      [&a](const Pixel& p) { return inside(a, p); });
+  if (!wholly_inside) return;
+  Pixel low = runs.front().front();
+  for (const auto& run : runs) {
+    for (const Pixel& p : run) {
+      if (p.y > low.y && inside(a, p, -l.pole_inset)) low = p;
+    }
+  }
+  if (inside(a, low, -l.pole_inset))
+    append_text(labels, {low.x + l.pole_offset, low.y - l.pole_offset}, "start", l.pole_font,
+                dec_label(d));
+}
+
+// The circles of declination, labelled at the left edge or else the right.
+void draw_declination_circles(std::string& svg, std::string& labels, const Frame& frame,
+                              double dec_step) {
+  const GridLayout& l = kGridLayout;
+  const Area& a = frame.area;
+  const double bottom = a.top + a.height;
+  const double right = a.left + a.width;
   for (double d = -90.0 + dec_step; d < 90.0 - 1e-9; d += dec_step) {
     std::vector<SkyPlace> curve;
     for (double r = 0.0; r <= 360.0 + 1e-9; r += kSampleDegrees) {
@@ -205,32 +241,30 @@ void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
     for (const auto& run : runs) {
       append_polyline(svg, run, "");
       if (labelled) continue;
-      if (const auto c = crossing(run, false, a.left, a.top + 8.0, bottom - 4.0)) {
-        append_text(labels, {a.left - 5.0, c->y + 4.0}, "end", 11.0, dec_label(d));
+      const double lo = a.top + l.top_margin;
+      const double hi = bottom - l.bottom_margin;
+      if (const auto c = crossing(run, false, a.left, lo, hi)) {
+        append_text(labels, {a.left - l.edge_gap, c->y + l.baseline_down}, "end", l.font,
+                    dec_label(d));
         labelled = true;
-      } else if (const auto c2 = crossing(run, false, right, a.top + 8.0, bottom - 4.0)) {
-        append_text(labels, {right + 5.0, c2->y + 4.0}, "start", 11.0, dec_label(d));
+      } else if (const auto c2 = crossing(run, false, right, lo, hi)) {
+        append_text(labels, {right + l.edge_gap, c2->y + l.baseline_down}, "start", l.font,
+                    dec_label(d));
         labelled = true;
       }
     }
-    // A circle wholly inside the area (round a pole) is labelled where it
-    // is lowest on the chart.
-    const bool wholly_inside =
-        runs.size() == 1 && std::all_of(runs.front().begin(), runs.front().end(),
-                                        [&a](const Pixel& p) { return inside(a, p); });
-    if (!labelled && wholly_inside) {
-      Pixel low = runs.front().front();
-      for (const auto& run : runs) {
-        for (const Pixel& p : run) {
-          if (p.y > low.y && inside(a, p, -12.0)) low = p;
-        }
-      }
-      if (inside(a, low, -12.0))
-        append_text(labels, {low.x + 3.0, low.y - 3.0}, "start", 10.0, dec_label(d));
-    }
+    if (!labelled) label_pole_circle(labels, a, runs, d);
   }
-  // Hour circles.
-  used.clear();
+}
+
+// The hour circles, labelled at the bottom edge or else the top, where the
+// label does not crowd another.
+void draw_hour_circles(std::string& svg, std::string& labels, const Frame& frame, double ra_step) {
+  const GridLayout& l = kGridLayout;
+  const Area& a = frame.area;
+  const double bottom = a.top + a.height;
+  const double right = a.left + a.width;
+  EdgeLabels edges;
   for (double m = 0.0; m < kMinutesPerCircle - 1e-9; m += ra_step) {
     std::vector<SkyPlace> curve;
     for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += kSampleDegrees) {
@@ -241,18 +275,30 @@ void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
       append_polyline(svg, run, "");
       if (labelled) continue;
       const std::string label = ra_label(m, ra_step);
-      const double room = text_width(label, 11.0) + 8.0;
-      if (const auto c = crossing(run, true, bottom, a.left + 10.0, right - 10.0);
-          c && free_at(c->x, room)) {
-        append_text(labels, {c->x, bottom + 15.0}, "middle", 11.0, label);
+      const double room = text_width(label, l.font) + l.label_room;
+      const double lo = a.left + l.side_margin;
+      const double hi = right - l.side_margin;
+      if (const auto c = crossing(run, true, bottom, lo, hi); c && edges.free_at(c->x, room)) {
+        append_text(labels, {c->x, bottom + l.bottom_baseline}, "middle", l.font, label);
         labelled = true;
-      } else if (const auto c2 = crossing(run, true, a.top, a.left + 10.0, right - 10.0);
-                 c2 && free_at(c2->x + 10000.0, room)) {
-        append_text(labels, {c2->x, a.top - 5.0}, "middle", 11.0, label);
+      } else if (const auto c2 = crossing(run, true, a.top, lo, hi);
+                 c2 && edges.free_at(c2->x + l.top_edge_key, room)) {
+        append_text(labels, {c2->x, a.top - l.edge_gap}, "middle", l.font, label);
         labelled = true;
       }
     }
   }
+}
+
+void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
+  const Field field = field_of(frame);
+  const double dec_step = grid_step(field.height_degrees, 6.0, {1, 2, 5, 10, 15, 20, 30});
+  const double ra_step =
+      grid_step(field.ra_span_minutes, 8.0, {5, 10, 15, 20, 30, 60, 120, 180, 240, 360});
+  svg += "<g id=\"grid\" fill=\"none\" stroke=\"" + std::string(kGridColour) +
+         "\" stroke-width=\"0.7\">\n";
+  draw_declination_circles(svg, labels, frame, dec_step);
+  draw_hour_circles(svg, labels, frame, ra_step);
   svg += "</g>\n";
 }
 

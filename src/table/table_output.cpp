@@ -1,11 +1,11 @@
-#include "driver/table_output.h"
+#include "table/table_output.h"
 
 #include <array>
 
-#include "driver/table.h"
 #include "ends/run_end.h"
+#include "table/table.h"
 
-namespace mpeph::driver {
+namespace mpeph::table {
 namespace {
 
 // A line of the table: after a blank carriage-control column on the console.
@@ -20,9 +20,10 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
   fields::write_fields(out.console, console_format, items);
   const fields::FieldStatus status = fields::write_fields(out.table_unit, file_format, items);
   if (!status.ok()) {
-    const int error_class =
-        status.code == units::kCannotCreateCode ? ends::kClassDeviceFull : ends::kClassDataFormat;
-    throw ends::unit_failure(status.code, error_class, out.table_unit.file_name());
+    if (status.code == units::kCannotCreateCode) throw out.table_unit.failure();
+    throw ends::unit_failure(
+        status.code, ends::kClassDataFormat, out.table_unit.file_name(),
+        ends::Cause::of("cannot edit a line of " + out.table_unit.file_name()));
   }
 }
 
@@ -37,4 +38,4 @@ void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm fo
   write_table_line(out, std::string_view(line.data(), line.size()));
 }
 
-}  // namespace mpeph::driver
+}  // namespace mpeph::table
