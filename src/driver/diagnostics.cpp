@@ -1,6 +1,5 @@
 #include "driver/diagnostics.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "fields/format.h"
@@ -16,8 +15,6 @@ constexpr int kDayWidth = 8;
 constexpr int kDayDecimals = 5;
 constexpr double kDecimalScale = 1e5;
 constexpr double kHalfLastDecimal = 0.5 / kDecimalScale;
-constexpr int kNumberWidth = 11;   // the digits and sign of any 32-bit value
-constexpr int kDecimalWidth = 24;  // a number to five decimals, up to 10^17
 
 // The blanks that an edit leaves before the digits become zeros.
 void zero_fill(std::string& text, std::size_t from) {
@@ -37,14 +34,6 @@ void ErrorLines::line(std::string_view words) const {
   sink_->write(text.data(), text.size());
 }
 
-// The decimals of an edited number that say nothing: trailing zeros, and
-// the point when no decimal is left.
-void drop_empty_decimals(std::string& text) {
-  if (text.find('.') == std::string::npos) return;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-}
-
 std::string date_words(std::int32_t year, std::int32_t month, double day) {
   std::string text;
   fields::edit_integer(text, year, kYearWidth);
@@ -56,7 +45,7 @@ std::string date_words(std::int32_t year, std::int32_t month, double day) {
   const std::size_t day_at = text.size();
   fields::edit_real(text, day, kDayWidth, kDayDecimals);
   zero_fill(text, day_at);
-  drop_empty_decimals(text);
+  fields::drop_empty_decimals(text);
   return text;
 }
 
@@ -66,33 +55,6 @@ std::string date_words(std::int32_t year, std::int32_t month, double day) {
 std::string date_words(double jd) {
   const time::CalendarDate date = time::jd_to_calendar(jd + kHalfLastDecimal);
   return date_words(date.year, date.month, std::floor(date.day * kDecimalScale) / kDecimalScale);
-}
-
-std::string number_words(std::int32_t value) {
-  std::string text;
-  fields::edit_integer(text, value, kNumberWidth);
-  return text.substr(text.find_first_not_of(' '));
-}
-
-std::string decimal_words(double value) {
-  std::string text;
-  fields::edit_real(text, value, kDecimalWidth, kDayDecimals);
-  drop_empty_decimals(text);
-  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-  // The editor leaves out the zero before the point: ".5", "-.5", and the
-  // trimming leaves nothing of a zero.
-  const std::size_t digits_at = text.starts_with('-') ? 1 : 0;
-  if (digits_at == text.size() || text[digits_at] == '.') {
-    text.insert(text.begin() + static_cast<std::ptrdiff_t>(digits_at), '0');
-  }
-  return text;
-}
-
-std::string quoted(std::string_view text) {
-  std::string words(1, '"');
-  words.append(text);
-  words.push_back('"');
-  return words;
 }
 
 }  // namespace mpeph::driver

@@ -32,13 +32,4 @@ std::string date_words(std::int32_t year, std::int32_t month, double day);
 // The same for a Julian Date.
 std::string date_words(double jd);
 
-// A whole number in words' digits ("12", "-3").
-std::string number_words(std::int32_t value);
-
-// A number to five decimals at most, without the zeros that end them: "31.5".
-std::string decimal_words(double value);
-
-// Text quoted for a line: "1990 13 01".
-std::string quoted(std::string_view text);
-
 }  // namespace mpeph::driver

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ends/explain.h"
 #include "fields/format.h"
 #include "time/calendar.h"
 
@@ -90,9 +91,9 @@ std::string columns_words(const Answer& answer, std::size_t first_item, std::siz
   const fields::ItemColumns first = fields::item_columns(answer.format, first_item);
   const fields::ItemColumns last = fields::item_columns(answer.format, last_item);
   const std::size_t end = last.first + last.width - 1;
-  if (first.first == end) return "column " + number_words(static_cast<std::int32_t>(end));
-  return "columns " + number_words(static_cast<std::int32_t>(first.first)) + "-" +
-         number_words(static_cast<std::int32_t>(end));
+  if (first.first == end) return "column " + fields::integer_words(static_cast<std::int32_t>(end));
+  return "columns " + fields::integer_words(static_cast<std::int32_t>(first.first)) + "-" +
+         fields::integer_words(static_cast<std::int32_t>(end));
 }
 
 // The characters an item of the answer's format reads.  For a number read
@@ -137,10 +138,10 @@ void note_blanks(const ErrorLines& notes, const Answer& answer, std::string_view
                  std::string_view field, std::size_t item, std::string_view text, bool inner_only) {
   const std::optional<std::string> read = blank_reading(text, inner_only);
   if (!read) return;
-  notes.line("note: in " + std::string(answer.name) + " " + quoted(line) + ", the " +
-             std::string(field) + " (" + columns_words(answer, item, item) + ") " + quoted(text) +
-             " reads as " + *read + std::string(kBlankIsZero) + "; type it right-aligned (" +
-             std::string(answer.template_text) + ")");
+  notes.line("note: in " + std::string(answer.name) + " " + ends::quoted(line) + ", the " +
+             std::string(field) + " (" + columns_words(answer, item, item) + ") " +
+             ends::quoted(text) + " reads as " + *read + std::string(kBlankIsZero) +
+             "; type it right-aligned (" + std::string(answer.template_text) + ")");
 }
 
 // The notes on the cells of a day or a step that reads as `value`: blanks
@@ -155,10 +156,10 @@ void note_value_cells(const ErrorLines& notes, const Answer& answer, std::string
               cells.fraction, true);
   const bool decimals_typed = cells.fraction.find_first_not_of(' ') != std::string::npos;
   if (cells.point[0] != kPoint && (decimals_typed || !is_blank(cells.point[0]))) {
-    notes.line("note: in " + std::string(answer.name) + " " + quoted(line) + ", " +
+    notes.line("note: in " + std::string(answer.name) + " " + ends::quoted(line) + ", " +
                columns_words(answer, first_item + 1, first_item + 1) + " holds " +
-               quoted(cells.point) + ", which is taken as the decimal point: the " +
-               std::string(value_name) + " reads as " + decimal_words(value) + " (" +
+               ends::quoted(cells.point) + ", which is taken as the decimal point: the " +
+               std::string(value_name) + " reads as " + fields::decimal_words(value) + " (" +
                std::string(answer.template_text) + ")");
   }
 }
@@ -184,7 +185,7 @@ void note_carried_day(const ErrorLines& notes, const Answer& answer, std::int32_
 
 // A rejected answer: what was typed, which field, and why.
 ends::Cause rejected(const Answer& answer, std::string_view line, const std::string& why) {
-  return ends::Cause::of(std::string(answer.name) + " " + quoted(line) + ": " + why + " (" +
+  return ends::Cause::of(std::string(answer.name) + " " + ends::quoted(line) + ": " + why + " (" +
                          std::string(answer.template_text) + ")");
 }
 
@@ -200,15 +201,15 @@ ends::Cause failed_read(const units::Console& console, const Answer& answer,
                                console.input_error());
   }
   if (status.code == units::kAnswerTooLongCode) {
-    return ends::Cause::of("the answer for " + name + " is longer than " +
-                           number_words(static_cast<std::int32_t>(units::kMaxAnswerLength)) +
-                           " characters");
+    return ends::Cause::of(
+        "the answer for " + name + " is longer than " +
+        fields::integer_words(static_cast<std::int32_t>(units::kMaxAnswerLength)) + " characters");
   }
   const std::size_t item = status.item < 0 ? 0 : static_cast<std::size_t>(status.item);
   const std::string field = item == kYear ? "year" : "month";
   return rejected(answer, console.last_answer(),
                   "the " + field + " (" + columns_words(answer, item, item) + ") " +
-                      quoted(item_text(answer, console.last_answer(), item, false)) +
+                      ends::quoted(item_text(answer, console.last_answer(), item, false)) +
                       " is not a whole number");
 }
 
@@ -253,8 +254,9 @@ DateReply read_date(units::Console& console, const Answer& answer, const ErrorLi
   note_blanks(notes, answer, line, "year", kYear, item_text(answer, line, kYear, false), false);
   if (year <= kLastDefaultYear || year >= kFirstDefaultYearAbove) {
     if (line.find_first_not_of(" \t") != std::string::npos) {
-      notes.line("note: in " + std::string(answer.name) + " " + quoted(line) + ", the year " +
-                 number_words(year) + " is outside 1 to 2999, which selects the default dates");
+      notes.line("note: in " + std::string(answer.name) + " " + ends::quoted(line) + ", the year " +
+                 fields::integer_words(year) +
+                 " is outside 1 to 2999, which selects the default dates");
     }
     return {DateAnswer::defaults, 0.0, {}, {}};
   }
@@ -262,7 +264,8 @@ DateReply read_date(units::Console& console, const Answer& answer, const ErrorLi
   if (month < 1 || month > time::kMonthsPerYear) {
     return reject_date(rejected(answer, line,
                                 "the month (" + columns_words(answer, kMonth, kMonth) +
-                                    ") reads as " + number_words(month) + ", outside 1 to 12"));
+                                    ") reads as " + fields::integer_words(month) +
+                                    ", outside 1 to 12"));
   }
   const std::optional<double> day = value_of(cells);
   if (!day) {
@@ -272,7 +275,7 @@ DateReply read_date(units::Console& console, const Answer& answer, const ErrorLi
   if (*day < kFirstDay || !(*day < kDayLimit)) {
     return reject_date(rejected(answer, line,
                                 "the day (" + columns_words(answer, kDayDigits, kDayFraction) +
-                                    ") reads as " + decimal_words(*day) +
+                                    ") reads as " + fields::decimal_words(*day) +
                                     ", outside 1.0 to 31.99999"));
   }
   note_carried_day(notes, answer, year, month, *day);
@@ -300,7 +303,8 @@ StepReply read_step(units::Console& console, const ErrorLines& notes) {
   note_value_cells(notes, answer, line, "step", kStepDigits, cells, *step);
   if (*step > 0.0) return {*step, {}};
   if (line.find_first_not_of(" \t") != std::string::npos) {
-    notes.line("note: the step " + quoted(line) + " reads as " + decimal_words(*step) +
+    notes.line("note: the step " + ends::quoted(line) + " reads as " +
+               fields::decimal_words(*step) +
                ", which is not above 0 and selects the default step of 10 days");
   }
   return {kDefaultStepDays, {}};
@@ -320,14 +324,14 @@ DialogueOutcome ask_dates_and_step(units::Console& console, const ErrorLines& no
     if (final_date.kind == DateAnswer::date) {
       if (initial.jd > final_date.jd) {
         return {std::nullopt,
-                ends::Cause::of("the initial date " + quoted(initial.typed) +
-                                " is after the final date " + quoted(final_date.typed))};
+                ends::Cause::of("the initial date " + ends::quoted(initial.typed) +
+                                " is after the final date " + ends::quoted(final_date.typed))};
       }
       span.start_jd = initial.jd;
       span.end_jd = final_date.jd;
     } else {
       notes.line("note: the final date selects the default dates, so the initial date " +
-                 quoted(initial.typed) + " is not used either");
+                 ends::quoted(initial.typed) + " is not used either");
     }
   }
   console.write_text("");

@@ -120,6 +120,28 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
   return RecordRead::line;
 }
 
+// The cause of an end that the element line brought about, with the file
+// and the line: "ELS.IN line 1, columns 91-92 (...)"; a cause that names no
+// field gets the line as where it happened.
+ends::Cause element_line_cause(const OpenRun& run, ends::Cause cause) {
+  const std::string line = run.elements_unit.file_name() + " line 1";
+  if (cause.what.empty()) {
+    cause.during = "on " + line;
+  } else {
+    cause.what = line + ", " + cause.what;
+  }
+  return cause;
+}
+
+elements::ElementResult read_elements(const OpenRun& run, const std::string& record) {
+  try {
+    return elements::read_element_record(record);
+  } catch (RunEnd& end) {
+    end.cause = element_line_cause(run, std::move(end.cause));
+    throw;
+  }
+}
+
 astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   checked::clear_float_flags();
   const astro::OrbitGeometry geometry = astro::orbit_geometry(elements::perihelion_orbit(e));
@@ -169,9 +191,9 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
             name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
             "the element line must be the first line of " + name));
   }
-  const elements::ElementResult element = elements::read_element_record(record);
+  const elements::ElementResult element = read_elements(run, record);
   if (element.outcome == elements::RecordOutcome::rejected) {
-    return ends::plain_end(EndKind::input_wrong);
+    return ends::plain_end(EndKind::input_wrong, {}, element_line_cause(run, element.rejection));
   }
   DialogueOutcome dialogue = ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);
@@ -299,7 +321,7 @@ int run_ephemeris(const RunEnvironment& environment) {
     const std::string name(element_name ? kTableFile : kElementFile);
     const RunEnd report = ends::unit_failure(
         units::kFileNameCode, ends::kClassFileName, name,
-        ends::Cause::of("the file name " + quoted(name) +
+        ends::Cause::of("the file name " + ends::quoted(name) +
                         " is not a name of up to 8 characters and an extension of up to 3"));
     errors.line(ends::plain_words(report));
     console.write_report(report);

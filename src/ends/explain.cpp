@@ -27,6 +27,13 @@ std::string words_of_kind(const RunEnd& end) {
 
 }  // namespace
 
+std::string quoted(std::string_view text) {
+  std::string words(1, '"');
+  words.append(text);
+  words.push_back('"');
+  return words;
+}
+
 std::string signal_words(int signal_number) {
   switch (signal_number) {
     case SIGINT:

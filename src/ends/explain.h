@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ends/run_end.h"
 
@@ -16,6 +17,9 @@ namespace mpeph::ends {
 std::string plain_words(const RunEnd& end);
 // The words of a cause alone: what, during, the system's reason, the hint.
 std::string plain_words(const Cause& cause);
+
+// Text quoted for a line: "1990 13 01" with its quotes.
+std::string quoted(std::string_view text);
 
 // The name of a signal and what it is: "SIGINT (interrupt)".
 std::string signal_words(int signal_number);

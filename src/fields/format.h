@@ -196,4 +196,13 @@ void edit_real(std::string& out, double x, int width, int decimals);
 // Appends the Iw text of v (w characters) to out.
 void edit_integer(std::string& out, std::int32_t v, int width);
 
+// Numbers for the words of a message: v as the I edit gives it, without
+// blanks ("12", "-3"); x to five decimals at most, without the zeros that
+// end them and with the zero before the point ("31.5", "0.25", "0").
+std::string integer_words(std::int32_t v);
+std::string decimal_words(double x);
+// Drops the decimals of an edited number that say nothing: its trailing
+// zeros, and the point when no decimal is left.
+void drop_empty_decimals(std::string& text);
+
 }  // namespace mpeph::fields
