@@ -118,16 +118,22 @@ std::optional<std::string> blank_reading(std::string_view text, bool inner_only)
   std::size_t end = text.size();
   if (inner_only) end = text.find_last_not_of(" \t") + 1;
   std::string read(text.substr(first, end - first));
-  bool zeroed = false;
+  std::string looks;  // the characters without the blanks
   for (char& c : read) {
     if (is_blank(c)) {
       c = '0';
-      zeroed = true;
+    } else {
+      looks.push_back(c);
     }
   }
-  if (!zeroed) return std::nullopt;
-  if (inner_only) return "." + read;
-  read.erase(0, std::min(read.find_first_not_of('0'), read.size() - 1));
+  if (inner_only) return read == looks ? std::nullopt : std::optional<std::string>("." + read);
+  // Zeros before the first digit say nothing ("0 " reads as it looks).
+  const auto without_leading_zeros = [](std::string& digits) {
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  };
+  without_leading_zeros(read);
+  without_leading_zeros(looks);
+  if (read == looks) return std::nullopt;
   return read;
 }
 

@@ -14,7 +14,7 @@ std::string words_of_kind(const RunEnd& end) {
     case EndKind::input_wrong:
       return "an answer or the element line was rejected";
     case EndKind::orbit_failure:
-      return "the two-body motion could not give a position";
+      return "the orbit solution failed to converge";
     case EndKind::interrupted:
       return "ended by " + signal_words(end.code);
     case EndKind::error_report:

@@ -95,8 +95,7 @@ inline constexpr Place kPlaneEllipse{kAstroSubsystem, 407,
                                      "the two-body motion (the place in the ellipse's plane)"};
 inline constexpr Place kPlaneHyperbola{kAstroSubsystem, 408,
                                        "the two-body motion (the place in the hyperbola's plane)"};
-inline constexpr Place kOrbitSolution{kAstroSubsystem, 409,
-                                      "the two-body motion (no method settled)"};
+inline constexpr Place kOrbitSolution{kAstroSubsystem, 409, "the two-body motion"};
 // The geocentric place.
 inline constexpr Place kGeocentricDistance{kAstroSubsystem, 501, "the distance from the Earth"};
 inline constexpr Place kHeliocentricDistance{kAstroSubsystem, 502, "the distance from the Sun"};
