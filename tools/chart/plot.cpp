@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/labels.h"
 #include "chart/svg_text.h"
 #include "time/calendar.h"
 
@@ -98,7 +99,8 @@ struct PlotLayout {
   double date_text_down = 16.0;      // the date texts' baseline under the axis
   double scale_text_gap = 6.0;       // between the frame and a scale's numbers
   double scale_text_down = 4.0;      // a scale number's baseline under its tick
-  double v_title_left = 36.0;        // the title "V" left of the frame
+  double v_title_left = 36.0;        // the title "V" left of the frame, at least
+  double v_title_gap = 6.0;          // between the title "V" and the scale's widest number
   double caption_down = 38.0;        // the captions of the marks under the axis
   double caption_line = 16.0;        // a second line of them (a comet's) under the first
   double no_magnitude_down = 20.0;   // the note of a table without V, under the top
@@ -187,11 +189,13 @@ void draw_time_axis(std::string& svg, const Table& table, const PlotScales& s) {
 void draw_value_scales(std::string& svg, const PlotScales& s) {
   const PlotLayout& l = kPlotLayout;
   const double v_label_step = (s.v_most - s.v_least) / s.v_step > 8.0 ? 2.0 * s.v_step : s.v_step;
+  double widest = 0.0;
   for (double v = s.v_least; v <= s.v_most + 1e-9; v += v_label_step) {
     const double y = s.y_of_v(v);
     append_line(svg, {s.left - l.tick_length, y}, {s.left, y}, stroke(kMagnitudeColour));
     append_text(svg, {s.left - l.scale_text_gap, y + l.scale_text_down}, "end", kFont,
                 one_decimal(v), fill(kMagnitudeColour));
+    widest = std::max(widest, text_width(one_decimal(v), kFont));
   }
   for (double e = 0.0; e <= kMaxElongation; e += kElongationLabelStep) {
     const double y = s.y_of_e(e);
@@ -199,7 +203,11 @@ void draw_value_scales(std::string& svg, const PlotScales& s) {
     append_text(svg, {s.right + l.scale_text_gap, y + l.scale_text_down}, "start", kFont,
                 std::to_string(static_cast<int>(e)) + "\u00b0", fill(kElongationColour));
   }
-  append_text(svg, {s.left - l.v_title_left, s.top + s.height / 2.0}, "middle", kFont, "V",
+  // The title "V" left of the widest number of its scale, clear of them all.
+  const double title_x =
+      std::min(s.left - l.v_title_left,
+               s.left - l.scale_text_gap - widest - l.v_title_gap - text_width("V", kFont) / 2.0);
+  append_text(svg, {title_x, s.top + s.height / 2.0}, "middle", kFont, "V",
               fill(kMagnitudeColour) + " font-weight=\"bold\"");
 }
 
