@@ -100,9 +100,13 @@ void install_handlers() {
   sigemptyset(&alarm_action.sa_mask);
   alarm_action.sa_flags = 0;
   sigaction(SIGALRM, &alarm_action, nullptr);
+  // A closed pipe and a file-size limit are write failures, not deaths: the
+  // write reports them (EPIPE, EFBIG), and the table file keeps its whole
+  // records and its Ctrl-Z as on a full disk.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 // Ends the process by the signal that ended the run, so that the shell sees

@@ -23,6 +23,7 @@
 #include "table/table.h"
 #include "table/table_output.h"
 #include "units/console.h"
+#include "units/table_file.h"
 
 namespace mpeph::driver {
 
@@ -36,7 +37,6 @@ constexpr std::string_view kElementFile = "ELS.IN";
 constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
-constexpr mode_t kCreateMode = 0666;
 
 // The element line as it is read, and the object's name line of the table.
 constexpr fields::FormatLiteral kElementLineFormat{" (A94)\r"};
@@ -79,11 +79,6 @@ int open_element_file(const RunEnvironment& environment, const std::string& name
     return -1;
   }
   return fd;
-}
-
-int open_table_file(const RunEnvironment& environment, const std::string& name) {
-  return ::open(path_in(environment.directory, name).c_str(),
-                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
 }
 
 // Everything a run holds once both units are open.
@@ -144,7 +139,7 @@ elements::ElementResult read_elements(const OpenRun& run, const std::string& rec
 
 astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   checked::clear_float_flags();
-  const astro::OrbitGeometry geometry = astro::orbit_geometry(elements::perihelion_orbit(e));
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
   checked::check_float_flags(ends::place::kOrbitGeometry);
   return geometry;
 }
@@ -281,13 +276,17 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
             units::kFileNotFoundCode, ends::kClassFileNotFound, element_name,
             ends::Cause::system("cannot open " + element_name + " for reading", element_error)));
   }
-  FileHandle table_fd(open_table_file(environment, table_name));
-  const int table_error = errno;
+  const units::TableFile table =
+      units::open_table_file(path_in(environment.directory, table_name), element_fd.get());
+  FileHandle table_fd(table.fd);
   if (table_fd.get() < 0) {
+    // A file that cannot be created, one that another run holds, or the
+    // element file itself: the same report, the line tells which.
     return failed_open(
         environment, console, errors, table_name,
-        ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_name,
-                           ends::Cause::system("cannot create " + table_name, table_error)));
+        ends::unit_failure(
+            units::kCannotCreateCode, ends::kClassDeviceFull, table_name,
+            ends::Cause::of(units::table_refusal_words(table, table_name, element_name))));
   }
   units::FdSource element_source(element_fd.get(), environment.interrupt);
   units::FdSink table_sink(table_fd.get(), environment.interrupt);

@@ -45,7 +45,6 @@ inline constexpr Place kSexagesimalSplit{
 inline constexpr Place kWholeHours{kDriverSubsystem, 0x49, "the hours of the right ascension"};
 inline constexpr Place kRowFlags{kDriverSubsystem, 0x4A, "the numbers of the row"};
 inline constexpr Place kEditRecord{kDriverSubsystem, 0x51, "the editing of the row"};
-inline constexpr Place kPickCells{kDriverSubsystem, 0x52, "the editing of the row"};
 
 // The element reader.
 inline constexpr Place kElementFields{kElementsSubsystem, 1, "a field of the element line"};
