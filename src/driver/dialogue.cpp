@@ -23,8 +23,6 @@ constexpr std::string_view kStepTemplate = "XX.XXXXX";
 
 constexpr std::int32_t kLastDefaultYear = 0;  // a year of this or less selects the defaults
 constexpr std::int32_t kFirstDefaultYearAbove = 3000;  // and so does this or more
-constexpr double kFirstDay = 1.0;
-constexpr double kDayLimit = 32.0;
 constexpr std::size_t kValueTextLength = 8;
 constexpr char kPoint = '.';
 
@@ -278,7 +276,7 @@ DateReply read_date(units::Console& console, const Answer& answer, const ErrorLi
     return reject_date(rejected(answer, line, not_a_number(answer, "day", kDayDigits, cells)));
   }
   note_value_cells(notes, answer, line, "day", kDayDigits, cells, *day);
-  if (*day < kFirstDay || !(*day < kDayLimit)) {
+  if (*day < time::kFirstDay || !(*day < time::kDayLimit)) {
     return reject_date(rejected(answer, line,
                                 "the day (" + columns_words(answer, kDayDigits, kDayFraction) +
                                     ") reads as " + fields::decimal_words(*day) +

@@ -109,9 +109,9 @@ std::optional<OutOfRange> epoch_out_of_range(const RawElements& raw) {
     return OutOfRange{ElementField::epoch_month, static_cast<double>(raw.epoch_month),
                       "1 to " + fields::integer_words(time::kMonthsPerYear)};
   }
-  if (!(raw.epoch_day >= kFirstDay && raw.epoch_day < kDayLimit)) {
+  if (!(raw.epoch_day >= time::kFirstDay && raw.epoch_day < time::kDayLimit)) {
     return OutOfRange{ElementField::epoch_day, raw.epoch_day,
-                      fields::decimal_words(kFirstDay) + " to " + below(kDayLimit)};
+                      fields::decimal_words(time::kFirstDay) + " to " + below(time::kDayLimit)};
   }
   return std::nullopt;
 }

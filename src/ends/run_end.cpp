@@ -38,16 +38,20 @@ struct ArithmeticCondition {
 };
 
 constexpr std::array<ArithmeticCondition, 10> kArithmetic = {{
-    {2100, "REAL divide by zero ", "a division by zero"},
-    {2101, "REAL math overflow ", "a result too large for a double"},
-    {2102, "SIN or COS argument range ", "the sine or cosine of an angle too large to reduce"},
-    {2103, "EXP argument range ", "an exponential too large for a double"},
-    {2104, "SQRT of negative argument ", "the square root of a negative number"},
-    {2105, "LN of non-positive argument ", "the logarithm of zero or of a negative number"},
-    {2131, "ARCTAN argument zero ", "the direction of a zero vector (arc tangent of 0 and 0)"},
-    {2133, "negative REAL to REAL power ", "a negative number raised to a fractional power"},
-    {2134, "REAL zero to negative power ", "zero raised to a negative power"},
-    {2136, "REAL Indefinite (uninitialized or previous error)",
+    {kDivideByZero, "REAL divide by zero ", "a division by zero"},
+    {kMathOverflow, "REAL math overflow ", "a result too large for a double"},
+    {kSinCosRange, "SIN or COS argument range ",
+     "the sine or cosine of an angle too large to reduce"},
+    {kExpRange, "EXP argument range ", "an exponential too large for a double"},
+    {kSqrtNegative, "SQRT of negative argument ", "the square root of a negative number"},
+    {kLogNonPositive, "LN of non-positive argument ",
+     "the logarithm of zero or of a negative number"},
+    {kArctanZero, "ARCTAN argument zero ",
+     "the direction of a zero vector (arc tangent of 0 and 0)"},
+    {kNegativeToRealPower, "negative REAL to REAL power ",
+     "a negative number raised to a fractional power"},
+    {kZeroToNegativePower, "REAL zero to negative power ", "zero raised to a negative power"},
+    {kIndefinite, "REAL Indefinite (uninitialized or previous error)",
      "an invalid operation (0/0, infinity - infinity, or a value that is not a number)"},
 }};
 
