@@ -44,7 +44,8 @@ mpeph::elements::OrbitElements read_back(const std::string& line) {
 }
 
 double perihelion_jd(const mpeph::elements::OrbitElements& e) {
-  return mpeph::time::calendar_to_jd(e.perihelion_year, e.perihelion_month, e.perihelion_day);
+  return mpeph::time::calendar_to_jd(e.orbit.perihelion.year, e.orbit.perihelion.month,
+                                     e.orbit.perihelion.day);
 }
 
 double epoch_jd(const std::string& packed_line) {
@@ -68,7 +69,7 @@ TEST(ElsLine, PackedLineCarriesAPassageOfTheSourceMotionNearItsEpoch) {
   EXPECT_EQ(e.name, "01566    ");
   EXPECT_DOUBLE_EQ(e.abs_magnitude, 16.53);
   EXPECT_DOUBLE_EQ(e.slope, 0.15);
-  EXPECT_NEAR(e.perihelion_distance, (1.0 - 0.8270057) * 1.0780378, 1e-12);
+  EXPECT_NEAR(e.orbit.q, (1.0 - 0.8270057) * 1.0780378, 1e-12);
   const double t = perihelion_jd(e);
   const double k = revolutions(t, 2461000.5, 153.07893, 1.0780378);  // epoch 2025 Nov 21.0
   // A whole number of revolutions: 1e-8 of one is 0.0000036 degree.
@@ -100,7 +101,7 @@ TEST(ElsLine, SemimajorAxisOfTenOrMoreKeepsThePointInColumn73) {
       "0.01945366  13.6920512";
   const ConvertedLine out = convert(line);
   EXPECT_EQ(out.text[72], '.');
-  EXPECT_NEAR(read_back(out.text).perihelion_distance, (1.0 - 0.3785326) * 13.6920512, 1e-9);
+  EXPECT_NEAR(read_back(out.text).orbit.q, (1.0 - 0.3785326) * 13.6920512, 1e-9);
 }
 
 TEST(ElsLine, NamedLayoutOnRequestSaysWhatItLoses) {
@@ -144,8 +145,8 @@ TEST(ElsLine, OpenOrbitCarriesQAndDaysFromPerihelion) {
     EXPECT_EQ(out.text[72], '.');
     const auto e = read_back(out.text);
     EXPECT_EQ(e.name, c.line[7] == '0' ? "1980 E1  " : "1989 X1  ");
-    EXPECT_DOUBLE_EQ(e.eccentricity, c.e);
-    EXPECT_NEAR(e.perihelion_distance, c.q, 1e-12);
+    EXPECT_DOUBLE_EQ(e.orbit.e, c.e);
+    EXPECT_NEAR(e.orbit.q, c.q, 1e-12);
     EXPECT_NEAR(perihelion_jd(e), c.passage_jd, 1e-6);
     // The epoch is the day nearest to the passage.
     EXPECT_LE(std::abs(epoch_jd(out.text) - c.passage_jd), 0.5);
@@ -211,8 +212,8 @@ TEST(ElsLine, CometEllipseCarriesMinusQAndItsPublishedPerihelionTime) {
   EXPECT_EQ(out.text[72], '.');
   EXPECT_EQ(out.text.substr(70, 10), " -.8906620");
   const auto e = read_back(out.text);
-  EXPECT_NEAR(e.perihelion_distance, 0.890662, 1e-15);
-  EXPECT_EQ(e.eccentricity, 0.994972);
+  EXPECT_NEAR(e.orbit.q, 0.890662, 1e-15);
+  EXPECT_EQ(e.orbit.e, 0.994972);
   // 1997 March 29.6466 = JD 2450537.1466; the calendar date read back
   // holds it to the 5e-10 day of the date's own split.
   EXPECT_NEAR(perihelion_jd(e), 2450537.1466, 1e-9);
@@ -243,7 +244,7 @@ TEST(ElsLine, CometEllipseTheFormCannotCarryGoesInByAxisAndMeanAnomaly) {
     const auto e = read_back(out.text);
     const std::size_t axis = c.options.named ? 59 : 70;
     EXPECT_EQ(out.text.find('-', axis), std::string::npos) << c.what << ": " << out.text;
-    EXPECT_NEAR(e.perihelion_distance, c.q, 2e-5) << c.what;
+    EXPECT_NEAR(e.orbit.q, c.q, 2e-5) << c.what;
     EXPECT_EQ(e.slope, c.options.named ? 0.25 : std::stod(std::string(c.line).substr(96, 4)))
         << c.what;
   }
@@ -256,7 +257,7 @@ TEST(ElsLine, EllipseBeyond100AuGoesInByItsPerihelionDistance) {
   const ConvertedLine packed = convert(kDamocloid);
   EXPECT_EQ(packed.text.substr(70, 10), "-2.5000000");
   const auto e = read_back(packed.text);
-  EXPECT_NEAR(e.perihelion_distance, 2.5, 1e-12);
+  EXPECT_NEAR(e.orbit.q, 2.5, 1e-12);
   EXPECT_EQ(e.slope, 0.15);  // the (H, G) law's G
   // T = epoch - M / n, M = 359.1 - 360 degrees, n = k a^-1.5 = 0.000249341209
   // degree per day (by hand), to the 0.001 day that the days field holds.
@@ -267,7 +268,7 @@ TEST(ElsLine, EllipseBeyond100AuGoesInByItsPerihelionDistance) {
   options.named = true;
   const ConvertedLine named = convert(kSednaLike, options);
   EXPECT_EQ(named.text.substr(59, 7), "-75.900");
-  EXPECT_NEAR(read_back(named.text).perihelion_distance, 75.9, 1e-9);
+  EXPECT_NEAR(read_back(named.text).orbit.q, 75.9, 1e-9);
 }
 
 }  // namespace

@@ -165,8 +165,7 @@ double worst_arcseconds(const std::string& els_line, const Source& s) {
   const auto read = mpeph::elements::read_element_record(els_line);
   EXPECT_EQ(read.outcome, mpeph::elements::RecordOutcome::accepted) << els_line;
   const auto& el = read.elements;
-  const mpeph::astro::OrbitGeometry g =
-      mpeph::astro::orbit_geometry(mpeph::elements::perihelion_orbit(el));
+  const mpeph::astro::OrbitGeometry g = mpeph::astro::orbit_geometry(el.orbit);
   double worst = 0.0;
   for (const double t : {s.epoch - kYear, s.epoch, s.epoch + kYear}) {
     mpeph::checked::clear_float_flags();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "astro/constants.h"
+#include "astro/two_body.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "els/constants.h"
@@ -243,12 +244,11 @@ double epoch_day_near(double jd) {
 }
 
 // The mean motion (radians per day) with which mpeph moves a line of these
-// written e and a: q = (1 - e) a as its reader forms it, then a = 1 / u with
-// u = (1 - e) / q and n = k / a^1.5, as its two-body motion forms them.
+// written e and a: q = (1 - e) a as its reader forms it, then n as its
+// two-body motion forms it from q and e.
 double mpeph_motion(double e, double a) {
   const double q = (1.0 - e) * a;
-  const double u = (1.0 - e) / q;
-  return astro::kGaussK / std::pow(std::fabs(1.0 / u), 1.5);
+  return astro::conic_size(q, e, astro::kGaussK).n;
 }
 
 // The perihelion passage of mpeph's orbit (mean motion n, rad/day) whose mean
