@@ -64,6 +64,23 @@ const char kUsage[] =
     "argument; 3 orbit solution failed; killed by SIGINT, SIGTERM, SIGHUP or\n"
     "SIGQUIT (130, 143, 129, 131).\n";
 
+// A standard stream the program was started without (closed) is opened on
+// /dev/null for reading, before any file is opened: otherwise ELS.IN or
+// EPH.OUT would take its number, and the console or the lines on standard
+// error would be written into the table file.  Writes to it fail as they did
+// (the console counts as lost), reads find the end.
+void fill_closed_standard_streams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = ::open("/dev/null", O_RDONLY);
+      if (opened >= 0 && opened != fd) {
+        ::dup2(opened, fd);
+        ::close(opened);
+      }
+    }
+  }
+}
+
 // A signal the program was started with ignored (SIGHUP under nohup, SIGINT
 // and SIGQUIT for a background job of a shell script) stays ignored.
 void install_handlers() {
@@ -83,9 +100,13 @@ void install_handlers() {
   sigemptyset(&alarm_action.sa_mask);
   alarm_action.sa_flags = 0;
   sigaction(SIGALRM, &alarm_action, nullptr);
+  // A closed pipe and a file-size limit are write failures, not deaths: the
+  // write reports them (EPIPE, EFBIG), and the table file keeps its whole
+  // records and its Ctrl-Z as on a full disk.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 // Ends the process by the signal that ended the run, so that the shell sees
@@ -145,12 +166,14 @@ int main(int argc, char** argv) {
     const char* text = is(argv[1], "--version") ? "mpeph " MPEPH_VERSION "\n" : kUsage;
     return write_own_text(text);
   }
+  fill_closed_standard_streams();
   install_handlers();
   mpeph::ends::SignalFlag interrupt(g_interrupt);
   mpeph::units::FdSource console_in(STDIN_FILENO, &interrupt);
   mpeph::units::FdSink console_out(STDOUT_FILENO, &interrupt);
-  const mpeph::driver::RunEnvironment environment{console_in, console_out,
-                                                  ::isatty(STDIN_FILENO) == 1, ".", &interrupt};
+  mpeph::units::FdSink error_out(STDERR_FILENO, &interrupt);
+  const mpeph::driver::RunEnvironment environment{
+      console_in, console_out, ::isatty(STDIN_FILENO) == 1, ".", &interrupt, &error_out};
   const int status = mpeph::driver::run_ephemeris(environment);
   if (g_interrupt != 0) return die_of(g_interrupt);
   return status;

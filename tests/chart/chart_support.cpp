@@ -52,6 +52,29 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
+StarData package_sky(const Table& table, const std::string& star_file) {
+  StarData sky;
+  const SkyFrame frame = sky_frame(table);
+  sky.limit = star_limit(table, std::nullopt);
+  sky.star_source = star_file;
+  const std::string stars = read_file(star_file).value_or("");
+  sky.proper_motions = is_star_catalogue(stars);
+  sky.stars = read_any_stars(stars, frame, sky.limit).items;
+  const std::string folder = kSystemSkyFolder;
+  if (const auto text = read_file(folder + "cnames.dat")) {
+    sky.names = read_constellation_names(*text, frame).items;
+  }
+  if (const auto text = read_file(folder + "cbounds.dat")) {
+    sky.boundaries = read_boundaries(*text, frame).items;
+  }
+  if (const auto text = read_file(folder + "milkyway.dat")) {
+    sky.milky_way = read_milky_way(*text, frame).items;
+  } else {
+    sky.milky_way_missing = folder + "milkyway.dat";
+  }
+  return sky;
+}
+
 std::string read_bytes(const std::filesystem::path& path) {
   return read_file(path.string()).value_or(std::string{});
 }
@@ -93,10 +116,10 @@ std::string fixture_path(const std::string& name) {
   return std::string(MPEPH_CHART_FIXTURES) + "/" + name;
 }
 
-std::string ceres_table() {
+std::string ceres_table(const std::string& answers) {
   mpeph::testing::RunInput input;
   input.els_in = mpeph::testing::read_source_file("examples/01_ceres.ELS.IN");
-  input.answers = "\n\n";  // return at both questions: the default table
+  input.answers = answers;
   const mpeph::testing::RunOutput run = mpeph::testing::run_mpeph(input);
   if (run.exit_status != 0 || !run.eph_out) throw std::runtime_error("mpeph did not write EPH.OUT");
   return *run.eph_out;
@@ -154,6 +177,34 @@ std::vector<Disc> star_discs(const std::string& svg) {
   for (std::size_t at = svg.find("<circle", begin); at < end; at = svg.find("<circle", at + 1)) {
     out.push_back({{std::stod(attribute(svg, at, "cx")), std::stod(attribute(svg, at, "cy"))},
                    std::stod(attribute(svg, at, "r"))});
+  }
+  return out;
+}
+
+}  // namespace mpeph::chart::testing
+
+namespace mpeph::chart::testing {
+
+std::vector<TextElement> text_elements(const std::string& svg) {
+  std::vector<TextElement> out;
+  for (std::size_t at = svg.find("<text "); at != std::string::npos;
+       at = svg.find("<text ", at + 1)) {
+    TextElement t;
+    t.at = {std::stod(attribute(svg, at, "x")), std::stod(attribute(svg, at, "y"))};
+    t.font = std::stod(attribute(svg, at, "font-size"));
+    t.anchor = attribute(svg, at, "text-anchor");
+    const std::size_t open = svg.find('>', at) + 1;
+    std::string raw = svg.substr(open, svg.find("</text>", open) - open);
+    // The five escapes the SVG writer uses.
+    static const std::pair<const char*, const char*> kEscapes[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [from, to] : kEscapes) {
+      for (std::size_t p = raw.find(from); p != std::string::npos; p = raw.find(from, p + 1)) {
+        raw.replace(p, std::string(from).size(), to);
+      }
+    }
+    t.content = raw;
+    out.push_back(t);
   }
   return out;
 }

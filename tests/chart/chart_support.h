@@ -47,10 +47,22 @@ std::string chart_binary();
 std::string fixture_path(const std::string& name);
 // The Bright Star Catalogue as xplanet installs it.
 inline constexpr const char* kSystemStars = "/usr/share/xplanet/stars/BSC";
+// The star catalogue to magnitude 9 as kstars-data installs it, and its
+// folder of constellation names, boundaries and the Milky Way.
+inline constexpr const char* kSystemCatalogue = "/usr/share/kstars/stars.dat";
+inline constexpr const char* kSystemSkyFolder = "/usr/share/kstars/";
+
+// The sky data mpeph-chart draws for the table with the stars of
+// `star_file`, no constellation figures, and the names, boundaries and
+// Milky Way of the system folder where they are installed.
+StarData package_sky(const Table& table, const std::string& star_file);
 
 // Ceres' default table (1989 October 1 to 1990 March 10, every 10 days), as
 // the built mpeph writes it from examples/01_ceres.ELS.IN.
-std::string ceres_table();
+// With other answers to mpeph's questions, another table of Ceres.
+std::string ceres_table(const std::string& answers = "\n\n");
+// Ceres 2026 to 2027 every 5 days, a path of 225 degrees of right ascension.
+inline constexpr const char* kLongCeresAnswers = "2026 01 01\n2027 12 31\n05.00000\n";
 
 // One row of EPH.OUT, laid out by the column table of the README:
 // full rows carry fixed distances, angles and V.
@@ -77,5 +89,15 @@ struct Disc {
   double radius = 0.0;
 };
 std::vector<Disc> star_discs(const std::string& svg);
+
+// Every <text> element: its baseline point, font size, anchor and content
+// (unescaped).
+struct TextElement {
+  Pixel at;
+  double font = 0.0;
+  std::string anchor;
+  std::string content;
+};
+std::vector<TextElement> text_elements(const std::string& svg);
 
 }  // namespace mpeph::chart::testing

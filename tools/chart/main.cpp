@@ -1,15 +1,20 @@
 // mpeph-chart: draws a table of mpeph (EPH.OUT) as an SVG chart of the
 // object's path among the stars of 1950.0.
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "chart/catalogues.h"
 #include "chart/chart.h"
+#include "chart/input_file.h"
 #include "chart/sky.h"
 #include "chart/table.h"
 
@@ -23,6 +28,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitBadTable = 1;
 constexpr int kExitUsage = 2;
 
+constexpr const char* kDefaultCatalogue = "/usr/share/kstars/stars.dat";
+constexpr const char* kDefaultNames = "/usr/share/kstars/cnames.dat";
+constexpr const char* kDefaultBoundaries = "/usr/share/kstars/cbounds.dat";
+constexpr const char* kDefaultMilkyWay = "/usr/share/kstars/milkyway.dat";
 constexpr const char* kDefaultStars = "/usr/share/xplanet/stars/BSC";
 constexpr const char* kDefaultFigures = "/usr/share/xplanet/arcs/constellations";
 
@@ -40,9 +49,16 @@ Options:
   --label-every N        a date label every N rows (default: the smallest of
                          1, 2, 3, 5, 10, 20, ... whose labels do not overlap;
                          a label that would overlap is left out)
-  --stars FILE           stars from FILE instead of /usr/share/xplanet/stars/BSC
-                         (per line: declination in degrees, right ascension in
-                         hours, magnitude, J2000.0; "#" starts a comment)
+  --limit MAG            stars to magnitude MAG (default: one magnitude
+                         fainter than the object's faintest V, from 6.5 to
+                         9.0; where stars crowd, the faintest are left out)
+  --stars FILE           stars from FILE instead of /usr/share/kstars/stars.dat
+                         (or /usr/share/xplanet/stars/BSC when it is missing):
+                         either the fixed columns of the former (J2000.0
+                         place, proper motion in mas/yr, magnitude, names) or
+                         the free form of the latter (per line: declination
+                         in degrees, right ascension in hours, magnitude,
+                         J2000.0; "#" starts a comment)
   --constellations FILE  constellation figures from FILE instead of
                          /usr/share/xplanet/arcs/constellations (per line: the
                          declination and right ascension in hours of both ends
@@ -50,12 +66,16 @@ Options:
   -h, --help             this text
   --version              the version
 
-The star data are those of Debian's xplanet package (apt-get install xplanet);
-without them the chart is drawn without stars and says so.
+The stars (to magnitude 9), constellation names, boundaries and the Milky
+Way come from Debian's kstars-data package (apt-get install kstars-data),
+the constellation figures from xplanet (apt-get install xplanet); the stars
+are carried by their proper motion to the middle of the table's span and
+precessed to 1950.0.  Without the packages the chart is drawn without them
+and says so.
 
-Exit status: 0 chart written, 1 the input is not a table of mpeph (the
-message names the line), 2 bad arguments, a file that cannot be read, or the
-chart could not be written.
+Exit status: 0 chart written, 1 the input is not a table of mpeph or is
+larger than a chart can show (the message names the line), 2 bad arguments,
+a file that cannot be read, or the chart could not be written.
 )";
 
 struct Arguments {
@@ -63,6 +83,7 @@ struct Arguments {
   std::optional<std::string> stars;
   std::optional<std::string> figures;
   int label_every = 0;
+  std::optional<double> limit;
   bool help = false;
   bool version = false;
 };
@@ -79,12 +100,28 @@ std::optional<int> positive_count(std::string_view text) {
   return value;
 }
 
+constexpr double kLeastLimit = -1.0;
+constexpr double kGreatestLimit = 12.0;
+constexpr const char* kLeastLimitText = "-1";
+constexpr const char* kGreatestLimitText = "12";
+
+std::optional<double> magnitude_limit(std::string_view text) {
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= kLeastLimit) ||
+      !(value <= kGreatestLimit)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // The arguments, or the exit status of a bad one (its message written).
 std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   bool table_named = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
-    const bool takes_value = a == "--label-every" || a == "--stars" || a == "--constellations";
+    const bool takes_value =
+        a == "--label-every" || a == "--stars" || a == "--constellations" || a == "--limit";
     if (takes_value && k + 1 >= argc) return usage_error(std::string(a) + " needs a value");
     if (a == "-h" || a == "--help") {
       args.help = true;
@@ -96,6 +133,12 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
         return usage_error("--label-every wants a whole number of rows from 1, not \"" +
                            std::string(argv[k]) + "\"");
       args.label_every = *n;
+    } else if (a == "--limit") {
+      const auto m = magnitude_limit(argv[++k]);
+      if (!m)
+        return usage_error("--limit wants a magnitude from " + std::string(kLeastLimitText) +
+                           " to " + kGreatestLimitText + ", not \"" + std::string(argv[k]) + "\"");
+      args.limit = *m;
     } else if (a == "--stars") {
       args.stars = argv[++k];
     } else if (a == "--constellations") {
@@ -112,57 +155,169 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   return std::nullopt;
 }
 
-// One data file: its items, an empty list when the package's file is
-// missing (`found` false), nothing when a file named on the command line
-// cannot be read.  Unreadable lines are reported and skipped.
-template <typename Item, typename Reader>
-std::optional<std::vector<Item>> load_items(const std::optional<std::string>& named,
-                                            const char* fallback, std::string_view what,
-                                            std::string_view form, Reader reader, bool& found) {
-  const std::string path = named.value_or(fallback);
-  const std::optional<std::string> text = mpeph::chart::read_file(path);
-  found = text.has_value();
-  if (!text) {
-    if (!named) return std::vector<Item>{};
-    std::cerr << "mpeph-chart: cannot read the " << what << " file " << path << "\n";
+// The text of a package's data file (nothing when it is missing), and
+// where it was looked for.
+struct PackageFile {
+  std::string path;
+  std::optional<std::string> text;
+};
+
+PackageFile package_file(const char* path) { return {path, mpeph::chart::read_file(path)}; }
+
+// One line on standard error: "mpeph-chart: FILE: what".
+void tell(std::string_view file, std::string_view what) {
+  std::cerr << "mpeph-chart: " << file << ": " << what << "\n";
+}
+
+// The text of a file named on the command line, or nothing (its failure
+// told, with the system's reason).
+std::optional<std::string> named_file(const std::string& path) {
+  auto text = mpeph::chart::read_input_file(path, mpeph::chart::kMaxCatalogueBytes);
+  if (const auto* failure = std::get_if<mpeph::chart::FileFailure>(&text)) {
+    tell(path, mpeph::chart::failure_text(*failure));
     return std::nullopt;
   }
-  mpeph::chart::Catalogue<Item> read = reader(*text);
+  return std::move(std::get<std::string>(text));
+}
+
+// Thrown (and caught in main) when a catalogue holds more items than a chart
+// can show: its line is written, the exit status is 2.
+struct TooManyItems {};
+
+// Reports the lines of a data file that could not be read; refuses one
+// beyond the bound of items.
+template <typename Item>
+std::vector<Item> items_of(const std::string& path, mpeph::chart::Catalogue<Item> read,
+                           std::string_view form) {
+  if (read.too_many) {
+    tell(path, "more than " + std::to_string(mpeph::chart::kMaxCatalogueItems) +
+                   " items, more than a chart can show");
+    throw TooManyItems{};
+  }
   if (read.bad_lines > 0) {
-    std::cerr << "mpeph-chart: " << path << " line " << read.first_bad_line << ": not " << form
-              << "; " << read.bad_lines << " such line(s) skipped\n";
+    tell(path, "line " + std::to_string(read.first_bad_line) + ": not " + std::string(form) + "; " +
+                   std::to_string(read.bad_lines) + " such line(s) skipped");
   }
   return std::move(read.items);
 }
 
+// The stars: a file named with --stars (either form), else the package
+// catalogue to magnitude 9, else xplanet's Bright Star Catalogue.
+std::optional<std::string> load_stars(const Arguments& args, const mpeph::chart::SkyFrame& frame,
+                                      double limit, mpeph::chart::StarData& data) {
+  using namespace mpeph::chart;
+  std::string path;
+  std::optional<std::string> text;
+  if (args.stars) {
+    path = *args.stars;
+    text = named_file(path);
+    if (!text) return std::nullopt;
+  } else {
+    for (const char* candidate : {kDefaultCatalogue, kDefaultStars}) {
+      path = candidate;
+      text = read_file(path);
+      if (text) break;
+    }
+  }
+  if (!text) {
+    data.note = "No stars were found (" + std::string(kDefaultCatalogue) + " and " + kDefaultStars +
+                " are missing): install Debian's kstars-data package (apt-get install "
+                "kstars-data) or name a star file with --stars FILE.";
+    std::cerr << "mpeph-chart: " << data.note << "\n";
+    return path;
+  }
+  data.proper_motions = is_star_catalogue(*text);
+  data.stars = items_of(path, read_any_stars(*text, frame, limit),
+                        "a star (the catalogue's fixed columns, or declination, right ascension "
+                        "in hours, magnitude)");
+  if (data.stars.empty()) {
+    data.note = "No stars were found in " + path + ".";
+    std::cerr << "mpeph-chart: " << data.note << "\n";
+  }
+  return path;
+}
+
 // Loads the stars and the figures; a file named on the command line must be
 // readable, the package's files may be missing.
-std::optional<mpeph::chart::StarData> load_sky(const Arguments& args) {
+std::optional<mpeph::chart::StarData> load_sky(const Arguments& args,
+                                               const mpeph::chart::Table& table) {
   using namespace mpeph::chart;
   StarData data;
-  bool found = false;
-  auto stars = load_items<Star>(args.stars, kDefaultStars, "star",
-                                "a star (declination, right ascension in hours, magnitude)",
-                                read_stars, found);
-  if (!stars) return std::nullopt;
-  data.stars = std::move(*stars);
-  const std::string star_path = args.stars.value_or(kDefaultStars);
-  if (data.stars.empty()) {
-    data.note = found ? "No stars were found in " + star_path + "."
-                      : "No stars were found (" + star_path +
-                            " is missing): install Debian's xplanet package "
-                            "(apt-get install xplanet) or name a star file with --stars FILE.";
-    std::cerr << "mpeph-chart: " << data.note << "\n";
-  } else {
-    data.note = "Stars: " + std::to_string(data.stars.size()) + " from " + star_path +
-                " (J2000.0, precessed to 1950.0), disc size by magnitude.";
+  const SkyFrame frame = sky_frame(table);
+  data.limit = star_limit(table, args.limit);
+  const auto star_path = load_stars(args, frame, data.limit, data);
+  if (!star_path) return std::nullopt;
+  data.star_source = *star_path;
+
+  const std::string figure_path = args.figures.value_or(kDefaultFigures);
+  const std::optional<std::string> figures =
+      args.figures ? named_file(figure_path) : read_file(figure_path);
+  if (!figures && args.figures) return std::nullopt;
+  if (figures) {
+    data.figures = items_of(figure_path, read_figures(*figures, frame),
+                            "a segment (declination and right ascension in hours of both ends)");
   }
-  auto figures = load_items<Segment>(
-      args.figures, kDefaultFigures, "constellation",
-      "a segment (declination and right ascension in hours of both ends)", read_figures, found);
-  if (!figures) return std::nullopt;
-  data.figures = std::move(*figures);
+  if (const PackageFile f = package_file(kDefaultNames); f.text) {
+    data.names = items_of(f.path, read_constellation_names(*f.text, frame),
+                          "a constellation name (hhmmss sddmmss, abbreviation, name)");
+  }
+  if (const PackageFile f = package_file(kDefaultBoundaries); f.text) {
+    data.boundaries = items_of(f.path, read_boundaries(*f.text, frame),
+                               "a boundary point (right ascension in hours, declination)");
+  }
+  if (const PackageFile f = package_file(kDefaultMilkyWay); f.text) {
+    data.milky_way = items_of(f.path, read_milky_way(*f.text, frame),
+                              "an outline point (M, S or D, right ascension, declination)");
+  } else {
+    data.milky_way_missing = f.path;
+  }
   return data;
+}
+
+// The table's text, or the exit status of a table that cannot be read (its
+// message written).
+std::variant<std::string, int> read_table_text(const std::string& source, bool standard_input) {
+  auto text = standard_input
+                  ? mpeph::chart::read_input_descriptor(STDIN_FILENO, mpeph::chart::kMaxTableBytes)
+                  : mpeph::chart::read_input_file(source, mpeph::chart::kMaxTableBytes);
+  if (const auto* failure = std::get_if<mpeph::chart::FileFailure>(&text)) {
+    tell(source, mpeph::chart::failure_text(*failure));
+    return failure->too_large ? kExitBadTable : kExitUsage;
+  }
+  return std::move(std::get<std::string>(text));
+}
+
+// The line of an output that failed: status 2.
+int output_failed() {
+  const int error = errno;
+  std::cerr << "mpeph-chart: cannot write to standard output";
+  if (error != 0) std::cerr << " (" << std::strerror(error) << ")";
+  std::cerr << "\n";
+  return kExitUsage;
+}
+
+// Writes a text of its own (the usage, the version): status 0, or 2 with a
+// line when standard output cannot take it.
+int write_own_text(std::string_view text) {
+  errno = 0;
+  std::cout << text;
+  return std::cout.flush() ? kExitOk : output_failed();
+}
+
+// Draws the table read; the exit status.
+int draw(const Arguments& args, const mpeph::chart::Table& table) {
+  std::optional<mpeph::chart::StarData> sky;
+  try {
+    sky = load_sky(args, table);
+  } catch (const TooManyItems&) {
+    return kExitUsage;
+  }
+  if (!sky) return kExitUsage;
+  const mpeph::chart::Chart chart =
+      mpeph::chart::draw_chart(table, *sky, {.label_every = args.label_every});
+  errno = 0;
+  std::cout << chart.svg;
+  return std::cout.flush() ? kExitOk : output_failed();
 }
 
 }  // namespace
@@ -170,41 +325,17 @@ std::optional<mpeph::chart::StarData> load_sky(const Arguments& args) {
 int main(int argc, char** argv) {
   Arguments args;
   if (const auto status = parse_arguments(argc, argv, args)) return *status;
-  if (args.help) {
-    std::cout << kUsage;
-    return std::cout.flush() ? kExitOk : kExitUsage;
-  }
-  if (args.version) {
-    std::cout << "mpeph-chart " << MPEPH_VERSION << "\n";
-    return std::cout.flush() ? kExitOk : kExitUsage;
-  }
+  if (args.help) return write_own_text(kUsage);
+  if (args.version) return write_own_text("mpeph-chart " MPEPH_VERSION "\n");
 
-  std::string text;
-  std::string source = "standard input";
-  if (args.table.empty() || args.table == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    source = args.table;
-    const auto file = mpeph::chart::read_file(args.table);
-    if (!file) {
-      std::cerr << "mpeph-chart: cannot read " << args.table << "\n";
-      return kExitUsage;
-    }
-    text = *file;
-  }
-  const auto table = mpeph::chart::read_table(text);
+  const bool standard_input = args.table.empty() || args.table == "-";
+  const std::string source = standard_input ? "standard input" : args.table;
+  const auto text = read_table_text(source, standard_input);
+  if (const int* status = std::get_if<int>(&text)) return *status;
+  const auto table = mpeph::chart::read_table(std::get<std::string>(text));
   if (const auto* e = std::get_if<mpeph::chart::TableError>(&table)) {
-    std::cerr << "mpeph-chart: " << source << " line " << e->line << ": " << e->message << "\n";
+    tell(source, "line " + std::to_string(e->line) + ": " + e->message);
     return kExitBadTable;
   }
-  const auto sky = load_sky(args);
-  if (!sky) return kExitUsage;
-  const mpeph::chart::Chart chart = mpeph::chart::draw_chart(
-      std::get<mpeph::chart::Table>(table), *sky, {.label_every = args.label_every});
-  std::cout << chart.svg;
-  if (!std::cout.flush()) {
-    std::cerr << "mpeph-chart: the chart could not be written\n";
-    return kExitUsage;
-  }
-  return kExitOk;
+  return draw(args, std::get<mpeph::chart::Table>(table));
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "astro/constants.h"
+#include "astro/two_body.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "els/constants.h"
@@ -224,33 +225,6 @@ double perihelion_form_limit(const Layout& l) {
   return l.named ? elements::kDistanceLimit : kPackedPerihelionLimit;
 }
 
-// The form the orbit is written in, or why mpeph cannot be given it.
-std::variant<Form, WriteError> written_form(const ElsOrbit& o, const Layout& l) {
-  if (o.eccentricity >= elements::kEccentricityLimit) {
-    return error_at(l, l.e, o.comet, "mpeph accepts e < 3 only");
-  }
-  if (o.eccentricity >= elements::kOpenOrbitEccentricity) {
-    if (o.perihelion_distance < elements::kDistanceLimit) return Form::open;
-    return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
-  }
-  const bool q_fits = o.perihelion_distance < perihelion_form_limit(l);
-  // A comet's T goes in exactly where the packed layout holds its q.  The
-  // named layout's day field has two decimals only: a passage of mpeph's own
-  // motion near the epoch, with a small M, keeps the comet's place better.
-  if (o.semimajor_axis < elements::kDistanceLimit) {
-    return o.comet && q_fits && !l.named ? Form::perihelion : Form::mean_anomaly;
-  }
-  if (q_fits) return Form::perihelion;
-  if (l.named) return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
-  return error_at(l, l.a, o.comet,
-                  "an ellipse of a = " + number_text(o.semimajor_axis) +
-                      " AU, too large for ELS.IN's axis field, goes in by its perihelion "
-                      "distance, and the packed layout holds q = " +
-                      number_text(o.perihelion_distance) +
-                      " AU only below 10 AU (its point stays in column 73); --named holds q "
-                      "below 100 AU");
-}
-
 double jd_of(const time::CalendarDate& d) { return time::calendar_to_jd(d.year, d.month, d.day); }
 
 // The first and the last day an epoch can fall on (0h).
@@ -270,12 +244,11 @@ double epoch_day_near(double jd) {
 }
 
 // The mean motion (radians per day) with which mpeph moves a line of these
-// written e and a: q = (1 - e) a as its reader forms it, then a = 1 / u with
-// u = (1 - e) / q and n = k / a^1.5, as its two-body motion forms them.
+// written e and a: q = (1 - e) a as its reader forms it, then n as its
+// two-body motion forms it from q and e.
 double mpeph_motion(double e, double a) {
   const double q = (1.0 - e) * a;
-  const double u = (1.0 - e) / q;
-  return astro::kGaussK / std::pow(std::fabs(1.0 / u), 1.5);
+  return astro::conic_size(q, e, astro::kGaussK).n;
 }
 
 // The perihelion passage of mpeph's orbit (mean motion n, rad/day) whose mean
@@ -346,6 +319,95 @@ time::CalendarDate epoch_of(const ElsOrbit& o, double passage) {
   return epoch;
 }
 
+// Whether the mean-anomaly field holds the days from the catalogue's T to
+// the epoch with all of T's decimals (a perihelion passage of 1900-2027 for
+// an epoch of 1999 December 31).
+bool days_field_holds_t(const ElsOrbit& o, const Layout& l) {
+  constexpr int kCatalogueDayDecimals = 4;  // CometEls gives T to 0.0001 day
+  const double days = jd_of(epoch_of(o, o.perihelion_jd)) - o.perihelion_jd;
+  std::string text;
+  fields::edit_real(text, days, l.spots[l.m].width, kCatalogueDayDecimals);
+  return text.find('*') == std::string::npos;
+}
+
+// The form the orbit is written in, or why mpeph cannot be given it.
+std::variant<Form, WriteError> written_form(const ElsOrbit& o, const Layout& l) {
+  if (o.eccentricity >= elements::kEccentricityLimit) {
+    return error_at(l, l.e, o.comet, "mpeph accepts e < 3 only");
+  }
+  if (o.eccentricity >= elements::kOpenOrbitEccentricity) {
+    if (o.perihelion_distance < elements::kDistanceLimit) return Form::open;
+    return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
+  }
+  const bool q_fits = o.perihelion_distance < perihelion_form_limit(l);
+  // A comet's T goes in exactly where the packed layout holds its q and the
+  // day field the days to the epoch with T's decimals.  Otherwise, and in the
+  // named layout, whose day field has two decimals only, a passage of
+  // mpeph's own motion near the epoch, with a small M, keeps the comet's
+  // place better.
+  if (o.semimajor_axis < elements::kDistanceLimit) {
+    const bool exact = o.comet && q_fits && !l.named && days_field_holds_t(o, l);
+    return exact ? Form::perihelion : Form::mean_anomaly;
+  }
+  if (q_fits) return Form::perihelion;
+  if (l.named) return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
+  return error_at(l, l.a, o.comet,
+                  "an ellipse of a = " + number_text(o.semimajor_axis) +
+                      " AU and q = " + number_text(o.perihelion_distance) +
+                      " AU: ELS.IN's axis field holds a below 100 AU only, and the packed "
+                      "layout holds the perihelion form below q = 10 AU only (its point stays in "
+                      "column 73); --named holds q below 100 AU");
+}
+
+// The line being written, and where its items go.
+struct LineText {
+  const Layout& l;
+  std::string text;
+  void place(std::size_t item, const std::string& field) {
+    text.replace(l.spots[item].first, field.size(), field);
+  }
+};
+
+// Year, month and day of the epoch with their leading zeros: "990726".
+void place_epoch(LineText& line, const time::CalendarDate& epoch) {
+  const auto two_digits = [](std::int32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", static_cast<int>(v));
+    return std::string(text);
+  };
+  line.place(line.l.year, two_digits(epoch.year - elements::kEpochYearBase));
+  line.place(line.l.month, two_digits(epoch.month));
+  line.place(line.l.day, two_digits(static_cast<std::int32_t>(epoch.day)));
+}
+
+// What the motion fields are written from: the written e and size, and the
+// days from the written perihelion passage to the epoch.
+struct WrittenMotion {
+  double e = 0.0;
+  double size = 0.0;
+  double days = 0.0;
+};
+
+// The mean-anomaly field (M, or the days from perihelion) and, in the packed
+// layout, the mean motion.
+void place_motion(LineText& line, Fitter& fitter, const ElsOrbit& o, Form form,
+                  const WrittenMotion& w) {
+  const Layout& l = line.l;
+  if (form != Form::mean_anomaly) {
+    line.place(l.m, fitter.fit(l.m, w.days, l.spots[l.m].width - 1).text);
+    if (!o.named) line.place(kPN, fitter.fit(kPN, 0.0).text);
+  } else if (o.named) {
+    // mpeph divides M by the mean motion it forms from the axis.
+    line.place(l.m, fitter.fit(l.m, elements::mean_motion_of_axis(w.size) * w.days).text);
+  } else {
+    const Fitted n = fitter.fit(kPN, mpeph_motion(w.e, w.size) / astro::kDegree);
+    line.place(kPN, n.text);
+    // M / n is the time from perihelion: M takes every decimal its columns
+    // hold, since a slow object has a small n to divide its rounding by.
+    line.place(l.m, fitter.fit(l.m, n.value * w.days, l.spots[l.m].width - 1).text);
+  }
+}
+
 }  // namespace
 
 std::variant<ElsLine, WriteError> write_els_line(const ElsOrbit& o) {
@@ -354,20 +416,17 @@ std::variant<ElsLine, WriteError> write_els_line(const ElsOrbit& o) {
   if (const auto* e = std::get_if<WriteError>(&chosen)) return *e;
   const Form form = std::get<Form>(chosen);
   Fitter fitter{l, o.comet, std::nullopt};
-  std::string line(l.length, ' ');
-  const auto place = [&](std::size_t item, const std::string& text) {
-    line.replace(l.spots[item].first, text.size(), text);
-  };
+  LineText line{l, std::string(l.length, ' ')};
 
-  place(l.label, o.label);
-  place(l.h, fitter.fit(l.h, o.abs_magnitude).text);
-  place(l.w, fitter.fit_angle(l.w, o.angles.arg_perihelion).text);
-  place(l.node, fitter.fit_angle(l.node, o.angles.node).text);
-  place(l.i, fitter.fit(l.i, o.angles.inclination).text);
+  line.place(l.label, o.label);
+  line.place(l.h, fitter.fit(l.h, o.abs_magnitude).text);
+  line.place(l.w, fitter.fit_angle(l.w, o.angles.arg_perihelion).text);
+  line.place(l.node, fitter.fit_angle(l.node, o.angles.node).text);
+  line.place(l.i, fitter.fit(l.i, o.angles.inclination).text);
   const Fitted e = fitter.fit(l.e, o.eccentricity);
-  place(l.e, e.text);
+  line.place(l.e, e.text);
   const Fitted a = fit_size(fitter, o, form);
-  place(l.a, a.text);
+  line.place(l.a, a.text);
   if (fitter.error) return *fitter.error;
   if (auto wrong = check_written(o, form, e, a, l)) return *wrong;
 
@@ -379,34 +438,12 @@ std::variant<ElsLine, WriteError> write_els_line(const ElsOrbit& o) {
                              : o.perihelion_jd;
   ElsLine out;
   out.epoch = epoch_of(o, passage);
-  const double days = jd_of(out.epoch) - passage;
-  // Year, month and day with their leading zeros: "990726".
-  const auto two_digits = [](std::int32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", static_cast<int>(v));
-    return std::string(text);
-  };
-  place(l.year, two_digits(out.epoch.year - elements::kEpochYearBase));
-  place(l.month, two_digits(out.epoch.month));
-  place(l.day, two_digits(static_cast<std::int32_t>(out.epoch.day)));
-
-  if (form != Form::mean_anomaly) {
-    place(l.m, fitter.fit(l.m, days, l.spots[l.m].width - 1).text);
-    if (!o.named) place(kPN, fitter.fit(kPN, 0.0).text);
-  } else if (o.named) {
-    // mpeph divides M by the mean motion it forms from the axis.
-    place(l.m, fitter.fit(l.m, elements::mean_motion_of_axis(a.value) * days).text);
-  } else {
-    const Fitted n = fitter.fit(kPN, mpeph_motion(e.value, a.value) / astro::kDegree);
-    place(kPN, n.text);
-    // M / n is the time from perihelion: M takes every decimal its columns
-    // hold, since a slow object has a small n to divide its rounding by.
-    place(l.m, fitter.fit(l.m, n.value * days, l.spots[l.m].width - 1).text);
-  }
-  if (!o.named) place(kPG, fitter.fit(kPG, o.slope, kSlopeDecimals).text);
+  place_epoch(line, out.epoch);
+  place_motion(line, fitter, o, form, {e.value, a.value, jd_of(out.epoch) - passage});
+  if (!o.named) line.place(kPG, fitter.fit(kPG, o.slope, kSlopeDecimals).text);
   if (fitter.error) return *fitter.error;
 
-  out.text = std::move(line);
+  out.text = std::move(line.text);
   return out;
 }
 

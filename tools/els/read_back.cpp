@@ -42,7 +42,7 @@ ReadBack read_back(std::string_view line, const SourceMotion& source, double t0)
       return r;
     }
     const elements::OrbitElements& el = read.elements;
-    const astro::OrbitGeometry g = astro::orbit_geometry(elements::perihelion_orbit(el));
+    const astro::OrbitGeometry g = astro::orbit_geometry(el.orbit);
     checked::check_float_flags();
     for (const double t : {t0 - kReadBackSpanDays, t0, t0 + kReadBackSpanDays}) {
       checked::clear_float_flags();
@@ -52,7 +52,7 @@ ReadBack read_back(std::string_view line, const SourceMotion& source, double t0)
       const astro::Vector3 exact = exact_position_1950(source, t);
       const astro::Vector3 d{moved.x - exact.x, moved.y - exact.y, moved.z - exact.z};
       const double arcseconds =
-          length(d) / length(exact) / kRadiansPerDegree * kArcsecondsPerDegree;
+          length(d) / length(exact) / kRadiansPerDegree * astro::kArcsecondsPerDegree;
       // A position that is not a number fails the criterion.
       r.worst_arcseconds =
           std::isnan(arcseconds) ? INFINITY : std::max(r.worst_arcseconds, arcseconds);
