@@ -193,20 +193,28 @@ void check_mean_motion(Reader& r, const SourceOrbit& o) {
   }
 }
 
+// The text seen in the field, in quotes.
+std::string quoted(std::string_view line, const Column& c) {
+  std::string text = "\"";
+  text.append(trimmed(columns_of(line, c)));
+  text.append("\"");
+  return text;
+}
+
 // The magnitude law: mpeph takes a slope field of 2.0 or more as the slope n
 // of the comet law and a smaller one as G of the (H, G) law.  Neither a G of
 // 2.0 or more nor a comet slope below 2.0 occurs in today's catalogues; such
 // a line would get the other law, so it is an error, never a silent change.
 void check_minor_planet_slope(Reader& r, const SourceOrbit& o) {
   if (o.slope_given && o.slope >= astro::kCometLawSlope) {
-    r.fail(kMpG, std::string(trimmed(columns_of(r.line, kMpG))) +
+    r.fail(kMpG, quoted(r.line, kMpG) +
                      ": mpeph takes a slope of 2.0 or more as a comet's, so G must be below 2.0");
   }
 }
 
 void check_comet_slope(Reader& r, const SourceOrbit& o) {
   if (!r.error && o.slope < astro::kCometLawSlope) {
-    r.fail(kCoSlope, std::string(trimmed(columns_of(r.line, kCoSlope))) +
+    r.fail(kCoSlope, quoted(r.line, kCoSlope) +
                          ": the comet law needs a slope n of 2.0 or more (mpeph takes a smaller "
                          "one as G of the minor planets' law)");
   }
@@ -353,9 +361,8 @@ std::string field_name(SourceOrbit::Format format, SourceField field) {
 FieldError source_field_error(std::string_view line, SourceOrbit::Format format, SourceField field,
                               const std::string& reason) {
   const Column& c = column_of(format, field);
-  std::string text = "\"";
-  text.append(trimmed(columns_of(line, c)));
-  text.append("\": ");
+  std::string text = quoted(line, c);
+  text.append(": ");
   text.append(reason);
   return FieldError{c.name, std::move(text)};
 }
