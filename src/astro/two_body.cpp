@@ -76,11 +76,10 @@ struct PlaneCoordinates {
 // alpha = 5 (1 - e) / (1 + 9e), g2 = sqrt(5 (1 + e) / (1 + 9e)).
 Derived derive(double q, double e, double dt, double k) {
   Derived d;
-  d.u = (1.0 - e) / q;
-  if (d.u != 0.0) {
-    d.a = 1.0 / d.u;
-    d.n = k / checked::checked_pow(std::fabs(d.a), 1.5, ends::place::kMeanMotion);
-  }
+  const ConicSize size = conic_size(q, e, k);
+  d.u = size.u;
+  d.a = size.a;
+  d.n = size.n;
   d.w0 = k * checked::checked_sqrt(0.5 / (q * q * q), ends::place::kParabolicMotion);
   d.m = d.n * dt;
   d.c0 = dt * d.w0;
@@ -316,6 +315,16 @@ PlaneCoordinates near_parabolic_position(double q, double e, const Derived& d,
 }
 
 }  // namespace
+
+ConicSize conic_size(double q, double e, double k) {
+  ConicSize size;
+  size.u = (1.0 - e) / q;
+  if (size.u != 0.0) {
+    size.a = 1.0 / size.u;
+    size.n = k / checked::checked_pow(std::fabs(size.a), 1.5, ends::place::kMeanMotion);
+  }
+  return size;
+}
 
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,
                           double k, ends::Interrupt* interrupt) {

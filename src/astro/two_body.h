@@ -54,4 +54,15 @@ namespace mpeph::astro {
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,
                           double k, ends::Interrupt* interrupt = nullptr);
 
+// The size of the conic as two_body_position forms it from q and e: the
+// inverse semimajor axis u = (1 - e) / q, the semimajor axis a = 1 / u
+// (negative for a hyperbola) and the mean motion n = k / |a|^1.5 in radians
+// per day; a and n stay 0 for the parabola (u = 0).
+struct ConicSize {
+  double u = 0.0;
+  double a = 0.0;
+  double n = 0.0;
+};
+ConicSize conic_size(double q, double e, double k);
+
 }  // namespace mpeph::astro

@@ -108,7 +108,7 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
 
 astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   checked::clear_float_flags();
-  const astro::OrbitGeometry geometry = astro::orbit_geometry(elements::perihelion_orbit(e));
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
   checked::check_float_flags(ends::place::kOrbitGeometry);
   return geometry;
 }

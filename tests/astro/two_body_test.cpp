@@ -148,6 +148,25 @@ const Orbit kOrbits[] = {
     {"hyperbola with huge M (exp range)", 1.0, 2.0, 1e9, kKepler, kDifference, 100.0, false},
 };
 
+// The size of each kind of conic: a = q / (1 - e), n = k / |a|^1.5
+// (Kepler's third law for a body of negligible mass), nothing for the
+// parabola.
+TEST(ConicSize, SemimajorAxisAndMeanMotionOfEachKind) {
+  struct Case {
+    const char* what;
+    double q, e, u, a;
+  };
+  for (const Case c :
+       {Case{"ellipse", 1.5, 0.25, 0.5, 2.0}, Case{"hyperbola", 1.0, 1.5, -0.5, -2.0},
+        Case{"circle", 4.0, 0.0, 0.25, 4.0}, Case{"parabola", 1.0, 1.0, 0.0, 0.0}}) {
+    const ConicSize size = conic_size(c.q, c.e, kGaussK);
+    EXPECT_EQ(size.u, c.u) << c.what;
+    EXPECT_EQ(size.a, c.a) << c.what;
+    const double n = c.a == 0.0 ? 0.0 : kGaussK / std::pow(std::fabs(c.a), 1.5);
+    EXPECT_TRUE(near(size.n, n, 1e-18)) << c.what;
+  }
+}
+
 TEST(TwoBody, PositionsObeyConicKeplerEnergyAndAngularMomentumForEachKind) {
   for (const Orbit& o : kOrbits) {
     SCOPED_TRACE(o.name);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "authorities/erfa_reference.h"
+#include "support/comet_magnitude.h"
 #include "support/hg_magnitude.h"
 
 namespace mpeph::authorities {
@@ -16,6 +17,8 @@ namespace {
 // Gaussian gravitational constant (IAU 1976): k^2 is GM of the Sun in AU^3/day^2.
 constexpr double kGauss = 0.01720209895;
 constexpr double kNamedLayoutSlope = 0.25;
+// The catalogues' comet slopes n start at 2.0; every minor planet's G lies below.
+constexpr double kLeastCometSlope = 2.0;
 
 // Columns first..last (1-based) of the line, completed with blanks to 94.
 double field(std::string_view line, std::size_t first, std::size_t last) {
@@ -60,6 +63,8 @@ double stumpff_s(double z) {
 
 double light_time_per_au() { return 1.0 / ERFA_DC; }
 
+bool is_comet(const Conic& orbit) { return orbit.slope >= kLeastCometSlope; }
+
 Conic conic_of_element_line(std::string_view line) {
   const bool packed = line.size() >= 73 && line[72] == '.';
   Conic c;
@@ -96,7 +101,11 @@ Conic conic_of_element_line(std::string_view line) {
     // Kepler's third law: n = k / a^1.5 radians per day.
     motion = kGauss / std::pow(axis, 1.5) / ERFA_DD2R;
   }
-  if (c.e < 1.0) {
+  if (c.e < 1.0 && axis < 0.0) {
+    // An ellipse in the perihelion form: -q, and the days from perihelion.
+    c.q = -axis;
+    c.perihelion_jd = epoch - mean_anomaly;
+  } else if (c.e < 1.0) {
     c.q = axis * (1.0 - c.e);
     c.perihelion_jd = epoch - mean_anomaly / motion;
   } else {
@@ -204,8 +213,11 @@ ReferenceRow reference_row(const Conic& orbit, double jd) {
   const astro::Vector3 sun{-earth.x, -earth.y, -earth.z};
   row.elongation = separation(sun, g) / ERFA_DD2R;
   row.phase_angle = separation({-p.x, -p.y, -p.z}, {-g.x, -g.y, -g.z}) / ERFA_DD2R;
-  row.magnitude = ::mpeph::testing::hg_visual_magnitude(orbit.abs_magnitude, orbit.slope, row.r,
-                                                        row.delta, row.phase_angle);
+  row.magnitude = is_comet(orbit)
+                      ? ::mpeph::testing::comet_total_magnitude(orbit.abs_magnitude, orbit.slope,
+                                                                row.r, row.delta)
+                      : ::mpeph::testing::hg_visual_magnitude(orbit.abs_magnitude, orbit.slope,
+                                                              row.r, row.delta, row.phase_angle);
   return row;
 }
 

@@ -4,14 +4,17 @@
 // bad tables and bad arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "chart/chart.h"
+#include "chart/labels.h"
 #include "chart/sky.h"
 #include "chart/table.h"
 #include "chart_support.h"
 #include "png.h"
+#include "support/run_mpeph.h"
 
 namespace mpeph::chart {
 namespace {
@@ -202,8 +205,7 @@ TEST_F(CeresChart, SystemCatalogues) {
        {},
        ">Aldebaran</text>",
        1500,
-       "Stars to magnitude 9.0: /usr/share/kstars/stars.dat (J2000.0, carried to 1990.0, "
-       "precessed to 1950.0)"},
+       ": /usr/share/kstars/stars.dat (J2000.0 to 1990.0, precessed to 1950.0)"},
       {testing::kSystemStars,
        {"--stars", testing::kSystemStars},
        ">\u03b1</text>",
@@ -337,13 +339,70 @@ TEST(UnusualPaths, NoStars) {
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("No stars were found in"), std::string::npos);
   EXPECT_EQ(testing::star_discs(run.out).size(), 0u);
-  if (!read_file(testing::kSystemStars)) {
-    // The package is absent here: the default run says what to install.
+  if (!read_file(testing::kSystemStars) && !read_file(testing::kSystemCatalogue)) {
+    // The packages are absent here: the default run says what to install.
     const auto plain = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
     EXPECT_EQ(plain.status, 0);
-    EXPECT_NE(plain.out.find("apt-get install xplanet"), std::string::npos);
-    EXPECT_NE(plain.err.find("apt-get install xplanet"), std::string::npos);
+    EXPECT_NE(plain.out.find("apt-get install kstars-data"), std::string::npos);
+    EXPECT_NE(plain.err.find("apt-get install kstars-data"), std::string::npos);
   }
+}
+
+// A step under 0.01 day (Ceres every 0.001 day: each printed date stands
+// on ten rows) and an object without a name: both are drawn.
+TEST(UnusualPaths, RepeatedDatesAndABlankName) {
+  mpeph::testing::RunInput input;
+  input.els_in = mpeph::testing::read_source_file("examples/01_ceres.ELS.IN");
+  input.answers = "1989 10 01\n1989 10 01.02\n00.001\n";
+  const mpeph::testing::RunOutput mpeph_run = mpeph::testing::run_mpeph(input);
+  ASSERT_EQ(mpeph_run.exit_status, 0);
+  ASSERT_TRUE(mpeph_run.eph_out);
+  const std::string& small_steps = *mpeph_run.eph_out;
+  const std::string blank_name = "         " + small_steps.substr(small_steps.find("\r\n"));
+  for (const std::string* text : {&small_steps, &blank_name}) {
+    ScratchFolder scratch;
+    const Drawn d = draw(scratch, *text);
+    ASSERT_EQ(d.run.status, 0) << d.run.err;
+    EXPECT_TRUE(d.run.err.empty()) << d.run.err;
+    expect_well_formed(scratch, d.svg_path);
+    const Table table = table_of(read_table(*text));
+    // Every line but the name and the header is a row.
+    const auto lines = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n'));
+    ASSERT_EQ(table.rows.size(), lines - 2);
+    // 0.001 day in minutes, as the span of the printed dates gives it.
+    EXPECT_NE(d.run.out.find("every 1.5 min, " + std::to_string(lines - 2) + " dates"),
+              std::string::npos);
+    EXPECT_EQ(table.rows[0].jd, table.rows[4].jd);  // 1989 Oct 1.00 on rows 1-5
+    // The path moves less than a pixel: it is marked by its ring.
+    ASSERT_EQ(testing::path_points(d.run.out).size(), 1u);
+    if (text == &blank_name) {
+      EXPECT_NE(d.run.out.find(">(no name)</text>"), std::string::npos);
+    }
+    if (const auto image = render(scratch, d.svg_path)) {
+      const Pixel at = testing::path_points(d.run.out)[0];
+      EXPECT_TRUE(path_colour_near(*image, {at.x + 3.0, at.y}));
+    }
+  }
+}
+
+// Star names of any bytes (not UTF-8, control characters) still give a
+// well-formed document.
+TEST(UnusualPaths, StarNamesOfAnyBytes) {
+  ScratchFolder scratch;
+  // Aldebaran in the catalogue's fixed columns, under a proper name of
+  // bytes that are no characters, a control and a surrogate.
+  write_bytes(scratch.path("stars"),
+              "043555.24 +163033.4 +000062.8-000189.400050.1 00.8701.54K5 0            , alp Tau, "
+              "Al\xff\xc0\x9b\x1b[2J\x7f\xed\xa0\x80\n");
+  write_bytes(scratch.path("EPH.OUT"), testing::ceres_table());
+  const auto run = run_program(
+      chart_binary(), {scratch.path("EPH.OUT").string(), "--stars", scratch.path("stars").string()},
+      scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  write_bytes(scratch.path("chart.svg"), run.out);
+  expect_well_formed(scratch, scratch.path("chart.svg").string());
+  EXPECT_NE(run.out.find(">Al\ufffd\ufffd\ufffd\ufffd[2J\ufffd\ufffd\ufffd\ufffd</text>"),
+            std::string::npos);
 }
 
 TEST(CommandLine, BadTablesNameTheLine) {
@@ -372,8 +431,21 @@ TEST(CommandLine, BadTablesNameTheLine) {
     // The same from standard input.
     const auto piped = run_program(chart_binary(), {}, scratch, scratch.path("EPH.OUT").string());
     EXPECT_EQ(piped.status, 1);
-    EXPECT_NE(piped.err.find("standard input " + c.message), std::string::npos) << piped.err;
+    EXPECT_NE(piped.err.find("mpeph-chart: standard input: " + c.message), std::string::npos)
+        << piped.err;
   }
+}
+
+// `printf '\n\n' | mpeph | mpeph-chart`: the console's transcript on
+// standard input gives the chart of EPH.OUT.
+TEST(CommandLine, ConsoleTranscriptOnStandardInput) {
+  ScratchFolder scratch;
+  write_bytes(scratch.path("EPH.OUT"), testing::ceres_table());
+  const std::string console = testing::fixture_path("../../e2e/golden/ceres_default.console");
+  const auto piped = run_program(chart_binary(), {}, scratch, console);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  const auto named = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
+  EXPECT_EQ(piped.out, named.out);
 }
 
 TEST(CommandLine, Arguments) {
@@ -395,11 +467,11 @@ TEST(CommandLine, Arguments) {
       {{"--limit", "nan", eph}, 2, "--limit wants a magnitude"},
       {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
       {{eph, eph}, 2, "one table at a time"},
-      {{scratch.path("missing").string()}, 2, "cannot read"},
-      {{eph, "--stars", scratch.path("missing").string()}, 2, "cannot read the star file"},
+      {{scratch.path("missing").string()}, 2, "missing: cannot open (No such file"},
+      {{eph, "--stars", scratch.path("missing").string()}, 2, "missing: cannot open (No such"},
       {{eph, "--constellations", scratch.path("missing").string()},
        2,
-       "cannot read the constellation file"},
+       "missing: cannot open (No such"},
   };
   for (const Case& c : cases) {
     const auto run = run_program(chart_binary(), c.args, scratch);
@@ -415,6 +487,71 @@ TEST(CommandLine, Arguments) {
   const auto version = run_program(chart_binary(), {"--version"}, scratch);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("mpeph-chart ", 0), 0u);
+}
+
+// Every label inside the sky area, its box computed from the text element
+// as drawn (position, anchor, font size, content), keeps off every other
+// label and off the path: Ceres among the system's stars and names, a path
+// by the pole (whose circles are labelled inside the area), and Ceres with
+// a label at every row.
+TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
+  using testing::RowText;
+  const std::string by_pole = testing::table_text(
+      "POLAR", {{.day = 1, .ra_hours = 20, .dec_degrees = 84},
+                {.day = 2, .ra_hours = 22, .dec_degrees = 86, .dec_minutes = 30.0},
+                {.day = 3, .ra_hours = 1, .dec_degrees = 88, .dec_minutes = 10.0},
+                {.day = 4, .ra_hours = 6, .dec_degrees = 88, .dec_minutes = 45.0},
+                {.day = 5, .ra_hours = 10, .dec_degrees = 87}});
+  struct Case {
+    std::string name;
+    std::string table;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"Ceres", testing::ceres_table(), {}},
+      {"by the pole", by_pole, {}},
+      {"Ceres, every row", testing::ceres_table(), {"--label-every", "1"}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    write_bytes(scratch.path("EPH.OUT"), c.table);
+    std::vector<std::string> args{scratch.path("EPH.OUT").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = run_program(chart_binary(), args, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Pixel> path = testing::path_points(run.out);
+    std::vector<Box> boxes;
+    std::vector<std::string> texts;
+    std::vector<Box> all;
+    std::vector<std::string> all_texts;
+    for (const auto& t : testing::text_elements(run.out)) {
+      const Box b = text_box(t.at, t.anchor, t.font, t.content);
+      // Every text of the document fits its width (the title, the notes).
+      EXPECT_GE(b.left, 0.0) << c.name << ": " << t.content;
+      EXPECT_LE(b.right, kDocumentWidth) << c.name << ": " << t.content;
+      all.push_back(b);
+      all_texts.push_back(t.content);
+      if (!inside(kSkyArea, t.at)) continue;
+      boxes.push_back(b);
+      texts.push_back(t.content);
+    }
+    // Nor do the texts round the chart and the plot overlap (the scales,
+    // their titles, the key and the notes).
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.size(); ++j) {
+        EXPECT_FALSE(overlap(all[i], all[j]))
+            << c.name << ": " << all_texts[i] << " and " << all_texts[j];
+      }
+    }
+    EXPECT_GT(boxes.size(), 3u) << c.name;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_FALSE(box_meets_path(boxes[i], path)) << c.name << ": " << texts[i];
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        EXPECT_FALSE(overlap(boxes[i], boxes[j]))
+            << c.name << ": " << texts[i] << " and " << texts[j];
+      }
+    }
+  }
 }
 
 // --label-every N labels every N-th row (where a label has room); without

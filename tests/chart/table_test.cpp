@@ -242,6 +242,65 @@ TEST(ReadTable, ToleratedForms) {
   }
 }
 
+// The console's transcript (questions, answers, the table and the closing
+// line) gives the same table as EPH.OUT; a fault in it is reported at its
+// own line of the transcript.
+TEST(ReadTable, ConsoleTranscript) {
+  const std::string console =
+      mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.console");
+  const Table from_console = as_table(read_table(console));
+  const Table from_file = as_table(
+      read_table(mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.EPH.OUT")));
+  EXPECT_EQ(from_console.name, from_file.name);
+  ASSERT_EQ(from_console.rows.size(), from_file.rows.size());
+  for (std::size_t i = 0; i < from_file.rows.size(); ++i) {
+    EXPECT_EQ(from_console.rows[i].jd, from_file.rows[i].jd);
+    EXPECT_EQ(from_console.rows[i].ra_hours, from_file.rows[i].ra_hours);
+    EXPECT_EQ(from_console.rows[i].magnitude, from_file.rows[i].magnitude);
+  }
+  const std::string questions = "Enter step (return for default = 10.0 days)\r\nXX.XXXXX\r\n\r\n";
+  const std::string header =
+      "X\r\nDate    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  \r\n";
+  const std::string good = row_text({.day = 1}) + "\r\n";
+  const auto torn = read_table(questions + header + good + good.substr(0, 30) + "\r\n");
+  const auto* e = std::get_if<TableError>(&torn);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->line, 7);
+  // Without a column header it is no table, as before.
+  const auto none = read_table(questions + "X\r\n" + good);
+  ASSERT_NE(std::get_if<TableError>(&none), nullptr);
+  EXPECT_EQ(std::get_if<TableError>(&none)->line, 2);
+}
+
+// A step under 0.01 day prints the same date on several rows; an object
+// without a name has a blank name line (or an empty one, its blanks
+// removed by an editor).  Both are tables.
+TEST(ReadTable, RepeatedDatesAndBlankNames) {
+  const std::string header =
+      "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  \r\n";
+  const std::string rows = row_text({.day = 1}) + "\r\n" +
+                           row_text({.day = 1, .ra_minutes = 0.01}) + "\r\n" +
+                           row_text({.day = 1, .ra_minutes = 0.02, .full = false}) + "\r\n";
+  for (const std::string name : {"00001    ", "         ", ""}) {
+    const Table table = as_table(read_table(name + "\r\n" + header + rows + "\x1a"));
+    EXPECT_EQ(table.name, name.substr(0, name.find(' '))) << '"' << name << '"';
+    ASSERT_EQ(table.rows.size(), 3u) << '"' << name << '"';
+    EXPECT_EQ(table.rows[0].jd, table.rows[2].jd);
+    EXPECT_LT(table.rows[0].ra_hours, table.rows[2].ra_hours);
+  }
+}
+
+// A table longer than the bound is refused at the first row past it.
+TEST(ReadTable, RowsBeyondTheBoundAreRefused) {
+  const std::string text = table_text("X", {{.day = 1}, {.day = 2}, {.day = 3}});
+  EXPECT_EQ(as_table(read_table(text, 3)).rows.size(), 3u);
+  const auto refused = read_table(text, 2);
+  const auto* e = std::get_if<TableError>(&refused);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->line, 5);
+  EXPECT_NE(e->message.find("more than 2 rows"), std::string::npos) << e->message;
+}
+
 // What is not a table gets the line it stops at.
 TEST(ReadTable, NotATable) {
   const std::string header =
@@ -267,7 +326,10 @@ TEST(ReadTable, NotATable) {
       {header + good + "1990 01 11    05 07.25    10 00.0\r\n", 4, "declination"},
       {header + good + "1990 O1 11    05 07.25   +10 00.0\r\n", 4, "date"},
       {header + good + "1990 01 11    05 07.25   +10 00.0 x\r\n", 4, "neither blank"},
-      {header + good + good, 4, "not after"},
+      {header + row_text({.day = 2}) + "\r\n" + good, 4, "before the previous"},
+      {std::string(76, 'N') + "\r\n" + header.substr(header.find('\n') + 1) + good, 1,
+       "longer than 75"},
+      {"\r\n\r\n" + good, 2, "column header"},
       {header + good + "\r\n" + good, 4, "blank line"},
       {header + good + full + "  extra\r\n", 4, "longer than 75"},
   };

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/labels.h"
 #include "chart/svg_text.h"
 #include "time/calendar.h"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr const char* kMagnitudeColour = "#1f4e9c";
 constexpr const char* kElongationColour = "#d9822b";
 constexpr const char* kAxisColour = "#333333";
+// The width of a character of the labels, as a part of the font size (an
+// upper bound for digits and the month names).
+constexpr double kTextWidthPerCharacter = 0.65;
 constexpr double kFont = 11.0;
 constexpr double kMaxElongation = 180.0;
 constexpr double kLeastMagnitudeRange = 1.0;
@@ -70,6 +74,8 @@ std::vector<Tick> date_ticks(const Table& table) {
   const std::size_t n = table.rows.size();
   const std::size_t every = std::max<std::size_t>(1, (n + 5) / 6);
   for (std::size_t i = 0; i < n; i += every) {
+    // Rows less than 0.01 day apart print the same date: one tick for it.
+    if (!ticks.empty() && table.rows[i].jd == ticks.back().jd) continue;
     ticks.push_back({table.rows[i].jd, date_label(table.rows[i], i == 0)});
   }
   return ticks;
@@ -82,7 +88,8 @@ struct PlotLayout {
   double date_text_down = 16.0;      // the date texts' baseline under the axis
   double scale_text_gap = 6.0;       // between the frame and a scale's numbers
   double scale_text_down = 4.0;      // a scale number's baseline under its tick
-  double v_title_left = 36.0;        // the title "V" left of the frame
+  double v_title_left = 36.0;        // the title "V" left of the frame, at least
+  double v_title_gap = 6.0;          // between the title "V" and the scale's widest number
   double caption_down = 38.0;        // the captions of the marks under the axis
   double no_magnitude_down = 20.0;   // the note of a table without V, under the top
   double legend_up = 10.0;           // the legend's baseline over the frame
@@ -149,8 +156,17 @@ PlotScales plot_scales(const Table& table, const Area& area) {
 
 void draw_time_axis(std::string& svg, const Table& table, const PlotScales& s) {
   const PlotLayout& l = kPlotLayout;
+  double last_x = 0.0;
+  std::size_t last_length = 0;
   for (const Tick& t : date_ticks(table)) {
     const double x = s.x_of(t.jd);
+    // A label that would run into the one before it is left out (rows
+    // closer than their labels, as under a step of 0.01 day).
+    const double room =
+        kTextWidthPerCharacter * kFont * static_cast<double>(last_length + t.text.size()) / 2.0;
+    if (last_length > 0 && x - last_x < room) continue;
+    last_x = x;
+    last_length = t.text.size();
     append_line(svg, {x, s.top}, {x, s.bottom}, "stroke=\"#e0e0e0\"");
     append_line(svg, {x, s.bottom}, {x, s.bottom + l.tick_length}, stroke(kAxisColour));
     append_text(svg, {x, s.bottom + l.date_text_down}, "middle", kFont, t.text);
@@ -161,11 +177,13 @@ void draw_time_axis(std::string& svg, const Table& table, const PlotScales& s) {
 void draw_value_scales(std::string& svg, const PlotScales& s) {
   const PlotLayout& l = kPlotLayout;
   const double v_label_step = (s.v_most - s.v_least) / s.v_step > 8.0 ? 2.0 * s.v_step : s.v_step;
+  double widest = 0.0;
   for (double v = s.v_least; v <= s.v_most + 1e-9; v += v_label_step) {
     const double y = s.y_of_v(v);
     append_line(svg, {s.left - l.tick_length, y}, {s.left, y}, stroke(kMagnitudeColour));
     append_text(svg, {s.left - l.scale_text_gap, y + l.scale_text_down}, "end", kFont,
                 one_decimal(v), fill(kMagnitudeColour));
+    widest = std::max(widest, text_width(one_decimal(v), kFont));
   }
   for (double e = 0.0; e <= kMaxElongation; e += kElongationLabelStep) {
     const double y = s.y_of_e(e);
@@ -173,7 +191,11 @@ void draw_value_scales(std::string& svg, const PlotScales& s) {
     append_text(svg, {s.right + l.scale_text_gap, y + l.scale_text_down}, "start", kFont,
                 std::to_string(static_cast<int>(e)) + "\u00b0", fill(kElongationColour));
   }
-  append_text(svg, {s.left - l.v_title_left, s.top + s.height / 2.0}, "middle", kFont, "V",
+  // The title "V" left of the widest number of its scale, clear of them all.
+  const double title_x =
+      std::min(s.left - l.v_title_left,
+               s.left - l.scale_text_gap - widest - l.v_title_gap - text_width("V", kFont) / 2.0);
+  append_text(svg, {title_x, s.top + s.height / 2.0}, "middle", kFont, "V",
               fill(kMagnitudeColour) + " font-weight=\"bold\"");
 }
 

@@ -355,29 +355,66 @@ std::string_view trim_right(std::string_view s) {
   return s;
 }
 
+// Where the table starts: at the first line, or, in a console transcript
+// (the questions and answers before the table), at the name line over the
+// first column header.
+struct TableStart {
+  std::size_t offset = 0;
+  int line = 1;  // of the name line
+  bool transcript = false;
+};
+
+TableStart table_start(std::string_view text) {
+  const std::string_view header = trim_right(table::kHeaderLine);
+  std::size_t at = 0;
+  std::size_t line_start = 0;
+  std::size_t previous_start = 0;
+  std::string_view line;
+  std::string_view previous;
+  for (int number = 1; next_line(text, at, line); ++number) {
+    if (trim_right(line) == header) {
+      if (number <= 2) return {};
+      return {previous_start, number - 1, true};
+    }
+    previous_start = line_start;
+    previous = line;
+    line_start = at;
+  }
+  return {};
+}
+
 }  // namespace
 
-std::variant<Table, TableError> read_table(std::string_view text) {
+std::variant<Table, TableError> read_table(std::string_view text, std::size_t max_rows) {
   const std::size_t stop = text.find(kEndOfFile);
   if (stop != std::string_view::npos) text = text.substr(0, stop);
 
   Table table;
-  std::size_t at = 0;
+  const TableStart start = table_start(text);
+  std::size_t at = start.offset;
   std::string_view line;
-  if (!next_line(text, at, line) || trim_right(line).empty()) {
+  // The name line may be blank: an object without a name.
+  if (!next_line(text, at, line)) {
     return TableError{1, "no table: the name line of an EPH.OUT is missing"};
+  }
+  if (line.size() > kRowColumns) {
+    return TableError{1, "not an EPH.OUT name line: longer than 75 columns"};
   }
   table.name = std::string(trim_right(line));
   const std::string_view header = trim_right(table::kHeaderLine);
   if (!next_line(text, at, line) || trim_right(line) != header) {
     return TableError{2, "not an EPH.OUT table: the column header is missing"};
   }
-  int number = kFirstRowLine - 1;
+  int number = start.line + 1;
   std::string padded;
   while (next_line(text, at, line)) {
     ++number;
     if (line.size() > kRowColumns) {
       return TableError{number, "not a table row: longer than 75 columns"};
+    }
+    if (start.transcript && !table.rows.empty() && !line.empty() && line.front() != ' ' &&
+        !is_digit(line.front())) {
+      break;  // the console's closing line after the last row
     }
     if (trim_right(line).empty()) {
       // Blank lines may follow the last row (a file saved by an editor);
@@ -398,8 +435,13 @@ std::variant<Table, TableError> read_table(std::string_view text) {
     if (const std::string fault = read_row(padded, row); !fault.empty()) {
       return TableError{number, "not a table row: " + fault};
     }
-    if (!table.rows.empty() && !(row.jd > table.rows.back().jd)) {
-      return TableError{number, "not a table row: its date is not after the previous row's"};
+    // Rows less than 0.01 day apart print the same date.
+    if (!table.rows.empty() && !(row.jd >= table.rows.back().jd)) {
+      return TableError{number, "not a table row: its date is before the previous row's"};
+    }
+    if (table.rows.size() >= max_rows) {
+      return TableError{number, "more than " + std::to_string(max_rows) +
+                                    " rows, more than a chart can show: draw a part of the table"};
     }
     table.rows.push_back(row);
   }
