@@ -285,7 +285,8 @@ TEST(ReadBack, FiguresAreToldAsWhatTheyAreAndLargeOnesRefuseTheLine) {
       // The sungrazer of q = 0.001 AU before Gauss's cubic was mended:
       // 46.7 AU off at 24.4 AU from the Sun.
       {3.95e5, 46.7, 24.4, false, ReadBackVerdict::refused, "46.7 AU (at 24.4 AU from the Sun)"},
-      {INFINITY, NAN, 24.4, true, ReadBackVerdict::refused, "nan AU (at 24.4 AU from the Sun)"},
+      {INFINITY, NAN, 24.4, true, ReadBackVerdict::refused,
+       "an unknown distance (mpeph's place is not a number)"},
   };
   for (const Case& c : cases) {
     ReadBack back;

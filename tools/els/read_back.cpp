@@ -1,6 +1,5 @@
 #include "els/read_back.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -77,6 +76,8 @@ astro::Vector3 SunPlaces::at(double jd) {
 
 std::string read_back_figure_words(const ReadBack& back) {
   char text[120];
+  if (!std::isfinite(back.worst_gap_au))
+    return "an unknown distance (mpeph's place is not a number)";
   if (back.worst_arcseconds <= kArcsecondsPerDegree) {
     std::snprintf(text, sizeof text, "%.3g\"", back.worst_arcseconds);
   } else {

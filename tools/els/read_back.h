@@ -56,7 +56,8 @@ class SunPlaces {
 // mpeph would end with a report is not taken.
 
 // The figure in words: arcseconds up to a degree; beyond, the gap in AU at
-// the distance from the Sun.
+// the distance from the Sun ("an unknown distance" for mpeph's
+// position that is none).
 std::string read_back_figure_words(const ReadBack& back);
 
 // What the figure means for the line: within kReadBackLimitArcseconds it
