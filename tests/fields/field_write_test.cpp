@@ -367,9 +367,9 @@ TEST(WriteFields, TableRowWorkRecordAndItsCells) {
                          "␣␣␣␣123.4␣␣␣␣12.3␣␣␣␣10.52"));
 
   constexpr std::size_t kCells = 56;
-  std::string cells(kCells, '#');
+  std::vector<std::string> cells(kCells, std::string(1, '#'));
   std::vector<InItem> items;
-  for (std::size_t i = 0; i < kCells; ++i) items.push_back(InItem::text(&cells[i], 1));
+  for (std::string& cell : cells) items.push_back(InItem::of(cell));
   std::int32_t precision = -1;
   items.push_back(InItem::of(precision));
   ASSERT_TRUE(read_internal(work,
@@ -377,7 +377,9 @@ TEST(WriteFields, TableRowWorkRecordAndItsCells) {
                                        "3X,5A1,4X,4A1,I1)"),
                             items)
                   .ok());
-  EXPECT_EQ(cells, blanks("1989␣10␣␣1.00␣5.12.34␣-7.␣45.6␣1.234␣2.345123.4␣12.310.5"));
+  std::string picked;
+  for (const std::string& cell : cells) picked += cell;
+  EXPECT_EQ(picked, blanks("1989␣10␣␣1.00␣5.12.34␣-7.␣45.6␣1.234␣2.345123.4␣12.310.5"));
   EXPECT_EQ(precision, 2);
 }
 
@@ -422,6 +424,18 @@ TEST(WriteReal, IntegerRouteAgreesWithTheDigitStringRoute) {
       }
     }
   }
+}
+
+// Numbers for the words of a message: no blanks, no zeros that say nothing,
+// the zero before the point.
+TEST(NumberWords, AreTheEditsWithoutBlanksOrEmptyDecimals) {
+  EXPECT_EQ(integer_words(12), "12");
+  EXPECT_EQ(integer_words(-3), "-3");
+  EXPECT_EQ(integer_words(0), "0");
+  const std::pair<double, const char*> decimals[] = {
+      {31.5, "31.5"}, {0.25, "0.25"},       {-0.5, "-0.5"},  {0.0, "0"},
+      {360.0, "360"}, {3000.96, "3000.96"}, {1.000004, "1"}, {2.123456, "2.12346"}};
+  for (const auto& [x, words] : decimals) EXPECT_EQ(decimal_words(x), words) << x;
 }
 
 }  // namespace

@@ -139,11 +139,11 @@ TEST(CharacterColumns, AgreeWithReadingAndWritingItemByItem) {
   const CharacterColumns columns = character_columns(format, kItems, kLength);
   std::string record(kLength, ' ');
   for (std::size_t i = 0; i < kLength; ++i) record[i] = static_cast<char>('!' + i);
-  std::string cells(kItems, ' ');
+  std::vector<std::string> cells(kItems, std::string(1, ' '));
   std::vector<InItem> items;
-  for (std::size_t i = 0; i < kItems; ++i) items.push_back(InItem::text(&cells[i], 1));
+  for (std::string& cell : cells) items.push_back(InItem::of(cell));
   ASSERT_TRUE(read_internal(record, format, items).ok());
-  for (std::size_t i = 0; i < kItems; ++i) EXPECT_EQ(cells[i], record[columns.column[i]]) << i;
+  for (std::size_t i = 0; i < kItems; ++i) EXPECT_EQ(cells[i][0], record[columns.column[i]]) << i;
   EXPECT_EQ(columns.end, 79u);  // the precision digit follows in column 80
 
   const FormatText print(" (10A1,3A1,1X,2A1,1X,5A1)\r");
@@ -155,6 +155,22 @@ TEST(CharacterColumns, AgreeWithReadingAndWritingItemByItem) {
   std::string written(22, '?');
   ASSERT_TRUE(write_internal(std::span<char>(written), print, out_items).ok());
   for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(written[laid.column[i]], values[i]) << i;
+}
+
+// The columns of an item agree with what a read of the item alone takes.
+TEST(ItemColumns, FollowRepeatCountsAndSkips) {
+  const FormatText format("(A9,1X,F5.2,1X,2I2,F2.0)");
+  struct Case {
+    std::size_t item;
+    std::size_t first;
+    std::size_t width;
+  };
+  const Case cases[] = {{0, 1, 9}, {1, 11, 5}, {2, 17, 2}, {3, 19, 2}, {4, 21, 2}, {5, 0, 0}};
+  for (const Case& c : cases) {
+    const ItemColumns at = item_columns(format, c.item);
+    EXPECT_EQ(at.first, c.first) << c.item;
+    EXPECT_EQ(at.width, c.width) << c.item;
+  }
 }
 
 TEST(CharacterColumns, FormatsWithOtherItemsOrTooLongAreRefused) {
