@@ -78,7 +78,7 @@ std::string read_back_figure_words(const ReadBack& back) {
   char text[120];
   if (!std::isfinite(back.worst_gap_au))
     return "an unknown distance (mpeph's place is not a number)";
-  if (back.worst_arcseconds <= kArcsecondsPerDegree) {
+  if (back.worst_arcseconds <= astro::kArcsecondsPerDegree) {
     std::snprintf(text, sizeof text, "%.3g\"", back.worst_arcseconds);
   } else {
     std::snprintf(text, sizeof text, "%.3g AU (at %.3g AU from the Sun)", back.worst_gap_au,
