@@ -219,6 +219,20 @@ void check_minor_planet_slope(Reader& r, const SourceOrbit& o) {
   }
 }
 
+// G of the (H, G) law: a slope outside what the law takes gives no
+// magnitude at some phase angles (the run would end with the report 2105
+// at the first such row).
+void check_phase_law_slope(Reader& r, const SourceOrbit& o) {
+  if (o.slope_given && o.slope < astro::kCometLawSlope && !astro::phase_law_takes(o.slope)) {
+    char range[96];
+    std::snprintf(range, sizeof range, "%.5f to %.1f", astro::kLeastPhaseLawSlope,
+                  astro::kGreatestPhaseLawSlope);
+    r.fail(kMpG, std::string(trimmed(columns_of(r.line, kMpG))) +
+                     ": mpeph's (H, G) law takes G from " + range +
+                     " only (beyond, it gives no magnitude at some phase angles)");
+  }
+}
+
 void check_comet_slope(Reader& r, const SourceOrbit& o) {
   if (!r.error && o.slope < astro::kCometLawSlope) {
     r.fail(kCoSlope, quoted(r.line, kCoSlope) +
@@ -241,6 +255,7 @@ std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) 
   o.slope_given = !is_blank(line, kMpG);
   o.slope = o.slope_given ? r.real(kMpG) : kStandardSlope;
   check_minor_planet_slope(r, o);
+  check_phase_law_slope(r, o);
   const auto epoch = unpack_epoch(columns_of(line, kMpEpoch));
   if (!epoch) r.fail(kMpEpoch, "not a packed date: \"" + columns_of(line, kMpEpoch) + "\"");
   o.mean_anomaly = r.real(kMpMeanAnomaly);
