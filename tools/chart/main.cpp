@@ -355,7 +355,8 @@ int write_own_text(std::string_view text) {
 
 // Draws the table read; the exit status.
 int draw(const Arguments& args, const mpeph::chart::Table& table) {
-  mpeph::chart::ChartOptions options{.label_every = args.label_every};
+  mpeph::chart::ChartOptions options;
+  options.label_every = args.label_every;
   if (args.at_jd) {
     options.finder_row = mpeph::chart::row_at(table, *args.at_jd);
     if (!options.finder_row) {
