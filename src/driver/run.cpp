@@ -59,14 +59,30 @@ class FileHandle {
   int fd_;
 };
 
-std::string path_in(const std::string& directory, std::string_view name) {
-  return directory + "/" + std::string(name);
+// A unit's file: the name its reports give, and the path opened.
+struct UnitFile {
+  std::string name;
+  std::string path;
+};
+
+// The classic file of a unit, by the units' file-name rule, in the run's
+// folder; or the file the command line names, taken as it is given (a
+// relative path from the run's folder).
+std::optional<UnitFile> unit_file(const RunEnvironment& environment, std::string_view classic,
+                                  const std::optional<std::string>& given) {
+  if (given) {
+    const bool absolute = !given->empty() && given->front() == '/';
+    return UnitFile{*given, absolute ? *given : environment.directory + "/" + *given};
+  }
+  const std::optional<std::string> name = units::unit_file_name(classic);
+  if (!name) return std::nullopt;
+  return UnitFile{*name, environment.directory + "/" + *name};
 }
 
 // Opens ELS.IN for reading: a missing file, a folder or one that cannot be
 // read is "File not found".
-int open_element_file(const RunEnvironment& environment, const std::string& name) {
-  const int fd = ::open(path_in(environment.directory, name).c_str(), O_RDONLY | O_CLOEXEC);
+int open_element_file(const UnitFile& file) {
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -76,9 +92,8 @@ int open_element_file(const RunEnvironment& environment, const std::string& name
   return fd;
 }
 
-int open_table_file(const RunEnvironment& environment, const std::string& name) {
-  return ::open(path_in(environment.directory, name).c_str(),
-                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
+int open_table_file(const UnitFile& file) {
+  return ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
 }
 
 // Everything a run holds once both units are open.
@@ -87,6 +102,7 @@ struct OpenRun {
   units::InputUnit& elements_unit;
   units::OutputUnit& table_unit;
   ends::Interrupt* interrupt;
+  const RunOptions& options;
 };
 
 void stop_if_interrupted(const OpenRun& run) { ends::poll(run.interrupt); }
@@ -147,13 +163,15 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   if (element.outcome == elements::RecordOutcome::rejected) {
     return ends::plain_end(EndKind::input_wrong);
   }
-  const std::optional<TableSpan> span = ask_dates_and_step(run.console);
+  const std::optional<TableSpan> span =
+      run.options.span ? run.options.span : ask_dates_and_step(run.console);
   stop_if_interrupted(run);
   if (!span) return ends::plain_end(EndKind::input_wrong);
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
   write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
              fields::format_of<kFileNameFormat>(), element.elements.name);
-  write_table_line(table_output(run), kHeaderLine);
+  const PrintRecord header = header_line(run.options.time_scale, run.options.equinox);
+  write_table_line(table_output(run), std::string_view(header.data(), header.size()));
   write_rows(run, *span, element.elements, geometry);
   stop_if_interrupted(run);
   if (!run.table_unit.close()) {
@@ -214,25 +232,33 @@ int failed_open(const RunEnvironment& environment, units::Console& console, cons
   return kExitErrorReport;
 }
 
+// The element line from standard input: no file to open, the console's own
+// input stream (no dialogue reads it then).
+constexpr std::string_view kStandardInputName = "standard input";
+
 int run_with_units(const RunEnvironment& environment, units::Console& console,
-                   const std::string& element_name, const std::string& table_name) {
-  FileHandle element_fd(open_element_file(environment, element_name));
-  if (element_fd.get() < 0) {
+                   const UnitFile& element_file, const UnitFile& table_file) {
+  const bool element_from_input = environment.options.element_path == kStandardInputPath;
+  FileHandle element_fd(element_from_input ? -1 : open_element_file(element_file));
+  if (!element_from_input && element_fd.get() < 0) {
     return failed_open(
         environment, console,
-        ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_name));
+        ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_file.name));
   }
-  FileHandle table_fd(open_table_file(environment, table_name));
+  FileHandle table_fd(open_table_file(table_file));
   if (table_fd.get() < 0) {
     return failed_open(
         environment, console,
-        ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_name));
+        ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_file.name));
   }
-  units::FdSource element_source(element_fd.get(), environment.interrupt);
+  units::FdSource element_fd_source(element_fd.get(), environment.interrupt);
+  units::ByteSource& element_source =
+      element_from_input ? environment.console_in : element_fd_source;
   units::FdSink table_sink(table_fd.get(), environment.interrupt);
-  units::InputUnit elements_unit(element_source, element_name);
-  units::OutputUnit table_unit(table_sink, table_name);
-  const OpenRun run{console, elements_unit, table_unit, environment.interrupt};
+  units::InputUnit elements_unit(
+      element_source, element_from_input ? std::string(kStandardInputName) : element_file.name);
+  units::OutputUnit table_unit(table_sink, table_file.name);
+  const OpenRun run{console, elements_unit, table_unit, environment.interrupt, environment.options};
   try {
     const std::optional<RunEnd> end = run_table(run);
     return end ? finish(run, *end) : kExitTableWritten;
@@ -246,14 +272,16 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
 int run_ephemeris(const RunEnvironment& environment) {
   units::Console console(environment.console_in, environment.console_out,
                          environment.console_is_terminal);
-  const std::optional<std::string> element_name = units::unit_file_name(kElementFile);
-  const std::optional<std::string> table_name = units::unit_file_name(kTableFile);
+  const RunOptions& options = environment.options;
+  const std::optional<UnitFile> element_file =
+      unit_file(environment, kElementFile, options.element_path);
+  const std::optional<UnitFile> table_file = unit_file(environment, kTableFile, options.table_path);
   int status = kExitErrorReport;
-  if (!element_name || !table_name) {
+  if (!element_file || !table_file) {
     console.write_report(ends::unit_failure(units::kFileNameCode, ends::kClassFileName,
-                                            std::string(element_name ? kTableFile : kElementFile)));
+                                            std::string(element_file ? kTableFile : kElementFile)));
   } else {
-    status = run_with_units(environment, console, *element_name, *table_name);
+    status = run_with_units(environment, console, *element_file, *table_file);
   }
   console.flush();
   if (console.broken() && (status == kExitTableWritten || status == kExitInputRejected)) {

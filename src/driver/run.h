@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/options.h"
 #include "ends/interrupt.h"
 #include "units/units.h"
 
@@ -29,6 +30,8 @@ struct RunEnvironment {
   // closed with its Ctrl-Z, an open console line is ended, and the status is
   // 128 + the signal's number.
   ends::Interrupt* interrupt = nullptr;
+  // The settings of the command line; the defaults are the classic run.
+  RunOptions options{};
 };
 
 // Runs the program: opens ELS.IN and EPH.OUT, reads the first element line,

@@ -7,7 +7,7 @@
 // Numbering:
 //   subsystem 1, the run driver: 0001 the orbit's geometry formed once per
 //     object; 0041 to 004A the observables of a row; 0051 and 0052 the
-//     internal records of the printed row.
+//     internal records of the printed row, 0053 that of the column header.
 //   subsystem 2, the element reader: 0001 to 0004.
 //   subsystem 4, the positional astronomy: the hundreds name the computation
 //     (1 the Sun, 2 precession, 3 the orbit's orientation, 4 two-body
@@ -41,6 +41,7 @@ inline constexpr Place kWholeHours{kDriverSubsystem, 0x49};
 inline constexpr Place kRowFlags{kDriverSubsystem, 0x4A};
 inline constexpr Place kEditRecord{kDriverSubsystem, 0x51};
 inline constexpr Place kPickCells{kDriverSubsystem, 0x52};
+inline constexpr Place kHeaderRecord{kDriverSubsystem, 0x53};
 
 // The element reader.
 inline constexpr Place kElementFields{kElementsSubsystem, 1};       // a field of the record
