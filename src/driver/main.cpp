@@ -50,8 +50,9 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "Usage: mpeph\n"
-    "       mpeph [--elements FILE] [--output FILE] [--from DATE --to DATE\n"
-    "             [--step DAYS]] [--equinox 2000|1950] [--ut] [--site LAT,LON[,HEIGHT]]\n"
+    "       mpeph [--elements FILE] [--output FILE]\n"
+    "             [--from DATE --to DATE [--step DAYS]]\n"
+    "             [--equinox 2000|1950] [--ut] [--site LAT,LON[,HEIGHT]]\n"
     "       mpeph --help | -h | --version\n"
     "\n"
     "Computes the ephemeris of one minor planet or comet: right ascension and\n"
