@@ -14,19 +14,19 @@
 #include "astro/solar.h"
 #include "astro/solar_terms.h"
 #include "driver/observables.h"
-#include "driver/table.h"
-#include "driver/table_output.h"
-#include "driver/table_steps.h"
 #include "elements/element_record.h"
 #include "fields/field_digits.h"
 #include "fields/format.h"
+#include "table/table.h"
+#include "table/table_output.h"
+#include "table/table_steps.h"
 #include "units/console.h"
 #include "units/units.h"
 
 namespace {
 
 using mpeph::astro::Vector3;
-using mpeph::driver::EphemerisRow;
+using mpeph::table::EphemerisRow;
 
 // The element line of (1) Ceres, as in examples/01_ceres.ELS.IN.
 constexpr std::string_view kCeresLine =
@@ -90,10 +90,10 @@ BENCHMARK(BM_ComputeObservables);
 
 void BM_EditRow(benchmark::State& state) {
   const std::vector<EphemerisRow>& rows = prepared_rows();
-  mpeph::driver::EditRecord record{};
+  mpeph::table::EditRecord record{};
   std::size_t i = 0;
   for (auto _ : state) {
-    mpeph::driver::edit_row(rows[i], record);
+    mpeph::table::edit_row(rows[i], record);
     benchmark::DoNotOptimize(record);
     i = i + 1 == rows.size() ? 0 : i + 1;
   }
@@ -101,23 +101,23 @@ void BM_EditRow(benchmark::State& state) {
 BENCHMARK(BM_EditRow);
 
 void BM_PickCells(benchmark::State& state) {
-  mpeph::driver::EditRecord record{};
-  mpeph::driver::edit_row(prepared_rows().front(), record);
+  mpeph::table::EditRecord record{};
+  mpeph::table::edit_row(prepared_rows().front(), record);
   for (auto _ : state) {
     benchmark::DoNotOptimize(record);
-    benchmark::DoNotOptimize(mpeph::driver::pick_cells(record));
+    benchmark::DoNotOptimize(mpeph::table::pick_cells(record));
   }
 }
 BENCHMARK(BM_PickCells);
 
 void BM_LayOutRow(benchmark::State& state) {
-  mpeph::driver::EditRecord record{};
-  mpeph::driver::edit_row(prepared_rows().front(), record);
-  const mpeph::driver::RowCells cells = mpeph::driver::pick_cells(record);
-  mpeph::driver::PrintRecord out{};
+  mpeph::table::EditRecord record{};
+  mpeph::table::edit_row(prepared_rows().front(), record);
+  const mpeph::table::RowCells cells = mpeph::table::pick_cells(record);
+  mpeph::table::PrintRecord out{};
   for (auto _ : state) {
     benchmark::DoNotOptimize(cells);
-    mpeph::driver::lay_out_row(cells, out);
+    mpeph::table::lay_out_row(cells, out);
     benchmark::DoNotOptimize(out);
   }
 }
@@ -126,11 +126,11 @@ BENCHMARK(BM_LayOutRow);
 // Edit, pick, rework and lay out.
 void BM_MakePrintRecord(benchmark::State& state) {
   const std::vector<EphemerisRow>& rows = prepared_rows();
-  mpeph::driver::PrintRecord out{};
+  mpeph::table::PrintRecord out{};
   std::size_t row_number = 1;
   std::size_t i = 0;
   for (auto _ : state) {
-    mpeph::driver::make_print_record(rows[i], mpeph::driver::row_form(row_number), out);
+    mpeph::table::make_print_record(rows[i], mpeph::table::row_form(row_number), out);
     benchmark::DoNotOptimize(out);
     row_number = row_number + 1;
     i = i + 1 == rows.size() ? 0 : i + 1;
@@ -147,11 +147,11 @@ void BM_WriteTableRow(benchmark::State& state) {
   mpeph::units::StringSource console_in("");
   mpeph::units::Console console(console_in, console_out, false);
   mpeph::units::OutputUnit table_unit(table_out, "EPH.OUT");
-  const mpeph::driver::TableOutput out{console, table_unit};
+  const mpeph::table::TableOutput out{console, table_unit};
   std::size_t row_number = 1;
   std::size_t i = 0;
   for (auto _ : state) {
-    mpeph::driver::write_table_row(out, rows[i], mpeph::driver::row_form(row_number));
+    mpeph::table::write_table_row(out, rows[i], mpeph::table::row_form(row_number));
     row_number = row_number + 1;
     i = i + 1 == rows.size() ? 0 : i + 1;
   }

@@ -6,7 +6,6 @@
 #include "astro/two_body.h"
 #include "checked/checked_math.h"
 #include "ends/places.h"
-#include "time/calendar.h"
 
 namespace mpeph::astro {
 namespace {
@@ -18,17 +17,6 @@ constexpr int kLightTimePasses = 100;
 constexpr double kDegreesPerHour = 15.0;
 
 }  // namespace
-
-OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit) {
-  OrbitGeometry geometry;
-  geometry.perihelion_jd =
-      time::calendar_to_jd(orbit.perihelion.year, orbit.perihelion.month, orbit.perihelion.day);
-  geometry.orientation =
-      orbit_orientation_vectors(orbit.arg_perihelion, orbit.node, orbit.inclination);
-  geometry.q = orbit.q;
-  geometry.e = orbit.e;
-  return geometry;
-}
 
 GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
                                  ends::Interrupt* interrupt) {

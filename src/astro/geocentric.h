@@ -1,6 +1,6 @@
-// The geocentric place of the object: the orbit's geometry formed once per
-// object, then for each table date the light-time iteration, the distances
-// and the right ascension and declination.
+// The geocentric place of the object: for each table date the light-time
+// iteration, the distances and the right ascension and declination (the
+// orbit's geometry: orbit.h).
 //
 // Units and frames: AU and days; right ascension in hours, declination in
 // degrees, both geometric (light time included; no aberration, no nutation)
@@ -9,10 +9,9 @@
 // Light time: 0.0057756 days per AU, i.e. c = 173.14 AU per day.
 #pragma once
 
-#include "astro/orientation.h"
+#include "astro/orbit.h"
 #include "astro/vector3.h"
 #include "ends/interrupt.h"
-#include "time/calendar.h"
 
 namespace mpeph::astro {
 
@@ -22,28 +21,6 @@ struct GeocentricPlace {
   double delta = 0.0;        // distance from the Earth, AU
   double r = 0.0;            // distance from the Sun, AU
 };
-
-// What the light-time iteration needs of the orbit; it depends only on the
-// element set and may be formed once per object.
-struct OrbitGeometry {
-  double perihelion_jd = 0.0;  // T, from the perihelion date by calendar_to_jd
-  OrbitOrientation orientation{};
-  double q = 0.0;
-  double e = 0.0;
-};
-
-// The orbit of an element set in the terms of its perihelion.
-struct PerihelionOrbit {
-  double arg_perihelion = 0.0;      // omega, degrees, ecliptic and equinox 1950.0
-  double node = 0.0;                // Omega, degrees
-  double inclination = 0.0;         // i, degrees
-  double q = 0.0;                   // perihelion distance, AU
-  double e = 0.0;                   // eccentricity
-  time::CalendarDate perihelion{};  // T, the perihelion passage (ephemeris time)
-};
-
-// Forms T (as a Julian Date), P and Q of an orbit.
-OrbitGeometry orbit_geometry(const PerihelionOrbit& orbit);
 
 // Geocentric place of the object at table date t with the light time: the
 // object's position is taken at t - delta * 0.0057756, iterated from t until

@@ -35,4 +35,14 @@ double phase_term(double slope, double phase_angle) {
   return -(checked::checked_log10(s, ends::place::kPhaseLogarithm) * 2.5);
 }
 
+double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
+                        double phase_angle) {
+  const double term = phase_term(slope, phase_angle);
+  double v = 5.0 * checked::checked_log10(delta, ends::place::kLogDelta) +
+             5.0 * checked::checked_log10(r, ends::place::kLogR);
+  v = v + abs_magnitude;
+  v = v + term;
+  return v;
+}
+
 }  // namespace mpeph::astro

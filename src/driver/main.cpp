@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,14 @@ int die_of(int signal_number) {
   return mpeph::driver::kExitSignalBase + signal_number;  // not reached
 }
 
+// Writes the usage or the version: status 0, or 2 with one line on standard
+// error when standard output cannot take it.
+int write_own_text(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "mpeph: cannot write to standard output: %s\n", std::strerror(errno));
+  return kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,11 +155,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", command.error.c_str());
       return kExitUsage;
     case mpeph::driver::CommandLine::Kind::version:
-      std::fputs("mpeph " MPEPH_VERSION "\n", stdout);
-      return 0;
+      return write_own_text("mpeph " MPEPH_VERSION "\n");
     case mpeph::driver::CommandLine::Kind::help:
-      std::fputs(kUsage, stdout);
-      return 0;
+      return write_own_text(kUsage);
     case mpeph::driver::CommandLine::Kind::run:
       break;
   }

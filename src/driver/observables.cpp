@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "astro/constants.h"
+#include "astro/aspect.h"
 #include "astro/magnitude.h"
 #include "astro/solar.h"
 #include "checked/checked_math.h"
-#include "driver/row_format.h"
 #include "ends/places.h"
+#include "table/row_format.h"
 
 namespace mpeph::driver {
 namespace {
@@ -29,45 +29,6 @@ inline constexpr std::int32_t kPrecisionWholeMinutes = 2;
 
 inline constexpr std::int32_t kHoursPerDay = 24;
 
-struct Angles {
-  double elongation = 0.0;
-  double phase_angle = 0.0;
-};
-
-// The angle opposite side `far` in the triangle with sides `near_a`,
-// `near_b` and `far`, by the cosine rule, in degrees.  The absolute value
-// under the root keeps a cosine that rounding put just beyond +-1 from
-// failing.
-double angle_by_cosine_rule(double near_a, double near_b, double far, ends::Place root,
-                            ends::Place angle) {
-  const double c = ((near_a * near_a + near_b * near_b) - far * far) / ((2.0 * near_a) * near_b);
-  const double s = checked::checked_sqrt(std::fabs(1.0 - c * c), root);
-  return checked::checked_atan2(s, c, angle) / astro::kDegree;
-}
-
-// Elongation (Sun-Earth-object) and phase angle (Sun-object-Earth) from the
-// Sun's distance sun_distance and the object's distances delta and r.
-Angles triangle_angles(double sun_distance, double delta, double r) {
-  Angles a;
-  a.elongation = angle_by_cosine_rule(sun_distance, delta, r, ends::place::kElongationRoot,
-                                      ends::place::kElongationAngle);
-  a.phase_angle = angle_by_cosine_rule(delta, r, sun_distance, ends::place::kPhaseRoot,
-                                       ends::place::kPhaseAngle);
-  return a;
-}
-
-// V = 5 log10(delta) + 5 log10(r), then + H, then + the phase term: the
-// magnitude of the IAU (H, G) system (Bowell et al. 1989).
-double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
-                        double phase_angle) {
-  const double term = astro::phase_term(slope, phase_angle);
-  double v = 5.0 * checked::checked_log10(delta, ends::place::kLogDelta) +
-             5.0 * checked::checked_log10(r, ends::place::kLogR);
-  v = v + abs_magnitude;
-  v = v + term;
-  return v;
-}
-
 struct RightAscension {
   std::int32_t hours = 0;
   double minutes = 0.0;
@@ -82,7 +43,7 @@ struct Declination {
 // Minutes of arc that would print as 60.0 go into the degrees.
 Declination carried_declination(const SexagesimalParts& dec) {
   Declination d{std::fabs(dec.whole), std::fabs(dec.remainder)};
-  if (d.minutes > kArcMinutesCarry) {
+  if (d.minutes > table::kArcMinutesCarry) {
     d.degrees = d.degrees + 1.0;
     d.minutes = 0.0;
   }
@@ -94,7 +55,7 @@ Declination carried_declination(const SexagesimalParts& dec) {
 RightAscension carried_right_ascension(const SexagesimalParts& ra, double abs_dec_degrees) {
   RightAscension a{checked::checked_trunc_int32(ra.whole, ends::place::kWholeHours), ra.remainder,
                    kPrecisionHundredths};
-  if (a.minutes > kTimeMinutesCarry) {
+  if (a.minutes > table::kTimeMinutesCarry) {
     a.hours = a.hours + 1;
     a.minutes = 0.0;
   }
@@ -105,7 +66,7 @@ RightAscension carried_right_ascension(const SexagesimalParts& ra, double abs_de
     a.precision = kPrecisionTenths;
     a.minutes = a.minutes + kTenthHalf;
   }
-  if (a.precision != kPrecisionHundredths && a.minutes > kTimeMinutesCarry) {
+  if (a.precision != kPrecisionHundredths && a.minutes > table::kTimeMinutesCarry) {
     a.hours = a.hours + 1;
     a.minutes = 0.0;
   }
@@ -114,7 +75,7 @@ RightAscension carried_right_ascension(const SexagesimalParts& ra, double abs_de
 }
 
 // Right ascension and declination of the row, from hours and degrees.
-void set_place_fields(double ra_hours, double dec_degrees, EphemerisRow& row) {
+void set_place_fields(double ra_hours, double dec_degrees, table::EphemerisRow& row) {
   const SexagesimalParts ra = sexagesimal_split(ra_hours);
   const SexagesimalParts dec = sexagesimal_split(dec_degrees);
   const Declination d = carried_declination(dec);
@@ -132,9 +93,9 @@ void set_place_fields(double ra_hours, double dec_degrees, EphemerisRow& row) {
 // Moves a day that would print as the day after its month's last day into
 // the next month (the limits: day_past_month_end, from the row's day field).
 // At most one move, at most once.
-void move_past_month_end(EphemerisRow& row) {
+void move_past_month_end(table::EphemerisRow& row) {
   constexpr double kLongestMonth = 31.0;
-  if (row.day > day_past_month_end(kLongestMonth)) {
+  if (row.day > table::day_past_month_end(kLongestMonth)) {
     row.month = row.month + 1;
     row.day = row.day - kLongestMonth;
     if (row.month > time::kMonthsPerYear) {
@@ -144,7 +105,7 @@ void move_past_month_end(EphemerisRow& row) {
     return;
   }
   const auto days = static_cast<double>(time::days_in_month(row.year, row.month));
-  if (days < kLongestMonth && row.day > day_past_month_end(days)) {
+  if (days < kLongestMonth && row.day > table::day_past_month_end(days)) {
     row.month = row.month + 1;
     row.day = row.day - days;
   }
@@ -160,34 +121,35 @@ SexagesimalParts sexagesimal_split(double x) {
   return parts;
 }
 
-EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const astro::Vector3& sun,
-                                    const time::CalendarDate& date, double abs_magnitude,
-                                    double slope) {
-  const double sun_distance = checked::checked_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z,
-                                                    ends::place::kSunDistance);
-  const Angles angles = triangle_angles(sun_distance, place.delta, place.r);
+table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
+                                           const astro::Vector3& sun,
+                                           const time::CalendarDate& date, double abs_magnitude,
+                                           double slope) {
+  const astro::Aspect aspect = astro::aspect_of(sun, place.delta, place.r);
 
-  EphemerisRow row;
+  table::EphemerisRow row;
   row.year = date.year;
   row.month = date.month;
   row.day = date.day;
   row.delta = place.delta;
   row.r = place.r;
-  row.elongation = angles.elongation;
-  row.phase_angle = angles.phase_angle;
-  row.magnitude = visual_magnitude(place.delta, place.r, abs_magnitude, slope, angles.phase_angle);
+  row.elongation = aspect.elongation;
+  row.phase_angle = aspect.phase_angle;
+  row.magnitude =
+      astro::visual_magnitude(place.delta, place.r, abs_magnitude, slope, aspect.phase_angle);
   set_place_fields(place.ra_hours, place.dec_degrees, row);
   move_past_month_end(row);
   return row;
 }
 
-EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
-                                 const astro::OrbitGeometry& orbit, ends::Interrupt* interrupt) {
+table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
+                                        const astro::OrbitGeometry& orbit,
+                                        ends::Interrupt* interrupt) {
   checked::clear_float_flags();
   const astro::Vector3 sun = astro::solar_position(jd);
   const astro::GeocentricPlace place = astro::geocentric_place(jd, orbit, sun, interrupt);
   const time::CalendarDate date = time::jd_to_calendar(jd);
-  const EphemerisRow row =
+  const table::EphemerisRow row =
       observables_from_place(place, sun, date, elements.abs_magnitude, elements.slope);
   checked::check_float_flags(ends::place::kRowFlags);
   return row;

@@ -7,26 +7,10 @@
 #include "astro/vector3.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
+#include "table/ephemeris_row.h"
 #include "time/calendar.h"
 
 namespace mpeph::driver {
-
-// The values of one table row, prepared for printing.
-struct EphemerisRow {
-  std::int32_t year = 0;
-  std::int32_t month = 0;
-  double day = 0.0;               // after a move into the next month: between 0.995 and 1
-  double ra_hours = 0.0;          // whole hours, 0..23
-  double ra_minutes = 0.0;        // minutes of time, with the precision addition
-  double dec_degrees = 0.0;       // whole degrees with the declination's sign (minus zero kept)
-  double dec_minutes = 0.0;       // minutes of arc with the declination's sign
-  double delta = 0.0;             // AU
-  double r = 0.0;                 // AU
-  double elongation = 0.0;        // degrees
-  double phase_angle = 0.0;       // degrees
-  double magnitude = 0.0;         // V
-  std::int32_t ra_precision = 0;  // 0: minutes to 0.01; 1: to 0.1; 2: whole minutes
-};
 
 struct SexagesimalParts {
   double whole =
@@ -49,17 +33,18 @@ SexagesimalParts sexagesimal_split(double x);
 // after.  The checked functions (root, logarithm, arc tangent, the phase
 // term) throw ends::RunEnd at once, reporting a plain failure raised
 // earlier first.
-EphemerisRow observables_from_place(const astro::GeocentricPlace& place, const astro::Vector3& sun,
-                                    const time::CalendarDate& date, double abs_magnitude,
-                                    double slope);
+table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
+                                           const astro::Vector3& sun,
+                                           const time::CalendarDate& date, double abs_magnitude,
+                                           double slope);
 
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the
 // elements for H and G).  Clears the floating-point failure flags at its
 // start and checks them at its end: any arithmetic failure of the row throws
 // ends::RunEnd with the arithmetic report.  A signal that asks the run to end
 // (interrupt) is noticed inside the light-time passes and Kepler's equation.
-EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
-                                 const astro::OrbitGeometry& orbit,
-                                 ends::Interrupt* interrupt = nullptr);
+table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
+                                        const astro::OrbitGeometry& orbit,
+                                        ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::driver

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "driver/dialogue.h"
-#include "driver/table.h"
+#include "table/table.h"
 
 namespace mpeph::driver {
 
@@ -21,6 +21,9 @@ struct Site {
   double longitude_degrees = 0.0;
   double height_metres = 0.0;
 };
+
+using table::Equinox;
+using table::TimeScale;
 
 // The settings of a run.  The defaults are the program without arguments.
 struct RunOptions {

@@ -12,13 +12,13 @@
 #include "checked/checked_math.h"
 #include "driver/dialogue.h"
 #include "driver/observables.h"
-#include "driver/table.h"
-#include "driver/table_output.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
+#include "table/table.h"
+#include "table/table_output.h"
 #include "units/console.h"
 
 namespace mpeph::driver {
@@ -107,7 +107,9 @@ struct OpenRun {
 
 void stop_if_interrupted(const OpenRun& run) { ends::poll(run.interrupt); }
 
-TableOutput table_output(const OpenRun& run) { return TableOutput{run.console, run.table_unit}; }
+table::TableOutput table_output(const OpenRun& run) {
+  return table::TableOutput{run.console, run.table_unit};
+}
 
 enum class RecordRead { line, no_line };
 
@@ -138,7 +140,7 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 // row of that date, so that no two rows carry the same date.
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
-  const TableOutput out = table_output(run);
+  const table::TableOutput out = table_output(run);
   double table_date = span.start_jd - span.step_days;
   for (std::size_t row_number = 1;; ++row_number) {
     const double next_date = table_date + span.step_days;
@@ -146,8 +148,8 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     table_date = next_date;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
-    const EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
-    write_table_row(out, row, row_form(row_number));
+    const table::EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
+    table::write_table_row(out, row, table::row_form(row_number));
   }
 }
 
@@ -168,10 +170,10 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   stop_if_interrupted(run);
   if (!span) return ends::plain_end(EndKind::input_wrong);
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
-  write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-             fields::format_of<kFileNameFormat>(), element.elements.name);
-  const PrintRecord header = header_line(run.options.time_scale, run.options.equinox);
-  write_table_line(table_output(run), std::string_view(header.data(), header.size()));
+  table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+                    fields::format_of<kFileNameFormat>(), element.elements.name);
+  const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
+  table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
   write_rows(run, *span, element.elements, geometry);
   stop_if_interrupted(run);
   if (!run.table_unit.close()) {

@@ -75,7 +75,7 @@
 #include <string>
 #include <string_view>
 
-#include "astro/geocentric.h"
+#include "astro/orbit.h"
 
 namespace mpeph::elements {
 

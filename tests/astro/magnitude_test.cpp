@@ -1,4 +1,4 @@
-// The phase term of the (H, G) magnitude law.  Expected values come from the
+// The (H, G) magnitude law: the visual magnitude and its phase term.  Expected values come from the
 // law as Bowell et al. (1989) publish it, written apart from the program in
 // tests/support/hg_magnitude.h; at zero phase the law reduces to
 // V = H + 5 log10(r Delta), a phase term of nothing.
@@ -18,6 +18,20 @@ namespace mpeph::astro {
 namespace {
 
 using testing::near;
+
+TEST(VisualMagnitude, LogarithmsAreAddedBeforeHAndThePhaseTerm) {
+  // At phase 0 the phase term is 0.  With H = -2.3, (5 log10 2 + 5 log10 3)
+  // + H differs in its last bit from 5 log10 2 + (5 log10 3 + H) and from
+  // (5 log10 2 + H) + 5 log10 3.
+  EXPECT_EQ(visual_magnitude(2.0, 3.0, -2.3, 0.15, 0.0), 1.5907562519182186);
+}
+
+TEST(VisualMagnitude, PhaseTermMakesTheObjectFainterAwayFromOpposition) {
+  // At 1 AU from both the 5 log10 terms vanish, so V - H is the phase term,
+  // positive for G in 0..1.
+  EXPECT_GT(visual_magnitude(1.0, 1.0, 7.0, 0.15, 60.0), 7.0);
+  EXPECT_EQ(visual_magnitude(1.0, 1.0, 7.0, 0.15, 60.0), 7.0 + phase_term(0.15, 60.0));
+}
 
 TEST(PhaseTerm, ZeroAtZeroPhaseForEverySlope) {
   for (const double g : {-0.5, 0.0, 0.15, 0.25, 1.0, 1.5}) {

@@ -22,7 +22,7 @@
 #include <cstdio>
 
 #include "authorities/erfa_reference.h"
-#include "precession.h"
+#include "els/precession.h"
 
 namespace mpeph::authorities {
 namespace {

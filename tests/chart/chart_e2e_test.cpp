@@ -7,11 +7,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "chart.h"
+#include "chart/chart.h"
+#include "chart/sky.h"
+#include "chart/table.h"
 #include "chart_support.h"
 #include "png.h"
-#include "sky.h"
-#include "table.h"
 
 namespace mpeph::chart {
 namespace {

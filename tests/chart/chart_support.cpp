@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "sky.h"
+#include "chart/sky.h"
 #include "support/run_mpeph.h"
 
 namespace mpeph::chart::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart.h"
+#include "chart/chart.h"
 
 namespace mpeph::chart::testing {
 

@@ -1,6 +1,6 @@
 // The chart's projection: the stereographic formulas checked at points whose
 // images follow by hand, the inverse as its inverse, and the fitted frame.
-#include "projection.h"
+#include "chart/projection.h"
 
 #include <gtest/gtest.h>
 

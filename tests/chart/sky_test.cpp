@@ -1,5 +1,5 @@
 // Star and figure files, and the precession of their J2000.0 places to 1950.0.
-#include "sky.h"
+#include "chart/sky.h"
 
 #include <gtest/gtest.h>
 

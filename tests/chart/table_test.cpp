@@ -1,6 +1,6 @@
 // Reading EPH.OUT back: every row of a real table, the forms the columns
 // take, and what is not a table.
-#include "table.h"
+#include "chart/table.h"
 
 #include <gtest/gtest.h>
 

@@ -7,14 +7,21 @@
 #include <cstdint>
 #include <string>
 
+#include "astro/aspect.h"
 #include "astro/geocentric.h"
+#include "astro/magnitude.h"
 #include "checked/checked_math.h"
-#include "driver/table.h"
 #include "ends/run_end.h"
 #include "support/run_end_of.h"
+#include "table/table.h"
 
 namespace mpeph::driver {
 namespace {
+
+using table::EphemerisRow;
+using table::make_print_record;
+using table::PrintRecord;
+using table::RowForm;
 
 constexpr double kSlope = 0.15;
 constexpr double kAbsMagnitude = 7.0;
@@ -186,48 +193,22 @@ TEST(ObservablesDate, MovedDayIsTheFractionBeforeTheFirstOfTheNextMonth) {
   EXPECT_NEAR(row.day, 0.996, 1e-12);
 }
 
-// The triangle Sun-Earth-object.
-struct TriangleCase {
-  const char* what;
-  astro::Vector3 sun;
-  double delta;
-  double r;
-  double elongation;
-  double phase_angle;
-};
-
-const TriangleCase kTriangleCases[] = {
-    {"opposition", {1.0, 0.0, 0.0}, 1.0, 2.0, 180.0, 0.0},
-    {"superior conjunction", {1.0, 0.0, 0.0}, 2.0, 1.0, 0.0, 0.0},
-    {"quadrature", {0.0, 1.0, 0.0}, 1.0, std::sqrt(2.0), 90.0, 45.0},
-    {"equilateral", {1.0, 0.0, 0.0}, 1.0, 1.0, 60.0, 60.0},
-    {"Sun distance uses all three components", {2.0, 3.0, 6.0}, 1.0, 8.0, 180.0, 0.0},
-    // Rounding puts the cosines just beyond -1 and +1 here.
-    {"opposition with cosines beyond +-1", {0.3, 0.0, 0.0}, 0.1, 0.4, 180.0, 0.0},
-    {"conjunction with cosines beyond 1", {0.3, 0.0, 0.0}, 1.6, 1.3, 0.0, 0.0},
-};
-
-TEST(ObservablesTriangle, ElongationAndPhaseAngleByTheCosineRule) {
-  for (const TriangleCase& c : kTriangleCases) {
-    checked::clear_float_flags();
-    const astro::GeocentricPlace place{5.0, 10.0, c.delta, c.r};
-    const EphemerisRow row = observables_from_place(place, c.sun, kMidMonth, kAbsMagnitude, kSlope);
-    EXPECT_NO_THROW(checked::check_float_flags()) << c.what;
-    EXPECT_NEAR(row.elongation, c.elongation, 1e-5) << c.what;
-    EXPECT_NEAR(row.phase_angle, c.phase_angle, 1e-5) << c.what;
-    EXPECT_EQ(row.delta, c.delta) << c.what;
-    EXPECT_EQ(row.r, c.r) << c.what;
-  }
-}
-
-TEST(ObservablesMagnitude, LogarithmsAreAddedBeforeHAndThePhaseTerm) {
-  // At opposition the phase angle is 0 and so is the phase term.  With
-  // H = -2.3, (5 log10 2 + 5 log10 3) + H differs in its last bit from
-  // 5 log10 2 + (5 log10 3 + H) and from (5 log10 2 + H) + 5 log10 3.
-  const astro::GeocentricPlace place{5.0, 10.0, 2.0, 3.0};
-  const EphemerisRow row = observables_from_place(place, {1.0, 0.0, 0.0}, kMidMonth, -2.3, kSlope);
-  EXPECT_EQ(row.phase_angle, 0.0);
-  EXPECT_EQ(row.magnitude, 1.5907562519182186);
+TEST(ObservablesRow, CarriesTheDistancesTheAnglesAndTheMagnitudeOfThePlace) {
+  // Sides of three different lengths, so that no two angles agree and a
+  // swapped field shows.
+  checked::clear_float_flags();
+  const astro::Vector3 sun{0.0, 1.0, 0.0};
+  const astro::GeocentricPlace place{5.0, 10.0, 1.5, std::sqrt(3.25)};
+  const EphemerisRow row = observables_from_place(place, sun, kMidMonth, kAbsMagnitude, kSlope);
+  EXPECT_NO_THROW(checked::check_float_flags());
+  const astro::Aspect aspect = astro::aspect_of(sun, place.delta, place.r);
+  EXPECT_EQ(row.delta, place.delta);
+  EXPECT_EQ(row.r, place.r);
+  EXPECT_EQ(row.elongation, aspect.elongation);
+  EXPECT_EQ(row.phase_angle, aspect.phase_angle);
+  EXPECT_NEAR(row.elongation, 90.0, 1e-9);
+  EXPECT_EQ(row.magnitude, astro::visual_magnitude(place.delta, place.r, kAbsMagnitude, kSlope,
+                                                   aspect.phase_angle));
 }
 
 TEST(ObservablesMagnitude, PhaseTermMakesTheObjectFainterAwayFromOpposition) {

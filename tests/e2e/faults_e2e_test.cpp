@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "driver/table.h"
 #include "support/run_mpeph.h"
 #include "support/sample_lines.h"
+#include "table/table.h"
 
 extern char** environ;
 
@@ -32,7 +32,7 @@ namespace {
 
 const std::string kCtrlZ = "\x1a";
 const std::string kDefaults = "\n\n\n";
-const std::string kHeader(driver::kHeaderLine);
+const std::string kHeader(table::kHeaderLine);
 constexpr std::size_t kRowColumns = 75;
 constexpr std::size_t kHeadingLines = 2;  // the name line and the column header
 constexpr long kKiB = 1024;

@@ -1,7 +1,10 @@
 // End-to-end runs of mpeph around its two files: missing, empty, impossible
 // to create.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,24 @@ TEST(UnitsEndToEnd, HelpAndVersionExitZeroAndTouchNoFile) {
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.console.rfind("mpeph ", 0), 0u);
   EXPECT_FALSE(version.eph_out.has_value());
+}
+
+// Standard output that cannot take the usage or the version (a full device,
+// a closed descriptor) is not a success: status 2 and one line that says why.
+TEST(UnitsEndToEnd, HelpAndVersionThatCannotBeWrittenExitTwoWithOneLine) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string command = mpeph_binary() + " " + option + " >/dev/full 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << option;
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << option << " to /dev/full";
+    const RunOutput closed =
+        run_mpeph({.els_in = "x\r\n", .arguments = {option}, .console_closed = true});
+    EXPECT_EQ(closed.exit_status, 2) << option << " to a closed standard output";
+    EXPECT_EQ(closed.error_stream.rfind("mpeph: cannot write to standard output: ", 0), 0u)
+        << closed.error_stream;
+    EXPECT_EQ(std::count(closed.error_stream.begin(), closed.error_stream.end(), '\n'), 1);
+    EXPECT_FALSE(closed.eph_out.has_value()) << option;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "convert.h"
+#include "els/convert.h"
 
 namespace {
 

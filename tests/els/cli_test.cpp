@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -167,6 +169,74 @@ TEST_F(Cli, HeadingLabelIsNamedWhenItDiffersFromTheDesignation) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(0, 5), "A1955");
   EXPECT_NE(r.err.find("the table heading shows 101955 as \"A1955\""), std::string::npos) << r.err;
+}
+
+// Files saved by other systems' editors: a byte-order mark, CR-only line
+// ends, a Ctrl-Z at the end.  Every record converted, nothing said.
+TEST_F(Cli, FilesOfOtherSystemsAreReadAsTheyLook) {
+  const std::string expected = run_els("", kIcarus + "\n").out;
+  ASSERT_EQ(expected.size(), 96u);
+  std::string header;
+  for (int k = 1; k <= 250; ++k) header += "header line " + std::to_string(k) + "\n";
+  const struct {
+    const char* what;
+    std::string input;
+  } cases[] = {
+      {"byte-order mark", "\xef\xbb\xbf" + kIcarus + "\r\n" + kIcarus + "\r\n"},
+      {"CR-only line ends", kIcarus + "\r" + kIcarus + "\r"},
+      {"trailing Ctrl-Z", kIcarus + "\r\n" + kIcarus + "\r\n\x1a"},
+      {"a header of 250 lines", header + std::string(40, '-') + "\n" + kIcarus + "\n" + kIcarus},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run_els("", c.input);
+    EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, expected + expected) << c.what;
+    EXPECT_TRUE(r.err.empty()) << c.what << ": " << r.err;
+  }
+}
+
+// A line with a terminal's control bytes (ESC, a C1 CSI) is shown with
+// them escaped: nothing but printable ASCII and the line ends on the terminal.
+TEST_F(Cli, ControlBytesOfTheInputNeverReachTheTerminal) {
+  const Outcome r = run_els("",
+                            "\x1b]0;x\x07\x9b"
+                            "2J" +
+                                kIcarus.substr(8) + "\n" + kIcarus + "\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"\\x1b]0;x\\x07\\x9b\""), std::string::npos) << r.err;
+  EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char c) {
+    return c == '\n' || (c >= 0x20 && c < 0x7f);
+  })) << r.err;
+}
+
+// Standard output that fails: the usage and the version are not a success,
+// and a conversion stops at the failure with one line (the bad record at the
+// end of the input is never reached).
+TEST_F(Cli, StandardOutputThatFailsEndsWithStatusTwo) {
+  const char* bin = mpeph::els::testing::mpeph_els_bin_path();
+  for (const char* args : {"--help", "--version"}) {
+    const int raw =
+        std::system((std::string(bin) + " " + args + " >/dev/full 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << args;
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << args;
+  }
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("els_cli_full_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  std::string input;
+  for (int k = 0; k < 2000; ++k) input += kIcarus + "\n";  // three blocks of output
+  input += "not a record\n";
+  std::ofstream(dir / "in.txt", std::ios::binary) << input;
+  const std::string cmd = std::string(bin) + " " + (dir / "in.txt").string() + " >/dev/full 2>" +
+                          (dir / "err.txt").string();
+  const int raw = std::system(cmd.c_str());
+  const std::string err = slurp(dir / "err.txt");
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(err, "mpeph-els: cannot write to standard output: " +
+                     std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 }  // namespace

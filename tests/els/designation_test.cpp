@@ -1,6 +1,6 @@
 // Designations: the packed forms of the MPC read, and the ELS.IN packed field
 // written, checked through mpeph's own decoder of that field.
-#include "designation.h"
+#include "els/designation.h"
 
 #include <gtest/gtest.h>
 

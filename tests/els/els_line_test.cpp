@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "convert.h"
 #include "elements/element_record.h"
+#include "els/convert.h"
 #include "time/calendar.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // solutions of Kepler's equation: E - e sin E = M for an ellipse,
 // e sinh H - H = M for a hyperbola (x = a (cos E - e), y = b sin E and
 // x = a (e - cosh H), y = |a| sqrt(e^2 - 1) sinh H).
-#include "exact_motion.h"
+#include "els/exact_motion.h"
 
 #include <gtest/gtest.h>
 

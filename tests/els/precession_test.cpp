@@ -1,6 +1,6 @@
 // The rotation of orbit angles from J2000.0 to mpeph's 1950.0 ecliptic,
 // against a published reduction and an independent method.
-#include "precession.h"
+#include "els/precession.h"
 
 #include <gtest/gtest.h>
 

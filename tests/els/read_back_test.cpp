@@ -14,8 +14,8 @@
 #include "astro/geocentric.h"
 #include "astro/two_body.h"
 #include "checked/checked_math.h"
-#include "convert.h"
 #include "elements/element_record.h"
+#include "els/convert.h"
 #include "els/reference_orbit.h"
 #include "time/calendar.h"
 

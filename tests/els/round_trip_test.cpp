@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "astro/solar.h"
-#include "convert.h"
+#include "els/convert.h"
 #include "els/reference_orbit.h"
 #include "support/run_mpeph.h"
 #include "time/calendar.h"

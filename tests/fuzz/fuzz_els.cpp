@@ -17,8 +17,8 @@
 #include "driver/run.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
+#include "els/stream.h"
 #include "ends/run_end.h"
-#include "stream.h"
 #include "units/units.h"
 
 namespace {

@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "driver/table.h"
 #include "ends/interrupt.h"
+#include "table/table.h"
 #include "units/units.h"
 
 namespace {
@@ -234,7 +234,7 @@ std::string checked_table_lines(const std::string& eph) {
     const std::size_t end = body.find("\r\n", start);
     const std::string_view line = body.substr(start, end - start);
     if (index == 0 && line.size() != kNameLength) fail("name line not 9 columns");
-    if (index == 1 && line != mpeph::driver::kHeaderLine) fail("second line not the header");
+    if (index == 1 && line != mpeph::table::kHeaderLine) fail("second line not the header");
     if (index >= 2 && line.size() != kRowLength) fail("row not 75 columns");
     start = end + 2;
     ++index;

@@ -1,4 +1,4 @@
-#include "chart.h"
+#include "chart/chart.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "plot.h"
-#include "svg_text.h"
+#include "chart/plot.h"
+#include "chart/svg_text.h"
 
 namespace mpeph::chart {
 namespace {

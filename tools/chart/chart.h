@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "projection.h"
-#include "sky.h"
-#include "table.h"
+#include "chart/projection.h"
+#include "chart/sky.h"
+#include "chart/table.h"
 
 namespace mpeph::chart {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "chart.h"
-#include "sky.h"
-#include "table.h"
+#include "chart/chart.h"
+#include "chart/sky.h"
+#include "chart/table.h"
 
 #ifndef MPEPH_VERSION
 #define MPEPH_VERSION "unknown"

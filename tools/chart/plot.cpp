@@ -1,11 +1,11 @@
-#include "plot.h"
+#include "chart/plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "svg_text.h"
+#include "chart/svg_text.h"
 #include "time/calendar.h"
 
 namespace mpeph::chart {

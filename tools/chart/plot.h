@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "projection.h"
-#include "table.h"
+#include "chart/projection.h"
+#include "chart/table.h"
 
 namespace mpeph::chart {
 

@@ -1,4 +1,4 @@
-#include "projection.h"
+#include "chart/projection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "sky.h"
+#include "chart/sky.h"
 
 namespace mpeph::chart {
 

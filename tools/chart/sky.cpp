@@ -1,4 +1,4 @@
-#include "sky.h"
+#include "chart/sky.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "svg_text.h"
+#include "chart/svg_text.h"
 
 #include <array>
 #include <cmath>

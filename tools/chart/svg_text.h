@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "projection.h"
-#include "table.h"
+#include "chart/projection.h"
+#include "chart/table.h"
 
 namespace mpeph::chart {
 

@@ -1,18 +1,18 @@
-#include "table.h"
+#include "chart/table.h"
 
 #include <array>
 #include <cstddef>
 
-#include "driver/table.h"
+#include "chart/sky.h"
 #include "fields/format.h"
-#include "sky.h"
+#include "table/table.h"
 #include "time/calendar.h"
 
 namespace mpeph::chart {
 namespace {
 
 constexpr char kEndOfFile = '\x1a';  // Ctrl-Z, the last byte of EPH.OUT
-constexpr std::size_t kRowColumns = driver::kPrintColumns;
+constexpr std::size_t kRowColumns = table::kPrintColumns;
 constexpr int kFirstRowLine = 3;
 
 // The position every row has: date, right ascension, declination.
@@ -236,7 +236,7 @@ std::variant<Table, TableError> read_table(std::string_view text) {
     return TableError{1, "no table: the name line of an EPH.OUT is missing"};
   }
   table.name = std::string(trim_right(line));
-  const std::string_view header = trim_right(driver::kHeaderLine);
+  const std::string_view header = trim_right(table::kHeaderLine);
   if (!next_line(text, at, line) || trim_right(line) != header) {
     return TableError{2, "not an EPH.OUT table: the column header is missing"};
   }

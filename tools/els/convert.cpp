@@ -1,13 +1,13 @@
-#include "convert.h"
+#include "els/convert.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "constants.h"
 #include "elements/element_layouts.h"
 #include "elements/packed_name.h"
-#include "read_back.h"
+#include "els/constants.h"
+#include "els/read_back.h"
 
 namespace mpeph::els {
 namespace {

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "els_line.h"
-#include "exact_motion.h"
-#include "mpc_line.h"
+#include "els/els_line.h"
+#include "els/exact_motion.h"
+#include "els/mpc_line.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {

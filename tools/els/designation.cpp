@@ -1,4 +1,4 @@
-#include "designation.h"
+#include "els/designation.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "els_line.h"
+#include "els/els_line.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "astro/constants.h"
-#include "constants.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
+#include "els/constants.h"
 #include "fields/format.h"
 
 namespace mpeph::els {

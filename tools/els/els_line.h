@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "mpc_line.h"
-#include "precession.h"
+#include "els/mpc_line.h"
+#include "els/precession.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {

@@ -1,4 +1,4 @@
-#include "exact_motion.h"
+#include "els/exact_motion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "astro/constants.h"
-#include "constants.h"
+#include "els/constants.h"
 
 namespace mpeph::els {
 namespace {

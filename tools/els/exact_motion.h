@@ -4,7 +4,7 @@
 #pragma once
 
 #include "astro/vector3.h"
-#include "precession.h"
+#include "els/precession.h"
 
 namespace mpeph::els {
 

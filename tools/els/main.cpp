@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "stream.h"
+#include "els/stream.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ Warnings (what a line cannot hold) and errors go to standard error with the
 line number. A line with an error is skipped; the others are converted.
 
 Exit status: 0 every record converted; 1 some line skipped, or no record in
-the input; 2 bad arguments or unreadable file.
+the input; 2 bad arguments, an unreadable file, or standard output that
+cannot be written (the conversion stops there).
 )";
 
 struct Arguments {
@@ -145,32 +146,41 @@ class StdOutput final : public mpeph::els::ConversionOutput {
   void message(std::string_view text) override {
     std::fprintf(stderr, "mpeph-els: %.*s\n", static_cast<int>(text.size()), text.data());
   }
+  bool failed() const override { return !ok_; }
+  // Writes what is buffered; false once a write has failed (errno then
+  // tells why).
   bool flush() {
-    if (!buffer_.empty()) {
-      ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size() && ok_;
+    if (!buffer_.empty() && ok_) {
+      ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size();
       buffer_.clear();
     }
-    return ok_ && std::fflush(stdout) == 0;
+    if (ok_) ok_ = std::fflush(stdout) == 0;
+    if (!ok_ && error_ == 0) error_ = errno;
+    return ok_;
   }
+  int error() const { return error_; }
 
  private:
   std::string buffer_;
   bool ok_ = true;
+  int error_ = 0;
 };
+
+// Writes a text of its own (the usage, the version): status 0, or 2 with a
+// line when standard output cannot take it.
+int write_own_text(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return kExitOk;
+  std::fprintf(stderr, "mpeph-els: cannot write to standard output: %s\n", std::strerror(errno));
+  return kExitUsage;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto args = parse_arguments(argc, argv);
   if (!args) return kExitUsage;
-  if (args->help) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (args->version) {
-    std::fputs("mpeph-els " MPEPH_VERSION "\n", stdout);
-    return kExitOk;
-  }
+  if (args->help) return write_own_text(kUsage);
+  if (args->version) return write_own_text("mpeph-els " MPEPH_VERSION "\n");
   std::FILE* in = stdin;
   if (!args->file.empty() && args->file != "-") {
     in = std::fopen(args->file.c_str(), "rb");
@@ -187,7 +197,8 @@ int main(int argc, char** argv) {
   const bool read_error = std::ferror(in) != 0;
   if (in != stdin) std::fclose(in);
   if (!output.flush()) {
-    std::fputs("mpeph-els: cannot write the output\n", stderr);
+    std::fprintf(stderr, "mpeph-els: cannot write to standard output: %s\n",
+                 std::strerror(output.error()));
     return kExitUsage;
   }
   if (read_error) {

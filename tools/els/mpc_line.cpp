@@ -1,4 +1,4 @@
-#include "mpc_line.h"
+#include "els/mpc_line.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "astro/constants.h"
-#include "constants.h"
+#include "els/constants.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "designation.h"
+#include "els/designation.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {

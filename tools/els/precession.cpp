@@ -1,9 +1,9 @@
-#include "precession.h"
+#include "els/precession.h"
 
 #include <cmath>
 
 #include "astro/constants.h"
-#include "constants.h"
+#include "els/constants.h"
 
 #ifdef __FAST_MATH__
 #error "The element rotation needs IEEE arithmetic: do not build with -ffast-math"

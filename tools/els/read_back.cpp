@@ -1,4 +1,4 @@
-#include "read_back.h"
+#include "els/read_back.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "astro/geocentric.h"
 #include "astro/two_body.h"
 #include "checked/checked_math.h"
-#include "constants.h"
 #include "elements/element_record.h"
+#include "els/constants.h"
 #include "ends/run_end.h"
 
 namespace mpeph::els {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "exact_motion.h"
+#include "els/exact_motion.h"
 
 namespace mpeph::els {
 

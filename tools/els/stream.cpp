@@ -1,7 +1,8 @@
-#include "stream.h"
+#include "els/stream.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mpeph::els {
@@ -14,7 +15,11 @@ constexpr std::size_t kMinDashes = 10;  // a line of dashes ends a header
 constexpr std::size_t kHeldMessages = 200;
 
 // Delivers the input line by line, each cut to kMaxInputColumns (the rest of
-// a longer line is read and dropped), without its line end (LF, CR LF).
+// a longer line is read and dropped), without its line end: LF, CR LF or a
+// CR alone (a file saved with old Macintosh line ends).  A UTF-8 byte-order
+// mark at the start of the input is passed over; a Ctrl-Z ends the input as
+// it ends a DOS text file, and whether anything but blanks and line ends
+// follows it is told by after_end_of_file().
 class LineReader {
  public:
   explicit LineReader(ByteInput& input) : input_(input) {}
@@ -22,32 +27,106 @@ class LineReader {
   bool next(std::string& line) {
     line.clear();
     bool any = false;
-    for (;;) {
-      if (pos_ == size_) {
-        size_ = input_.read(block_.data(), block_.size());
-        pos_ = 0;
-        if (size_ == 0) {
-          if (!line.empty() && line.back() == '\r') line.pop_back();
-          return any;
-        }
+    int c = 0;
+    while ((c = next_byte()) != kNoByte) {
+      if (after_cr_ && c == '\n') {
+        after_cr_ = false;
+        continue;
       }
+      after_cr_ = c == '\r';
       any = true;
-      while (pos_ < size_) {
-        const char c = block_[pos_++];
-        if (c == '\n') {
-          if (!line.empty() && line.back() == '\r') line.pop_back();
-          return true;
-        }
-        if (line.size() < kMaxInputColumns + 1) line.push_back(c);
+      if (c == '\n' || c == '\r') {
+        ++lines_ended_;
+        return true;
       }
+      if (line.size() < kMaxInputColumns + 1) line.push_back(static_cast<char>(c));
+    }
+    return any;
+  }
+
+  bool after_end_of_file() const { return after_end_of_file_; }
+  // The line the Ctrl-Z stands on, from 1.
+  long end_of_file_line() const { return end_of_file_line_; }
+
+ private:
+  static constexpr int kNoByte = -1;
+
+  bool fill() {
+    size_ = input_.read(block_.data(), block_.size());
+    pos_ = 0;
+    return size_ > 0;
+  }
+
+  int next_byte() {
+    if (ended_) return kNoByte;
+    if (first_) skip_byte_order_mark();
+    const int c = raw_byte();
+    if (c == kEndOfFile) {
+      end_of_file_line_ = lines_ended_ + 1;
+      look_past_end_of_file();
+      ended_ = true;
+      return kNoByte;
+    }
+    if (c == kNoByte) ended_ = true;
+    return c;
+  }
+
+  int raw_byte() {
+    if (!held_.empty()) {
+      const auto c = static_cast<unsigned char>(held_.front());
+      held_.erase(0, 1);
+      return c;
+    }
+    return block_byte();
+  }
+
+  int block_byte() {
+    if (pos_ == size_ && !fill()) return kNoByte;
+    return static_cast<unsigned char>(block_[pos_++]);
+  }
+
+  // The mark's bytes are dropped; bytes that only start like it are held
+  // back to be read as text.
+  void skip_byte_order_mark() {
+    first_ = false;
+    for (const char m : kByteOrderMark) {
+      const int c = block_byte();
+      if (c == kNoByte) break;
+      held_.push_back(static_cast<char>(c));
+      if (static_cast<char>(c) != m) return;
+    }
+    if (held_ == kByteOrderMark) held_.clear();
+  }
+
+  void look_past_end_of_file() {
+    held_.clear();
+    for (;;) {
+      for (; pos_ < size_; ++pos_) {
+        if (!is_space(block_[pos_])) {
+          after_end_of_file_ = true;
+          return;
+        }
+      }
+      if (!fill()) return;
     }
   }
 
- private:
+  static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  static constexpr char kEndOfFile = '\x1a';
+  static constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
   ByteInput& input_;
   std::array<char, kBlockSize> block_{};
   std::size_t pos_ = 0;
   std::size_t size_ = 0;
+  std::string held_;  // bytes read ahead, to be delivered first
+  bool first_ = true;
+  bool after_cr_ = false;
+  bool ended_ = false;
+  bool after_end_of_file_ = false;
+  long lines_ended_ = 0;
+  long end_of_file_line_ = 0;
 };
 
 bool is_blank(std::string_view line) {
@@ -61,14 +140,55 @@ bool is_dash_line(std::string_view line) {
   return body.size() >= kMinDashes && body.find_first_not_of('-') == std::string_view::npos;
 }
 
-// Control characters of the input are shown as "?" in messages.
-std::string printable(std::string text) {
-  for (char& c : text) {
+// Bytes outside printable ASCII are shown in messages as \xHH: what was
+// seen, and nothing a terminal would take as a control (C0, DEL, C1) or
+// not show at all (a byte-order mark).
+std::string shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) c = '?';
+    if (u >= 0x20 && u < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xf];
+    }
   }
-  return text;
+  return out;
 }
+
+// The messages of the lines before the first record, held back until a
+// record or the end of the input shows that no header (ended by a line of
+// dashes) follows them.  Past kHeldMessages only their count is kept.
+class HeldMessages {
+ public:
+  void add(std::string message) {
+    if (messages_.size() < kHeldMessages) messages_.push_back(std::move(message));
+    ++count_;
+  }
+  void drop() {
+    messages_.clear();
+    count_ = 0;
+  }
+  // Writes them; returns how many lines they stand for.
+  long release(ConversionOutput& output) {
+    for (const std::string& m : messages_) output.message(m);
+    if (count_ > static_cast<long>(messages_.size())) {
+      output.message("and " + std::to_string(count_ - static_cast<long>(messages_.size())) +
+                     " more lines before the first record skipped");
+    }
+    const long released = count_;
+    drop();
+    return released;
+  }
+
+ private:
+  std::vector<std::string> messages_;
+  long count_ = 0;
+};
 
 }  // namespace
 
@@ -77,22 +197,17 @@ StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
   StreamSummary summary;
   LineReader reader(input);
   std::string line;
-  std::vector<std::string> held;  // messages before the first record
-  long held_skipped = 0;
+  HeldMessages held;
   bool before_first_record = true;
   const auto release_held = [&] {
-    for (const std::string& m : held) output.message(m);
-    summary.lines_skipped += held_skipped;
-    held.clear();
-    held_skipped = 0;
+    summary.lines_skipped += held.release(output);
     before_first_record = false;
   };
   for (long number = 1; reader.next(line); ++number) {
     if (is_blank(line)) continue;
     if (before_first_record && is_dash_line(line)) {
       // The header of a published file: nothing before it was a record.
-      held.clear();
-      held_skipped = 0;
+      held.drop();
       before_first_record = false;
       continue;
     }
@@ -101,12 +216,10 @@ StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
     const auto result = convert_mpc_line(line, options);
     const std::string at = "line " + std::to_string(number) + ": ";
     if (const auto* e = std::get_if<FieldError>(&result)) {
-      std::string m = printable(at + e->field + ": " + e->reason + "; line skipped");
-      if (before_first_record && held.size() < kHeldMessages) {
-        held.push_back(std::move(m));
-        ++held_skipped;
+      std::string m = shown(at + e->field + ": " + e->reason + "; line skipped");
+      if (before_first_record) {
+        held.add(std::move(m));
       } else {
-        if (before_first_record) release_held();
         output.message(m);
         ++summary.lines_skipped;
       }
@@ -114,11 +227,20 @@ StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
     }
     if (before_first_record) release_held();
     const auto& out = std::get<ConvertedLine>(result);
-    for (const auto& w : out.warnings) output.message(at + "warning: " + w);
+    for (const auto& w : out.warnings) output.message(shown(at + "warning: " + w));
     output.line(out.text);
     ++summary.lines_written;
+    if (output.failed()) {
+      summary.output_failed = true;
+      return summary;
+    }
   }
   release_held();
+  if (reader.after_end_of_file()) {
+    output.message("line " + std::to_string(reader.end_of_file_line()) +
+                   ": a Ctrl-Z ends the input here; what follows it is not read");
+    ++summary.lines_skipped;
+  }
   if (summary.lines_written == 0) output.message("no element record in the input: nothing written");
   return summary;
 }

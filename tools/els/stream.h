@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "convert.h"
+#include "els/convert.h"
 
 namespace mpeph::els {
 
@@ -24,6 +24,9 @@ class ConversionOutput {
   virtual ~ConversionOutput() = default;
   virtual void line(std::string_view text) = 0;
   virtual void message(std::string_view text) = 0;
+  // Whether the lines can no longer be written (standard output failed):
+  // the conversion then stops.
+  virtual bool failed() const { return false; }
 };
 
 // The most columns of an input line that are looked at: an MPCORB.DAT record
@@ -32,13 +35,18 @@ inline constexpr std::size_t kMaxInputColumns = 202;
 
 struct StreamSummary {
   long lines_written = 0;
-  long lines_skipped = 0;  // lines with an error
-  bool ok() const { return lines_written > 0 && lines_skipped == 0; }
+  long lines_skipped = 0;      // lines with an error
+  bool output_failed = false;  // stopped because the output failed
+  bool ok() const { return lines_written > 0 && lines_skipped == 0 && !output_failed; }
 };
 
 // Converts every line of the input.  Blank lines are passed over, and so is
 // a text header ended by a line of dashes before the first record (as
-// MPCORB.DAT has one), without a message.  A line with an error gets a
+// MPCORB.DAT has one, of any length), without a message.  Lines end with
+// LF, CR LF or CR; a byte-order mark at the start is passed over; a Ctrl-Z
+// ends the input (anything but blanks after it is reported).  Bytes outside
+// printable ASCII are shown as \xHH in messages.  The conversion stops at
+// the first line after which the output has failed.  A line with an error gets a
 // message with its number and is skipped; the others are converted.  An
 // input without any record is reported.
 StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,

@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-#include "driver/observables.h"
-#include "driver/table.h"
 #include "fields/format.h"
+#include "table/ephemeris_row.h"
+#include "table/table.h"
 #include "units/console.h"
 #include "units/units.h"
 
-namespace mpeph::driver {
+namespace mpeph::table {
 
 // The two destinations of every line of the table.
 struct TableOutput {
@@ -31,4 +31,4 @@ void write_table_line(const TableOutput& out, std::string_view text);
 // (make_print_record) written with write_table_line.
 void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form);
 
-}  // namespace mpeph::driver
+}  // namespace mpeph::table

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "driver/observables.h"
+#include "table/ephemeris_row.h"
 
-namespace mpeph::driver {
+namespace mpeph::table {
 
 inline constexpr std::size_t kPrintColumns = 75;
 using PrintRecord = std::array<char, kPrintColumns>;
@@ -43,4 +43,4 @@ constexpr RowForm row_form(std::size_t row_number) {
 // A field error of the internal records throws ends::RunEnd.
 void make_print_record(const EphemerisRow& row, RowForm form, PrintRecord& out);
 
-}  // namespace mpeph::driver
+}  // namespace mpeph::table

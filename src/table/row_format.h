@@ -12,7 +12,7 @@
 
 #include "fields/format.h"
 
-namespace mpeph::driver {
+namespace mpeph::table {
 
 // The 80-column work record of a row: year, month, day; whole hours and
 // minutes of time of right ascension; whole degrees and minutes of arc of
@@ -70,4 +70,4 @@ constexpr double day_past_month_end(double days_in_month) {
 static_assert(day_past_month_end(31.0) == 31.995 && day_past_month_end(30.0) == 30.995 &&
               day_past_month_end(29.0) == 29.995 && day_past_month_end(28.0) == 28.995);
 
-}  // namespace mpeph::driver
+}  // namespace mpeph::table

@@ -1,13 +1,13 @@
-#include "driver/table.h"
+#include "table/table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "driver/table_steps.h"
+#include "table/table_steps.h"
 
-namespace mpeph::driver {
+namespace mpeph::table {
 namespace {
 
 // The first row of a run as published with the table layout.
@@ -296,4 +296,4 @@ TEST(TableShortRows, OverflowMarksStillShowOnShortRows) {
 }
 
 }  // namespace
-}  // namespace mpeph::driver
+}  // namespace mpeph::table

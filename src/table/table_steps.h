@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/observables.h"
-#include "driver/table.h"
+#include "table/ephemeris_row.h"
+#include "table/table.h"
 
-namespace mpeph::driver {
+namespace mpeph::table {
 
 inline constexpr std::size_t kEditColumns = 80;
 using EditRecord = std::array<char, kEditColumns>;
@@ -42,4 +42,4 @@ void rework_cells(const EphemerisRow& row, RowForm form, RowCells& cells);
 // not printed; the columns between the fields are blanks).
 void lay_out_row(const RowCells& cells, PrintRecord& out);
 
-}  // namespace mpeph::driver
+}  // namespace mpeph::table

@@ -1,11 +1,11 @@
-#include "driver/table_output.h"
+#include "table/table_output.h"
 
 #include <array>
 
-#include "driver/table.h"
 #include "ends/run_end.h"
+#include "table/table.h"
 
-namespace mpeph::driver {
+namespace mpeph::table {
 namespace {
 
 // A line of the table: after a blank carriage-control column on the console.
@@ -37,4 +37,4 @@ void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm fo
   write_table_line(out, std::string_view(line.data(), line.size()));
 }
 
-}  // namespace mpeph::driver
+}  // namespace mpeph::table

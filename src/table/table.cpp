@@ -1,17 +1,17 @@
-#include "driver/table.h"
+#include "table/table.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "driver/row_format.h"
-#include "driver/table_steps.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
+#include "table/row_format.h"
+#include "table/table_steps.h"
 
-namespace mpeph::driver {
+namespace mpeph::table {
 
 namespace {
 
@@ -225,4 +225,4 @@ void make_print_record(const EphemerisRow& row, RowForm form, PrintRecord& out) 
   lay_out_row(cells, out);
 }
 
-}  // namespace mpeph::driver
+}  // namespace mpeph::table
