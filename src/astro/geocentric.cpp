@@ -16,24 +16,33 @@ constexpr double kLightTimeTolerance = 1e-6;  // days
 constexpr int kLightTimePasses = 100;
 constexpr double kDegreesPerHour = 15.0;
 
-}  // namespace
-
-GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
-                                 ends::Interrupt* interrupt) {
+// What the light-time passes leave: the object's heliocentric position p at
+// the light instant, its vector g from the point of view and |g|.
+struct LightTimePlace {
   Vector3 p;
   Vector3 g;
   double delta = 0.0;
+};
+
+// The light-time iteration of the table date t: the object's position is
+// taken at t - delta * 0.0057756 until the instant moves by at most 1e-6
+// day; `seen_from` turns a heliocentric position into the vector from the
+// point of view (the Earth's centre, or an observer).
+template <class SeenFrom>
+LightTimePlace light_time_passes(double t, const OrbitGeometry& orbit, SeenFrom seen_from,
+                                 ends::Interrupt* interrupt) {
+  LightTimePlace place;
   double light_instant = t;
   for (int pass = 1;; ++pass) {
     ends::poll(interrupt);
-    p = two_body_position(orbit.q, orbit.e, light_instant - orbit.perihelion_jd,
-                          orbit.orientation.p, orbit.orientation.q, kGaussK, interrupt);
-    g = Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
-    delta = checked::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
-                                  ends::place::kGeocentricDistance);
+    place.p = two_body_position(orbit.q, orbit.e, light_instant - orbit.perihelion_jd,
+                                orbit.orientation.p, orbit.orientation.q, kGaussK, interrupt);
+    const Vector3& g = place.g = seen_from(place.p);
+    place.delta = checked::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
+                                        ends::place::kGeocentricDistance);
     const double previous = light_instant;
-    light_instant = t - delta * kLightTimePerAu;
-    if (std::fabs(light_instant - previous) <= kLightTimeTolerance) break;
+    light_instant = t - place.delta * kLightTimePerAu;
+    if (std::fabs(light_instant - previous) <= kLightTimeTolerance) return place;
     if (std::isnan(light_instant)) {
       // A place that is not a number would never settle: the failure that
       // made it is reported, or else the indefinite value itself.
@@ -47,18 +56,51 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
       throw ends::plain_end(ends::EndKind::orbit_failure, at);
     }
   }
+}
 
-  GeocentricPlace place;
-  place.delta = delta;
-  place.r = checked::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
-                                  ends::place::kHeliocentricDistance);
+double heliocentric_distance(const Vector3& p) {
+  return checked::checked_sqrt((p.x * p.x + p.y * p.y) + p.z * p.z,
+                               ends::place::kHeliocentricDistance);
+}
+
+}  // namespace
+
+Direction direction_of(const Vector3& g) {
   double alpha = checked::checked_atan2(g.y, g.x, ends::place::kRightAscension);
   if (alpha < 0.0) alpha = alpha + 2.0 * kPi;
   constexpr ends::Place at = ends::place::kDeclination;
   const double delta_dec =
       checked::checked_atan2(g.z, checked::checked_sqrt(g.x * g.x + g.y * g.y, at), at);
-  place.ra_hours = alpha / (kDegree * kDegreesPerHour);
-  place.dec_degrees = delta_dec / kDegree;
+  return Direction{alpha / (kDegree * kDegreesPerHour), delta_dec / kDegree};
+}
+
+GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
+                                 ends::Interrupt* interrupt) {
+  const auto from_the_earth = [&sun](const Vector3& p) {
+    return Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
+  };
+  const LightTimePlace seen = light_time_passes(t, orbit, from_the_earth, interrupt);
+  GeocentricPlace place;
+  place.delta = seen.delta;
+  place.r = heliocentric_distance(seen.p);
+  const Direction d = direction_of(seen.g);
+  place.ra_hours = d.ra_hours;
+  place.dec_degrees = d.dec_degrees;
+  return place;
+}
+
+ObservedPlace observed_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
+                             const Vector3& observer, ends::Interrupt* interrupt) {
+  ObservedPlace place;
+  place.sun = Vector3{sun.x - observer.x, sun.y - observer.y, sun.z - observer.z};
+  const Vector3& to_sun = place.sun;
+  const auto from_the_observer = [&to_sun](const Vector3& p) {
+    return Vector3{to_sun.x + p.x, to_sun.y + p.y, to_sun.z + p.z};
+  };
+  const LightTimePlace seen = light_time_passes(t, orbit, from_the_observer, interrupt);
+  place.object = seen.g;
+  place.delta = seen.delta;
+  place.r = heliocentric_distance(seen.p);
   return place;
 }
 

@@ -34,4 +34,29 @@ struct GeocentricPlace {
 GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
                                  ends::Interrupt* interrupt = nullptr);
 
+// The place seen from an observer away from the Earth's centre.
+struct ObservedPlace {
+  Vector3 object;      // observer -> object at the light instant, AU, axes of sun
+  Vector3 sun;         // observer -> Sun at t (sun - observer), AU
+  double delta = 0.0;  // |object|: the object's distance from the observer, AU
+  double r = 0.0;      // the object's distance from the Sun at the light instant, AU
+};
+
+// The place of the object at table date t seen from `observer` (the vector
+// from the Earth's centre to the observer at t, AU, in the axes of sun): the
+// same light-time iteration as geocentric_place, on the observer's distance.
+// The Sun and the observer are taken at t, the object at the light instant.
+// With observer (0, 0, 0) every value is geocentric_place's, to the bit.
+// Failures: those of geocentric_place.
+ObservedPlace observed_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
+                             const Vector3& observer, ends::Interrupt* interrupt = nullptr);
+
+// Right ascension and declination of the direction g, formed as
+// geocentric_place forms them (the same arithmetic and report places).
+struct Direction {
+  double ra_hours = 0.0;     // 0 <= ra < 24
+  double dec_degrees = 0.0;  // -90..90
+};
+Direction direction_of(const Vector3& g);
+
 }  // namespace mpeph::astro

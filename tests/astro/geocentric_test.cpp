@@ -6,6 +6,7 @@
 #include <csignal>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "astro/constants.h"
 #include "astro/orientation.h"
@@ -62,20 +63,24 @@ void expect_light_time_relation(double t, const OrbitGeometry& orbit, const Vect
   EXPECT_LT(place.ra_hours, 24.0);
 }
 
-TEST(GeocentricPlace, ResultSatisfiesTheLightTimeRelationForEachKindOfOrbit) {
-  struct Case {
-    const char* name;
-    OrbitGeometry orbit;
-    double t;
-  };
-  const Case cases[] = {
+struct OrbitCase {
+  const char* name;
+  OrbitGeometry orbit;
+  double t;
+};
+
+std::vector<OrbitCase> kinds_of_orbit() {
+  return {
       {"main-belt asteroid", geometry(73.0, 80.0, 10.6, 2.55, 0.08, 2447700.5), 2447800.5},
       {"near-Earth asteroid", geometry(178.8, 304.4, 10.8, 0.95, 0.22, 2447790.5), 2447800.5},
       {"periodic comet", geometry(111.8, 58.1, 162.2, 0.587, 0.967, 2446470.9), 2446440.5},
       {"parabolic comet", geometry(5.0, 200.0, 45.0, 0.3, 1.0, 2447830.0), 2447800.5},
       {"hyperbolic comet", geometry(300.0, 20.0, 120.0, 1.5, 1.2, 2447500.5), 2447800.5},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(GeocentricPlace, ResultSatisfiesTheLightTimeRelationForEachKindOfOrbit) {
+  for (const OrbitCase& c : kinds_of_orbit()) {
     SCOPED_TRACE(c.name);
     expect_light_time_relation(c.t, c.orbit, solar_position(c.t));
   }
@@ -181,6 +186,75 @@ TEST(OrbitGeometry, PerihelionDateAndOrientationOfTheElementSet) {
   EXPECT_TRUE(near(orbit.orientation.q, {0.0, 0.917436951, 0.397881189}, 5e-10));
   EXPECT_EQ(orbit.q, 2.5);
   EXPECT_EQ(orbit.e, 0.1);
+}
+
+TEST(ObservedPlace, FromTheEarthsCentreIsTheGeocentricPlaceToTheBit) {
+  for (const OrbitCase& c : kinds_of_orbit()) {
+    SCOPED_TRACE(c.name);
+    const Vector3 sun = solar_position(c.t);
+    const GeocentricPlace geocentric = geocentric_place(c.t, c.orbit, sun);
+    const ObservedPlace seen = observed_place(c.t, c.orbit, sun, {0.0, 0.0, 0.0});
+    const Direction d = direction_of(seen.object);
+    EXPECT_EQ(d.ra_hours, geocentric.ra_hours);
+    EXPECT_EQ(d.dec_degrees, geocentric.dec_degrees);
+    EXPECT_EQ(seen.delta, geocentric.delta);
+    EXPECT_EQ(seen.r, geocentric.r);
+    EXPECT_EQ(seen.sun.x, sun.x);
+    EXPECT_EQ(seen.sun.y, sun.y);
+    EXPECT_EQ(seen.sun.z, sun.z);
+  }
+}
+
+TEST(ObservedPlace, LightTimeIsTakenOnTheObserversDistance) {
+  // An observer far off the Earth's centre (0.3 AU) makes the light time of
+  // the two distances differ by far more than the tolerance.
+  const Vector3 observer{0.12, -0.25, 0.11};
+  for (const OrbitCase& c : kinds_of_orbit()) {
+    SCOPED_TRACE(c.name);
+    const Vector3 sun = solar_position(c.t);
+    const ObservedPlace seen = observed_place(c.t, c.orbit, sun, observer);
+    const Vector3 to_sun = testing::difference(sun, observer);
+    EXPECT_TRUE(near(seen.sun, to_sun, 0.0));
+    // The object where the light that reaches the observer at t left it.
+    const Vector3 p = two_body_position(c.orbit.q, c.orbit.e,
+                                        c.t - seen.delta * 0.0057756 - c.orbit.perihelion_jd,
+                                        c.orbit.orientation.p, c.orbit.orientation.q, kGaussK);
+    const Vector3 expected = sum(to_sun, p);
+    EXPECT_TRUE(near(seen.object, expected, 1e-7));
+    EXPECT_TRUE(near(seen.delta, length(seen.object), 1e-15));
+    EXPECT_TRUE(near(seen.r, length(p), 1e-7));
+    EXPECT_TRUE(near(seen.delta, length(expected), 1e-7));
+  }
+}
+
+TEST(ObservedPlace, ObserverThatIsNotANumberEndsTheRunWithTheArithmeticReport) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const OrbitGeometry orbit = geometry(0.0, 0.0, 0.0, 1.0, 0.5, 2447800.5);
+  checked::clear_float_flags();
+  const std::optional<ends::RunEnd> end = mpeph::testing::run_end_of([&] {
+    observed_place(2447800.5, orbit, {1.0, 0.0, 0.0}, {nan, 0.0, 0.0});
+  });
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(static_cast<int>(end->kind), static_cast<int>(ends::EndKind::error_report));
+}
+
+TEST(Direction, RightAscensionAndDeclinationOfTheAxes) {
+  struct Case {
+    Vector3 g;
+    double ra_hours;
+    double dec_degrees;
+  };
+  const Case cases[] = {
+      {{1.0, 0.0, 0.0}, 0.0, 0.0},    {{0.0, 2.0, 0.0}, 6.0, 0.0},
+      {{-1.0, 0.0, 1.0}, 12.0, 45.0}, {{0.0, -1.0, -1.0}, 18.0, -45.0},
+      {{1.0, -1e-9, 0.0}, 24.0, 0.0}, {{1e-13, 0.0, 3.0}, 0.0, 90.0},
+  };
+  for (const Case& c : cases) {
+    const Direction d = direction_of(c.g);
+    EXPECT_TRUE(near(d.ra_hours, c.ra_hours, 1e-8)) << c.g.x << " " << c.g.y << " " << c.g.z;
+    EXPECT_TRUE(near(d.dec_degrees, c.dec_degrees, 1e-10)) << c.g.x << " " << c.g.y;
+    EXPECT_LT(d.ra_hours, 24.0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// The mean equator and equinox of J2000.0 for places computed in those of
+// 1950.0.
+//
+// Computes: the rotation from the mean equator and equinox of the program's
+// 1950.0 (JD 2433282.5, the instant of every table's axes) to those of
+// J2000.0 (JD 2451545.0), by the IAU 1976 precession: the equatorial angles
+// zeta_A, z_A and theta_A of Lieske et al. (1977, A&A 58, 1), in their form
+// for an arbitrary starting epoch, composed as R3(-z) R2(theta) R3(-zeta).
+// Units: the rotation is dimensionless; vectors keep their unit.
+//
+// Deliberate differences: the table's own reductions to 1950.0 (the Sun's
+// coordinates of date) use Newcomb's angles (precession.h), and those stay as
+// they are.  Between 1950.0 and 2000.0 the two systems differ by 0.56"; the
+// step to J2000.0 follows today's atlases and catalogues, which are all
+// referred by the IAU 1976 constants (FK5).  No E-terms of aberration and no
+// equinox correction are applied: the 1950.0 axes here are the dynamical mean
+// axes the table is computed in, not the FK4 catalogue frame.
+#pragma once
+
+#include "astro/rotation.h"
+#include "astro/vector3.h"
+
+namespace mpeph::astro {
+
+// The rotation from the mean equator and equinox of 1950.0 to those of
+// J2000.0.  Depends on nothing: form it once and apply it to every row.
+Matrix3 precession_1950_to_j2000();
+
+// v in the mean equator and equinox of 1950.0 -> J2000.0 (forms the matrix
+// on each call).
+Vector3 precess_1950_to_j2000(const Vector3& v);
+
+}  // namespace mpeph::astro

@@ -1,0 +1,62 @@
+#include "astro/observer.h"
+
+#include <cmath>
+
+#include "astro/constants.h"
+#include "astro/precession.h"
+#include "time/delta_t.h"
+
+namespace mpeph::astro {
+namespace {
+
+constexpr double kWgs84EquatorialRadius = 6378137.0;  // metres
+constexpr double kWgs84Flattening = 1.0 / 298.257223563;
+constexpr double kMetresPerAu = 149597870700.0;
+
+// GMST at 0h UT1 (Aoki et al. 1982), seconds, with T in Julian centuries of
+// UT1 from J2000.0: 24110.54841 + 8640184.812866 T + 0.093104 T^2
+// - 6.2e-6 T^3.  The Julian Date's noon origin takes half a day off the
+// constant, and the day's fraction is added at the rate of mean solar time.
+constexpr double kGmstConstant = 24110.54841 - time::kSecondsPerDay / 2.0;
+constexpr double kGmstRate = 8640184.812866;
+constexpr double kGmstSquare = 0.093104;
+constexpr double kGmstCube = -6.2e-6;
+
+}  // namespace
+
+Vector3 site_earth_fixed(const Site& site) {
+  const double phi = site.latitude_deg * kDegree;
+  const double lambda = site.longitude_deg * kDegree;
+  const double sp = std::sin(phi);
+  const double cp = std::cos(phi);
+  const double w = (1.0 - kWgs84Flattening) * (1.0 - kWgs84Flattening);
+  // The radii of curvature in the prime vertical: to the axis and to the
+  // equator's plane.
+  const double to_axis = kWgs84EquatorialRadius / std::sqrt(cp * cp + w * sp * sp);
+  const double to_plane = w * to_axis;
+  const double r = (to_axis + site.height_m) * cp;
+  return Vector3{r * std::cos(lambda) / kMetresPerAu, r * std::sin(lambda) / kMetresPerAu,
+                 (to_plane + site.height_m) * sp / kMetresPerAu};
+}
+
+double gmst_1982(double jd_ut) {
+  const double t = (jd_ut - kJdJ2000) / kDaysPerJulianCentury;
+  const double day_fraction = std::fmod(jd_ut, 1.0);
+  const double seconds = (kGmstConstant + (kGmstRate + (kGmstSquare + kGmstCube * t) * t) * t) +
+                         time::kSecondsPerDay * day_fraction;
+  const double turn = 2.0 * kPi;
+  double angle = std::fmod(seconds * (turn / time::kSecondsPerDay), turn);
+  if (angle < 0.0) angle = angle + turn;
+  return angle;
+}
+
+Vector3 observer_position_1950(const Vector3& site_earth_fixed, double jd_ut, double jd_et) {
+  const double theta = gmst_1982(jd_ut);
+  const double c = std::cos(theta);
+  const double s = std::sin(theta);
+  const Vector3& e = site_earth_fixed;
+  const Vector3 of_date{e.x * c - e.y * s, e.x * s + e.y * c, e.z};
+  return precess_to_1950(jd_et, of_date);
+}
+
+}  // namespace mpeph::astro

@@ -1,0 +1,152 @@
+// The step to J2000.0 and the observer's place against ERFA.
+//   Authority: ERFA 2.0.0 eraPmat76 (IAU 1976 precession), eraGd2gc (WGS84
+//   geodetic to geocentric), eraGmst82 (GMST, IAU 1982), eraPvtob (the
+//   observer's place from the Earth's rotation angle), and for what mpeph
+//   leaves out: eraGst94 (apparent sidereal time) and eraNutm80 (IAU 1980
+//   nutation).
+//   Span: 1900-2100 for the times, sites over the whole globe.
+//   Tolerance: rounding for the rotation to J2000.0 (required: 0.001"), the
+//   ellipsoid (1 mm) and the sidereal time (1e-4"); for the observer's
+//   vector the gap of the two precessions between the date and 1950.0
+//   (mpeph's own Newcomb angles against IAU 1976: at most 1.7" over
+//   1900-2100, 0.06 km on the Earth's radius).  What nutation and the
+//   equation of the equinoxes would add is measured and bounded by 0.35 km.
+#include "astro/observer.h"
+
+#include <erfa.h>
+#include <erfam.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "astro/equinox.h"
+#include "authorities/erfa_reference.h"
+
+namespace mpeph::authorities {
+namespace {
+
+constexpr double kMetresPerAu = ERFA_DAU;
+
+astro::Vector3 vector_of(const double p[3]) { return {p[0], p[1], p[2]}; }
+
+// ERFA's matrix from the mean equator and equinox of jd (TT) to those of
+// 1950.0 (IAU 1976): P76(1950.0) P76(jd)^T.
+Matrix iau1976_to_1950(double jd) {
+  double p_date[3][3];
+  double p_1950[3][3];
+  eraPmat76(jd, 0.0, p_date);
+  eraPmat76(kJd1950, 0.0, p_1950);
+  return multiply(from_erfa(p_1950), transpose(from_erfa(p_date)));
+}
+
+TEST(AuthorityEquinox, RotationTo2000AgreesWithIau1976) {
+  double p_1950[3][3];
+  eraPmat76(kJd1950, 0.0, p_1950);  // J2000.0 -> 1950.0
+  const Matrix expected = transpose(from_erfa(p_1950));
+  const astro::Matrix3 mine = astro::precession_1950_to_j2000();
+  double worst_element = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      worst_element = std::fmax(worst_element, std::fabs(mine[i][j] - expected[i][j]));
+    }
+  }
+  std::mt19937_64 random(2000);
+  std::uniform_real_distribution<double> component(-1.0, 1.0);
+  double worst_arcsec = 0.0;
+  for (int k = 0; k < 10000; ++k) {
+    const astro::Vector3 v{component(random), component(random), component(random)};
+    const double gap = separation(astro::precess_1950_to_j2000(v), authorities::apply(expected, v));
+    worst_arcsec = std::fmax(worst_arcsec, gap * ERFA_DR2AS);
+  }
+  std::printf("  1950.0 -> J2000.0: largest element gap %.2g, direction %.2g\"\n", worst_element,
+              worst_arcsec);
+  EXPECT_LT(worst_element, 1e-14);
+  EXPECT_LT(worst_arcsec, 0.001);
+}
+
+TEST(AuthorityObserver, SiteOnTheEllipsoidAgreesWithEraGd2gc) {
+  double worst_m = 0.0;
+  for (double lat = -90.0; lat <= 90.0; lat += 7.5) {
+    for (double lon = -180.0; lon <= 360.0; lon += 22.5) {
+      for (const double h : {-400.0, 0.0, 2500.0, 8848.0}) {
+        double xyz[3];
+        ASSERT_EQ(eraGd2gc(ERFA_WGS84, lon * ERFA_DD2R, lat * ERFA_DD2R, h, xyz), 0);
+        const astro::Vector3 mine = astro::site_earth_fixed({lat, lon, h});
+        const astro::Vector3 in_m{mine.x * kMetresPerAu, mine.y * kMetresPerAu,
+                                  mine.z * kMetresPerAu};
+        worst_m = std::fmax(worst_m, length(difference(in_m, vector_of(xyz))));
+      }
+    }
+  }
+  std::printf("  site on the ellipsoid: largest gap %.2g m\n", worst_m);
+  EXPECT_LT(worst_m, 1e-3);
+}
+
+TEST(AuthorityObserver, MeanSiderealTimeAgreesWithEraGmst82) {
+  double worst_arcsec = 0.0;
+  constexpr double kHourShift = 0.3183098861837907;
+  for (int k = 0; k <= 2000; ++k) {
+    const double jd = kJd1900 + (kJd2100 - kJd1900) * k / 2000.0 + (k % 7) * kHourShift / 7.0;
+    double gap = astro::gmst_1982(jd) - eraGmst82(jd, 0.0);
+    gap -= ERFA_D2PI * std::round(gap / ERFA_D2PI);
+    worst_arcsec = std::fmax(worst_arcsec, std::fabs(gap) * ERFA_DR2AS);
+  }
+  std::printf("  GMST 1982: largest gap %.2g\"\n", worst_arcsec);
+  EXPECT_LT(worst_arcsec, 1e-4);
+}
+
+// The observer's geocentric vector by ERFA, m, 1950.0 axes: eraPvtob turned
+// by `theta`, then from the equator of `to_mean_of_date` (identity, or the
+// nutation's inverse) and the IAU 1976 precession to 1950.0.
+astro::Vector3 erfa_observer(const astro::Site& s, double theta, const Matrix& to_mean_of_date,
+                             double jd_tt) {
+  double pv[2][3];
+  eraPvtob(s.longitude_deg * ERFA_DD2R, s.latitude_deg * ERFA_DD2R, s.height_m, 0.0, 0.0, 0.0,
+           theta, pv);
+  return authorities::apply(iau1976_to_1950(jd_tt),
+                            authorities::apply(to_mean_of_date, vector_of(pv[0])));
+}
+
+TEST(AuthorityObserver, PlaceIn1950AxesAgreesWithErfaAndNutationCostsUnderAThirdOfAKilometre) {
+  const astro::Site sites[] = {
+      {0.0, 0.0, 0.0},          {51.4779, -0.0015, 46.0},
+      {-33.9, 18.5, 10.0},      {19.8207, -155.4681, 4205.0},
+      {-89.99, 139.27, 2835.0}, {64.1, 21.9, 50.0},
+  };
+  const Matrix identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  double worst_model_km = 0.0;
+  double worst_neglect_km = 0.0;
+  double neglect_at_jd = 0.0;
+  for (int k = 0; k <= 400; ++k) {
+    const double jd_ut = kJd1900 + (kJd2100 - kJd1900) * k / 400.0 + 0.1234 * (k % 8);
+    const double jd_tt = jd_ut + 60.0 / ERFA_DAYSEC;  // the time scale hardly matters here
+    double nutation[3][3];
+    eraNutm80(jd_tt, 0.0, nutation);  // mean -> true of date
+    const Matrix true_to_mean = transpose(from_erfa(nutation));
+    for (const astro::Site& s : sites) {
+      const astro::Vector3 mine_au =
+          astro::observer_position_1950(astro::site_earth_fixed(s), jd_ut, jd_tt);
+      const astro::Vector3 mine{mine_au.x * kMetresPerAu, mine_au.y * kMetresPerAu,
+                                mine_au.z * kMetresPerAu};
+      const astro::Vector3 same_model = erfa_observer(s, eraGmst82(jd_ut, 0.0), identity, jd_tt);
+      const astro::Vector3 full = erfa_observer(s, eraGst94(jd_ut, 0.0), true_to_mean, jd_tt);
+      worst_model_km = std::fmax(worst_model_km, length(difference(mine, same_model)) / 1000.0);
+      const double neglect_km = length(difference(mine, full)) / 1000.0;
+      if (neglect_km > worst_neglect_km) {
+        worst_neglect_km = neglect_km;
+        neglect_at_jd = jd_ut;
+      }
+    }
+  }
+  std::printf(
+      "  observer in 1950.0 axes: largest gap to ERFA with the same model %.3g km (the two "
+      "precessions); with nutation and apparent sidereal time %.3g km (JD %.2f)\n",
+      worst_model_km, worst_neglect_km, neglect_at_jd);
+  EXPECT_LT(worst_model_km, 0.06);
+  EXPECT_LT(worst_neglect_km, 0.35);
+}
+
+}  // namespace
+}  // namespace mpeph::authorities
