@@ -277,11 +277,11 @@ std::optional<Site> parse_site(std::string_view text) {
   }
   if (count < 2 || !parts[0] || !parts[1] || !parts[2]) return std::nullopt;
   const Site site{*parts[0], *parts[1], *parts[2]};
-  if (std::fabs(site.latitude_degrees) > kMaxLatitude) return std::nullopt;
-  if (site.longitude_degrees < kMinLongitude || site.longitude_degrees > kMaxLongitude) {
+  if (std::fabs(site.latitude_deg) > kMaxLatitude) return std::nullopt;
+  if (site.longitude_deg < kMinLongitude || site.longitude_deg > kMaxLongitude) {
     return std::nullopt;
   }
-  if (site.height_metres < kMinHeight || site.height_metres > kMaxHeight) return std::nullopt;
+  if (site.height_m < kMinHeight || site.height_m > kMaxHeight) return std::nullopt;
   return site;
 }
 

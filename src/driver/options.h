@@ -9,19 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "astro/observer.h"
 #include "driver/dialogue.h"
 #include "table/table.h"
 
 namespace mpeph::driver {
 
-// An observer on the Earth: geodetic latitude (degrees north), longitude
-// (degrees east) and height above the WGS84 ellipsoid (metres).
-struct Site {
-  double latitude_degrees = 0.0;
-  double longitude_degrees = 0.0;
-  double height_metres = 0.0;
-};
-
+using astro::Site;
 using table::Equinox;
 using table::TimeScale;
 

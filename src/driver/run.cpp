@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/observer.h"
 #include "checked/checked_math.h"
 #include "driver/dialogue.h"
 #include "driver/observables.h"
@@ -134,6 +136,15 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   return geometry;
 }
 
+// What the options change in every row.
+RowModel row_model(const RunOptions& options) {
+  RowModel model;
+  model.universal_time = options.time_scale == TimeScale::universal;
+  if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
+  if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
+  return model;
+}
+
 // The rows of the table: the running date starts one step before the initial
 // date and grows by repeated addition; a date equal to the final date still
 // gets its row.  A step too small to move the date ends the table after the
@@ -141,6 +152,7 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
+  const RowModel model = row_model(run.options);
   double table_date = span.start_jd - span.step_days;
   for (std::size_t row_number = 1;; ++row_number) {
     const double next_date = table_date + span.step_days;
@@ -148,7 +160,7 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     table_date = next_date;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
-    const table::EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
+    const table::EphemerisRow row = compute_observables(table_date, e, geometry, model, run.interrupt);
     table::write_table_row(out, row, table::row_form(row_number));
   }
 }

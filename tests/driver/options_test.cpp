@@ -148,9 +148,9 @@ TEST(CommandLineSite, LatitudeLongitudeAndTheOptionalHeight) {
                                          {"0,-180,100000", {0.0, -180.0, 100000.0}}}) {
     const std::optional<Site> site = parse_site(c.text);
     ASSERT_TRUE(site.has_value()) << c.text;
-    EXPECT_EQ(site->latitude_degrees, c.site.latitude_degrees) << c.text;
-    EXPECT_EQ(site->longitude_degrees, c.site.longitude_degrees) << c.text;
-    EXPECT_EQ(site->height_metres, c.site.height_metres) << c.text;
+    EXPECT_EQ(site->latitude_deg, c.site.latitude_deg) << c.text;
+    EXPECT_EQ(site->longitude_deg, c.site.longitude_deg) << c.text;
+    EXPECT_EQ(site->height_m, c.site.height_m) << c.text;
   }
   for (const char* text :
        {"",       "52.5",         "52.5,",      ",13.4",    "52.5,13.4,", "52.5,13.4,10,1",
@@ -193,7 +193,7 @@ TEST(CommandLine, EveryOptionSaysWhatItSets) {
   EXPECT_EQ(o.equinox, Equinox::j2000);
   EXPECT_EQ(o.time_scale, TimeScale::universal);  // implied by --site
   ASSERT_TRUE(o.site.has_value());
-  EXPECT_EQ(o.site->height_metres, 1798.0);
+  EXPECT_EQ(o.site->height_m, 1798.0);
 
   const CommandLine plain = parse({"--from", "2025-01-01", "--to", "2025-01-01", "--ut",
                                    "--equinox", "1950", "--elements", "-"});
