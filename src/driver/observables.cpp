@@ -10,8 +10,8 @@
 #include "astro/solar.h"
 #include "checked/checked_math.h"
 #include "ends/places.h"
-#include "time/delta_t.h"
 #include "table/row_format.h"
+#include "time/delta_t.h"
 
 namespace mpeph::driver {
 namespace {
@@ -170,8 +170,7 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
   const astro::ObservedPlace seen = astro::observed_place(jd_et, orbit, sun, observer, interrupt);
   const astro::Direction direction = astro::direction_of(
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.object) : seen.object);
-  const astro::GeocentricPlace place{direction.ra_hours, direction.dec_degrees, seen.delta,
-                                     seen.r};
+  const astro::GeocentricPlace place{direction.ra_hours, direction.dec_degrees, seen.delta, seen.r};
   const time::CalendarDate date = time::jd_to_calendar(jd);
   const table::EphemerisRow row =
       observables_from_place(place, seen.sun, date, elements.abs_magnitude, elements.slope);

@@ -160,7 +160,8 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     table_date = next_date;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
-    const table::EphemerisRow row = compute_observables(table_date, e, geometry, model, run.interrupt);
+    const table::EphemerisRow row =
+        compute_observables(table_date, e, geometry, model, run.interrupt);
     table::write_table_row(out, row, table::row_form(row_number));
   }
 }
