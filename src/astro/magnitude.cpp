@@ -24,6 +24,14 @@ double phase_function(const PhaseFunction& function, double half_angle_tangent) 
   return checked::checked_exp(-(function.a * power), ends::place::kPhaseExponential);
 }
 
+// m1 = 5 log10(delta) + (2.5 n) log10(r), then + M1: the comet law.
+double comet_magnitude(double delta, double r, double abs_magnitude, double slope) {
+  double v = 5.0 * checked::checked_log10(delta, ends::place::kLogDelta) +
+             (2.5 * slope) * checked::checked_log10(r, ends::place::kLogR);
+  v = v + abs_magnitude;
+  return v;
+}
+
 }  // namespace
 
 double phase_term(double slope, double phase_angle) {
@@ -37,6 +45,7 @@ double phase_term(double slope, double phase_angle) {
 
 double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
                         double phase_angle) {
+  if (slope >= kCometLawSlope) return comet_magnitude(delta, r, abs_magnitude, slope);
   const double term = phase_term(slope, phase_angle);
   double v = 5.0 * checked::checked_log10(delta, ends::place::kLogDelta) +
              5.0 * checked::checked_log10(r, ends::place::kLogR);

@@ -7,9 +7,21 @@
 // asteroids", in Asteroids II, University of Arizona Press, pp. 524-556),
 // with A1 = 3.33, B1 = 0.63, A2 = 1.87, B2 = 1.22.  Units: magnitudes; the
 // phase angle beta in degrees.
+//
+// A comet (a slope of 2.0 or more, which no minor planet's G reaches) follows
+// the comet law instead, m1 = M1 + 5 log10 Delta + 2.5 n log10 r, with the
+// total absolute magnitude M1 and the slope n as catalogues of cometary
+// orbits publish them (n = 4 is the usual 10 log10 r; the IAU Circulars
+// printed comet ephemerides with this law).  It has no phase term: the phase
+// angle is still printed, but it does not dim a comet.  Formed as
+// V = 5.0 log10(Delta) + (2.5 n) log10(r), the product 2.5 n first, then + M1.
 #pragma once
 
 namespace mpeph::astro {
+
+// The least slope taken as a comet's n: a slope below it is G of the (H, G)
+// law (0.0 for a blank field, 0.25 in the named layout).
+inline constexpr double kCometLawSlope = 2.0;
 
 // Phase term of the IAU (H, G) magnitude system, in magnitudes.
 //   slope: G; phase_angle: degrees (0..180)
@@ -18,8 +30,10 @@ double phase_term(double slope, double phase_angle);
 
 // The visual magnitude V of an object of absolute magnitude H (abs_magnitude)
 // and slope G at distances delta (from the Earth) and r (from the Sun), AU,
-// seen at phase_angle degrees.  A distance of zero or less ends the run with
-// the logarithm's report; the phase term's failures are phase_term's.
+// seen at phase_angle degrees; for a slope of kCometLawSlope or more, the
+// comet law with M1 = abs_magnitude and n = slope.  A distance of zero or
+// less ends the run with the logarithm's report; the phase term's failures
+// are phase_term's (the comet law forms none).
 double visual_magnitude(double delta, double r, double abs_magnitude, double slope,
                         double phase_angle);
 

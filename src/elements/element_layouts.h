@@ -37,7 +37,7 @@ inline constexpr double kFirstDay = 1.0;
 inline constexpr double kDayLimit = 32.0;
 inline constexpr double kAngleLimit = 360.0;
 inline constexpr double kEccentricityLimit = 3.0;
-inline constexpr double kDistanceLimit = 100.0;  // a (closed orbits) or q (open orbits), AU
+inline constexpr double kDistanceLimit = 100.0;  // a, or q in the perihelion forms, AU
 // From this eccentricity on, the axis field holds q and the mean-anomaly field
 // the days from perihelion passage to the epoch.
 inline constexpr double kOpenOrbitEccentricity = 1.0;

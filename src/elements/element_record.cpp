@@ -20,13 +20,13 @@ struct RawElements {
   std::string name = std::string(kNameLength, ' ');
   double abs_magnitude = 0.0;
   double slope = kDefaultSlope;
-  double mean_anomaly = 0.0;  // degrees; days from perihelion to the epoch when e >= 1
+  double mean_anomaly = 0.0;  // degrees; or days from perihelion to the epoch
   double arg_perihelion = 0.0;
   double node = 0.0;
   double inclination = 0.0;
   double eccentricity = 0.0;
   double mean_motion = 0.0;     // degrees per day
-  double semimajor_axis = 0.0;  // AU; the perihelion distance when e >= 1
+  double semimajor_axis = 0.0;  // AU; or q (e >= 1), or -q (an ellipse)
   std::int32_t epoch_year = 0;  // two-digit field: years after 1900
   std::int32_t epoch_month = 0;
   double epoch_day = 0.0;
@@ -93,14 +93,31 @@ bool epoch_in_range(const RawElements& raw) {
 
 bool angle_in_range(double degrees) { return degrees >= 0.0 && degrees < kAngleLimit; }
 
+// How the axis and mean-anomaly fields give the orbit's size and timing.
+struct OrbitForm {
+  // The mean-anomaly field holds the days from perihelion passage to the
+  // epoch, and no mean motion is formed or read.
+  bool from_perihelion = false;
+  double size = 0.0;  // a, or q when from_perihelion
+};
+
+// A parabola or hyperbola carries q in the axis field.  So does an ellipse
+// too large for the field's a (100 AU or more), written as -q: a field that
+// reads below 0 (not a minus zero).  Every other ellipse carries a.
+OrbitForm orbit_form(const RawElements& raw) {
+  if (raw.eccentricity >= kOpenOrbitEccentricity) return {true, raw.semimajor_axis};
+  if (raw.semimajor_axis < 0.0) return {true, -raw.semimajor_axis};
+  return {false, raw.semimajor_axis};
+}
+
 // The range tests of the angles, the eccentricity and the orbit size, in this order.
-bool orbit_in_range(const RawElements& raw, bool open_orbit) {
+bool orbit_in_range(const RawElements& raw, const OrbitForm& form) {
   if (!angle_in_range(raw.arg_perihelion)) return false;
   if (!angle_in_range(raw.node)) return false;
   if (!angle_in_range(raw.inclination)) return false;
   if (!(raw.eccentricity >= 0.0 && raw.eccentricity < kEccentricityLimit)) return false;
-  const double size = raw.semimajor_axis;
-  if (open_orbit) return size > 0.0 && size < kDistanceLimit;
+  const double size = form.size;
+  if (form.from_perihelion) return size > 0.0 && size < kDistanceLimit;
   return size >= 0.0 && size < kDistanceLimit;
 }
 
@@ -127,10 +144,8 @@ ElementResult read_element_record(std::string_view record) {
 
   const bool packed = is_packed_layout(line);
   RawElements raw = packed ? read_packed_layout(line) : read_named_layout(line);
-  // A parabola or hyperbola carries q in the axis field and the days from
-  // perihelion to the epoch in the mean-anomaly field; it has no mean motion.
-  const bool open_orbit = raw.eccentricity >= kOpenOrbitEccentricity;
-  if (!packed && !open_orbit) {
+  const OrbitForm form = orbit_form(raw);
+  if (!packed && !form.from_perihelion) {
     raw.mean_motion = mean_motion_of_axis(raw.semimajor_axis);
     // The power comes before the epoch tests: its overflow is reported first.
     checked::check_float_flags(ends::place::kAxisMeanMotion);
@@ -141,11 +156,11 @@ ElementResult read_element_record(std::string_view record) {
   if (!epoch_in_range(raw)) return result;
   const double epoch_jd =
       time::calendar_to_jd(raw.epoch_year + kEpochYearBase, raw.epoch_month, raw.epoch_day);
-  const double perihelion_jd =
-      open_orbit ? epoch_jd - raw.mean_anomaly : epoch_jd - raw.mean_anomaly / raw.mean_motion;
+  const double perihelion_jd = form.from_perihelion ? epoch_jd - raw.mean_anomaly
+                                                    : epoch_jd - raw.mean_anomaly / raw.mean_motion;
   const time::CalendarDate passage = time::jd_to_calendar(perihelion_jd);
   checked::check_float_flags(ends::place::kPerihelionPassage);
-  if (!orbit_in_range(raw, open_orbit)) return result;
+  if (!orbit_in_range(raw, form)) return result;
 
   OrbitElements& elements = result.elements;
   elements.name = raw.name;
@@ -156,7 +171,7 @@ ElementResult read_element_record(std::string_view record) {
   elements.inclination = raw.inclination;
   elements.eccentricity = raw.eccentricity;
   elements.perihelion_distance =
-      open_orbit ? raw.semimajor_axis : (1.0 - raw.eccentricity) * raw.semimajor_axis;
+      form.from_perihelion ? form.size : (1.0 - raw.eccentricity) * raw.semimajor_axis;
   elements.perihelion_year = passage.year;
   elements.perihelion_month = passage.month;
   elements.perihelion_day = passage.day;

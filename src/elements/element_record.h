@@ -35,8 +35,8 @@
 //   41-49   9    F9.6    inclination, 0 <= i < 360
 //   50-59  10    F10.8   e, eccentricity, 0 <= e < 3
 //   60-70  11    F11.9   n, mean daily motion, degrees per day
-//   71-80  10    F10.7   a, semimajor axis, AU, 0 <= a < 100; its point
-//                        must stand in column 73
+//   71-80  10    F10.7   a, semimajor axis, AU, 0 <= a < 100, or -q
+//                        (see below); its point must stand in column 73
 //   81-82   2            not read
 //   83-86   4    F4.1    G, slope parameter (blank gives 0.0)
 //   87-88   2            not read
@@ -58,7 +58,7 @@
 //   39-45   7    F7.2    longitude of the ascending node, 0 <= node < 360
 //   46-51   6    F6.2    inclination, 0 <= i < 360
 //   52-59   8    F8.4    e, eccentricity, 0 <= e < 3
-//   60-66   7    F7.4    a, semimajor axis, AU, 0 < a < 100
+//   60-66   7    F7.4    a, semimajor axis, AU, 0 < a < 100, or -q
 // The named layout has no mean motion (it is formed from a by Kepler's third
 // law) and no G (0.25 is taken).
 //
@@ -69,6 +69,16 @@
 // perihelion, negative before).  The mean-motion field of the packed layout is
 // then not used.  Example: a parabola with perihelion on 1990 April 9.9138 and
 // the epoch 1990 April 1 carries -8.9138 in the mean-anomaly field.
+//
+// The perihelion form of an ellipse (e < 1), for orbits whose a the field
+// cannot hold (long-period comets, distant objects with a of 100 AU or more):
+// the semimajor-axis field holds -q, minus the perihelion distance in AU
+// (0 < q < 100), and the mean-anomaly field the days from perihelion passage
+// to the epoch, as for e >= 1; no mean motion is formed (named layout) or read
+// (packed layout).  A field that reads as -0.0 is not below 0 and keeps its
+// classic meaning.  The packed layout still needs its point in column 73,
+// which "-9.9999999" has: there the form holds q < 10 AU only.  With e >= 1
+// a negative field is out of range as before.
 #pragma once
 
 #include <cstdint>
@@ -107,7 +117,9 @@ struct ElementResult {
 //           blanks, characters past the 94th are not looked at)
 // Computes, for e < 1, T = epoch - M / n (n from the axis in the named
 // layout) and q = (1 - e) a; for e >= 1, T = epoch - the days of the
-// mean-anomaly field and q = the axis field.  T is returned as a calendar date.
+// mean-anomaly field and q = the axis field; for e < 1 with an axis field
+// below 0, T likewise and q = minus the axis field.  T is returned as a
+// calendar date.
 // Returns accepted with the elements, or rejected ("Input wrong") when the
 // epoch month or day, or afterwards an angle, e, a or q is out of range.
 // Throws ends::RunEnd with the error report when a field does not read as a

@@ -28,10 +28,16 @@ inline constexpr fields::FormatLiteral kPrecisionFormat{"(I1)"};
 inline constexpr fields::FormatLiteral kRowPrintFormat{
     "(10A1,3A1,1X,2A1,1X,5A1,3X,3A1,1X,4A1,3X,6A1,3X,6A1,3X,5A1,3X,5A1,4X,4A1)"};
 
-// The items of the work record whose rounding the observables prepare for.
+// The items (from 0) of the work record whose rounding the observables prepare for.
 inline constexpr std::size_t kDayItem = 2;
 inline constexpr std::size_t kTimeMinutesItem = 4;
 inline constexpr std::size_t kArcMinutesItem = 6;
+// The items of the fields after the place.
+inline constexpr std::size_t kDeltaItem = 7;
+inline constexpr std::size_t kRItem = 8;
+inline constexpr std::size_t kElongationItem = 9;
+inline constexpr std::size_t kPhaseItem = 10;
+inline constexpr std::size_t kMagnitudeItem = 11;
 
 // Half a unit of the last decimal of a field of `decimals` decimals.
 constexpr double half_unit_of(int decimals) {

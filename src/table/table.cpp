@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
 #include "table/row_format.h"
+#include "table/row_layout.h"
 #include "table/table_steps.h"
 
 namespace mpeph::table {
@@ -35,11 +37,22 @@ static_assert(header_column_of(5) == kPrintColumns);
 static_assert(kClassicHeader.substr(header_column_of(kTimeWordItem), 2) == "ET" &&
               kClassicHeader.substr(header_column_of(kEquinoxItem), 4) == "1950");
 
-// Cell numbers (1 to 56) of the characters the rework looks at.
+// Cell numbers (1 to 56) of the characters the rework looks at, and the
+// first and last cells of the printed fields.
 enum Cell : std::size_t {
+  kYearFirst = 1,
+  kYearLast = 4,
+  kMonthTens = 6,
+  kMonthUnits = 7,
+  kDayTens = 9,
+  kDayUnits = 10,
   kDayPoint = 11,
   kDayTenths = 12,
   kDayHundredths = 13,
+  kHoursTens = 14,
+  kHoursUnits = 15,
+  kMinutesTens = 17,
+  kMinutesUnits = 18,
   kMinutesPoint = 19,
   kMinutesTenths = 20,
   kMinutesHundredths = 21,
@@ -49,10 +62,43 @@ enum Cell : std::size_t {
   kArcMinutesLead = 26,  // the first column of the minutes of arc: a two-digit value's minus
   kArcMinutesTens = 27,
   kArcMinutesUnits = 28,
+  kArcMinutesLast = 30,
   kDeltaFirst = 31,  // the short row blanks from here to the last cell
+  kDeltaLast = 36,
   kRFirst = 37,
+  kRLast = 42,
+  kElongationFirst = 43,
+  kElongationLast = 47,
+  kPhaseFirst = 48,
+  kPhaseLast = 52,
   kMagnitudeFirst = 53,
+  kMagnitudeLast = 56,
 };
+
+// The cells of each printed field (in the order of RowField), and the
+// decimals of the item of the work record that edits it.
+struct FieldCells {
+  std::size_t first;
+  std::size_t last;
+  int decimals;
+};
+inline constexpr auto kFieldCells = std::to_array<FieldCells>({
+    {kYearFirst, kYearLast, 0},
+    {kMonthTens, kMonthUnits, 0},
+    {kDayTens, kDayUnits, 0},
+    {kDayPoint, kDayHundredths, decimals_of_item(kDayItem)},
+    {kHoursTens, kHoursUnits, 0},
+    {kMinutesTens, kMinutesUnits, 0},
+    {kMinutesPoint, kMinutesHundredths, decimals_of_item(kTimeMinutesItem)},
+    {kDecSign, kDecSign, 0},
+    {kDegreesTens, kDegreesUnits, 0},
+    {kArcMinutesTens, kArcMinutesLast, decimals_of_item(kArcMinutesItem)},
+    {kDeltaFirst, kDeltaLast, decimals_of_item(kDeltaItem)},
+    {kRFirst, kRLast, decimals_of_item(kRItem)},
+    {kElongationFirst, kElongationLast, decimals_of_item(kElongationItem)},
+    {kPhaseFirst, kPhaseLast, decimals_of_item(kPhaseItem)},
+    {kMagnitudeFirst, kMagnitudeLast, decimals_of_item(kMagnitudeItem)},
+});
 
 // Blank digits that become zeros: month tens, day tens, both hour digits,
 // both minute-of-time digits, units of delta, r, elongation and phase angle.
@@ -149,6 +195,21 @@ void mark_overflows(const EphemerisRow& row, RowCells& cells) {
     cell(cells, kMagnitudeFirst) = kOverflowMark;
 }
 
+// The column (from 0) of each printed cell, in the order of kPrintedCells.
+const fields::CharacterColumns& print_columns() {
+  static const fields::CharacterColumns kColumns = fields::character_columns(
+      fields::format_of<kRowPrintFormat>(), kPrintedCellCount, kPrintColumns);
+  return kColumns;
+}
+
+// The printed column (from 1) of a printed cell.
+std::size_t printed_column_of(std::size_t cell_number) {
+  for (std::size_t i = 0; i < kPrintedCellCount; ++i) {
+    if (kPrintedCells[i] == cell_number) return print_columns().column[i] + 1;
+  }
+  throw std::logic_error("a field's cell is not printed");
+}
+
 }  // namespace
 
 const std::string_view kHeaderLine = kClassicHeader;
@@ -191,12 +252,20 @@ void rework_cells(const EphemerisRow& row, RowForm form, RowCells& cells) {
 }
 
 void lay_out_row(const RowCells& cells, PrintRecord& out) {
-  static const fields::CharacterColumns kColumns = fields::character_columns(
-      fields::format_of<kRowPrintFormat>(), kPrintedCellCount, kPrintColumns);
+  const fields::CharacterColumns& columns = print_columns();
   // The columns that the format skips, and those after its last item, are blanks.
   out.fill(kBlank);
   for (std::size_t i = 0; i < kPrintedCellCount; ++i)
-    out[kColumns.column[i]] = cells.cell[kPrintedCells[i] - 1];
+    out[columns.column[i]] = cells.cell[kPrintedCells[i] - 1];
+}
+
+ColumnSpan printed_columns(RowField field) {
+  const FieldCells& cells = kFieldCells[static_cast<std::size_t>(field)];
+  return {printed_column_of(cells.first), printed_column_of(cells.last)};
+}
+
+int printed_decimals(RowField field) {
+  return kFieldCells[static_cast<std::size_t>(field)].decimals;
 }
 
 PrintRecord header_line(TimeScale scale, Equinox equinox) {

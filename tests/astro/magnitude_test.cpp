@@ -10,6 +10,7 @@
 
 #include "checked/checked_math.h"
 #include "ends/run_end.h"
+#include "support/comet_magnitude.h"
 #include "support/hg_magnitude.h"
 #include "support/run_end_of.h"
 #include "tests/astro/near.h"
@@ -83,6 +84,51 @@ TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->code, checked::kLogNonPositive);
   }
+}
+
+// --- The comet law ------------------------------------------------------------
+
+// A slope of 2.0 or more is a comet's n: V = M1 + 5 log10 Delta + 2.5 n
+// log10 r, whatever the phase; below it, and for the blank field (0.0) and
+// the named layout's 0.25, the (H, G) law.
+TEST(CometLaw, SlopeOfTwoOrMoreTakesTheCometLawAndBelowItTheHGLaw) {
+  struct Case {
+    double slope;
+    bool comet;
+  };
+  const Case cases[] = {{0.0, false}, {0.25, false}, {1.9, false}, {1.9999999999999998, false},
+                        {2.0, true},  {3.2, true},   {4.0, true},  {16.0, true}};
+  for (const Case& c : cases) {
+    for (const double phase : {0.0, 35.0, 120.0}) {
+      const double delta = 0.47;
+      const double r = 1.63;
+      const double h = 6.5;
+      const double expected =
+          c.comet ? ::mpeph::testing::comet_total_magnitude(h, c.slope, r, delta)
+                  : ::mpeph::testing::hg_visual_magnitude(h, c.slope, r, delta, phase);
+      EXPECT_TRUE(near(visual_magnitude(delta, r, h, c.slope, phase), expected, 1e-12))
+          << "slope " << c.slope << ", phase " << phase;
+    }
+  }
+}
+
+TEST(CometLaw, ProductOfSlopeFirstThenTheLogarithmsAddedBeforeM1) {
+  // (5 log10 1.3 + (2.5 * 3.2) log10 1.7) + (-2.3); adding M1 to either
+  // logarithm first, or forming 2.5 (3.2 log10 1.7), each gives another
+  // last bit (0.11330813256037531 or 0.11330813256037553).
+  EXPECT_EQ(visual_magnitude(1.3, 1.7, -2.3, 3.2, 40.0), 0.11330813256037509);
+}
+
+// No phase term is formed: a comet seen against the Sun (phase near 180
+// degrees, where the (H, G) mixture vanishes and its logarithm fails) keeps
+// the magnitude of its distances.
+TEST(CometLaw, NoPhaseTermSoLargePhasesDoNotFail) {
+  const double at_opposition = visual_magnitude(0.1, 0.95, 8.0, 4.0, 0.0);
+  for (const double phase : {172.0, 179.9, 180.0}) {
+    EXPECT_EQ(visual_magnitude(0.1, 0.95, 8.0, 4.0, phase), at_opposition) << phase;
+  }
+  // The (H, G) law fails there, with the logarithm's report.
+  EXPECT_TRUE(mpeph::testing::run_end_of([] { visual_magnitude(0.1, 0.95, 8.0, 0.15, 180.0); }));
 }
 
 }  // namespace

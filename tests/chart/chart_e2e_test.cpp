@@ -111,11 +111,9 @@ TEST_F(CeresChart, WellFormedAndTheSameAsInProcess) {
   EXPECT_NE(d.run.out.find("every 10 days, 17 dates"), std::string::npos);
   expect_well_formed(scratch, d.svg_path);
 
-  StarData stars;
-  stars.stars = read_stars(*read_file(fixture_path("stars.txt"))).items;
-  stars.note = "Stars: 5 from " + fixture_path("stars.txt") +
-               " (J2000.0, precessed to 1950.0), disc size by magnitude.";
-  EXPECT_EQ(draw_chart(table_of(read_table(ceres())), stars, {}).svg, d.run.out);
+  const Table table = table_of(read_table(ceres()));
+  const StarData stars = testing::package_sky(table, fixture_path("stars.txt"));
+  EXPECT_EQ(draw_chart(table, stars, {}).svg, d.run.out);
 }
 
 // Every row's point, mapped back through the inverse projection, gives the
@@ -188,29 +186,56 @@ TEST_F(CeresChart, RenderedPathAndAldebaran) {
   EXPECT_FALSE(path_colour_near(*image, {490.0, 660.0}, 3));
 }
 
-// With xplanet's whole catalogue, Aldebaran is among the stars drawn.
-TEST_F(CeresChart, SystemCatalogue) {
-  if (!read_file(testing::kSystemStars)) {
-    GTEST_SKIP() << testing::kSystemStars << " is missing (Debian package xplanet)";
+// With either system catalogue (kstars-data's to magnitude 9 by default,
+// xplanet's when named), Aldebaran is among the stars drawn, with its label,
+// and the chart says which catalogue it used.
+TEST_F(CeresChart, SystemCatalogues) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> args;
+    const char* label;
+    std::size_t least_discs;
+    const char* note;
+  };
+  const Case cases[] = {
+      {testing::kSystemCatalogue,
+       {},
+       ">Aldebaran</text>",
+       1500,
+       "Stars to magnitude 9.0: /usr/share/kstars/stars.dat (J2000.0, carried to 1990.0, "
+       "precessed to 1950.0)"},
+      {testing::kSystemStars,
+       {"--stars", testing::kSystemStars},
+       ">\u03b1</text>",
+       200,
+       ": /usr/share/xplanet/stars/BSC (J2000.0, precessed to 1950.0)"},
+  };
+  for (const Case& c : cases) {
+    if (!read_file(c.path)) {
+      std::cout << c.path << " is missing: not checked\n";
+      continue;
+    }
+    ScratchFolder scratch;
+    write_bytes(scratch.path("EPH.OUT"), ceres());
+    std::vector<std::string> args{scratch.path("EPH.OUT").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = run_program(chart_binary(), args, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.note), std::string::npos) << c.path;
+    const Frame frame = draw_chart(table_of(read_table(ceres())), {}, {}).frame;
+    const Pixel expected =
+        to_pixel(frame, place_from_hours_degrees(4.0 + 33.0 / 60.0 + 3.0 / 3600.0,
+                                                 16.0 + 24.0 / 60.0 + 38.0 / 3600.0));
+    const auto discs = testing::star_discs(run.out);
+    EXPECT_GT(discs.size(), c.least_discs) << c.path;
+    bool found = false;
+    for (const auto& disc : discs) {
+      found = found || (std::hypot(disc.centre.x - expected.x, disc.centre.y - expected.y) < 0.5 &&
+                        disc.radius > 3.0);
+    }
+    EXPECT_TRUE(found) << "no bright star at Aldebaran's place in " << c.path;
+    EXPECT_NE(run.out.find(c.label), std::string::npos) << c.path;
   }
-  ScratchFolder scratch;
-  write_bytes(scratch.path("EPH.OUT"), ceres());
-  const auto run = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("from /usr/share/xplanet/stars/BSC"), std::string::npos);
-  const Frame frame = draw_chart(table_of(read_table(ceres())), {}, {}).frame;
-  const Pixel expected =
-      to_pixel(frame, place_from_hours_degrees(4.0 + 33.0 / 60.0 + 3.0 / 3600.0,
-                                               16.0 + 24.0 / 60.0 + 38.0 / 3600.0));
-  const auto discs = testing::star_discs(run.out);
-  EXPECT_GT(discs.size(), 200u);
-  bool found = false;
-  for (const auto& disc : discs) {
-    found = found || (std::hypot(disc.centre.x - expected.x, disc.centre.y - expected.y) < 0.5 &&
-                      disc.radius > 3.0);
-  }
-  EXPECT_TRUE(found) << "no bright star at Aldebaran's place";
-  EXPECT_NE(run.out.find("\u03b1 Tau"), std::string::npos);
 }
 
 // Successive points stand as far apart on the chart as their rows on the
@@ -365,6 +390,9 @@ TEST(CommandLine, Arguments) {
       {{"--label-every"}, 2, "needs a value"},
       {{"--label-every", "0", eph}, 2, "--label-every wants"},
       {{"--label-every", "2x", eph}, 2, "--label-every wants"},
+      {{"--limit", "faint", eph}, 2, "--limit wants a magnitude"},
+      {{"--limit", "13", eph}, 2, "--limit wants a magnitude"},
+      {{"--limit", "nan", eph}, 2, "--limit wants a magnitude"},
       {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
       {{eph, eph}, 2, "one table at a time"},
       {{scratch.path("missing").string()}, 2, "cannot read"},

@@ -52,6 +52,29 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
+StarData package_sky(const Table& table, const std::string& star_file) {
+  StarData sky;
+  const SkyFrame frame = sky_frame(table);
+  sky.limit = star_limit(table, std::nullopt);
+  sky.star_source = star_file;
+  const std::string stars = read_file(star_file).value_or("");
+  sky.proper_motions = is_star_catalogue(stars);
+  sky.stars = read_any_stars(stars, frame, sky.limit).items;
+  const std::string folder = kSystemSkyFolder;
+  if (const auto text = read_file(folder + "cnames.dat")) {
+    sky.names = read_constellation_names(*text, frame).items;
+  }
+  if (const auto text = read_file(folder + "cbounds.dat")) {
+    sky.boundaries = read_boundaries(*text, frame).items;
+  }
+  if (const auto text = read_file(folder + "milkyway.dat")) {
+    sky.milky_way = read_milky_way(*text, frame).items;
+  } else {
+    sky.milky_way_missing = folder + "milkyway.dat";
+  }
+  return sky;
+}
+
 std::string read_bytes(const std::filesystem::path& path) {
   return read_file(path.string()).value_or(std::string{});
 }

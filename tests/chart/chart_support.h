@@ -47,6 +47,15 @@ std::string chart_binary();
 std::string fixture_path(const std::string& name);
 // The Bright Star Catalogue as xplanet installs it.
 inline constexpr const char* kSystemStars = "/usr/share/xplanet/stars/BSC";
+// The star catalogue to magnitude 9 as kstars-data installs it, and its
+// folder of constellation names, boundaries and the Milky Way.
+inline constexpr const char* kSystemCatalogue = "/usr/share/kstars/stars.dat";
+inline constexpr const char* kSystemSkyFolder = "/usr/share/kstars/";
+
+// The sky data mpeph-chart draws for the table with the stars of
+// `star_file`, no constellation figures, and the names, boundaries and
+// Milky Way of the system folder where they are installed.
+StarData package_sky(const Table& table, const std::string& star_file);
 
 // Ceres' default table (1989 October 1 to 1990 March 10, every 10 days), as
 // the built mpeph writes it from examples/01_ceres.ELS.IN.

@@ -10,6 +10,7 @@
 
 #include "chart_support.h"
 #include "support/run_mpeph.h"
+#include "table/table.h"
 
 namespace mpeph::chart {
 namespace {
@@ -143,6 +144,70 @@ TEST(ReadTable, ColumnForms) {
       if (c.magnitude && r.magnitude) {
         EXPECT_NEAR(*r.magnitude, *c.magnitude, 1e-12);
       }
+    }
+  }
+}
+
+// Every form of row that mpeph's row printer makes is read back: full and
+// short rows, with and without the overflow marks of delta, r and V (a short
+// row keeps its marks and nothing else of those columns).
+TEST(ReadTable, EveryFormThePrinterMakes) {
+  struct Case {
+    const char* what;
+    double delta;
+    double r;
+    double magnitude;
+  };
+  const Case cases[] = {
+      {"no mark", 1.25, 2.5, 7.4},
+      {"delta marked", 123.0, 2.5, 7.4},
+      {"r marked", 1.25, 150.0, 7.4},
+      {"V marked (bright)", 1.25, 2.5, -12.0},
+      {"V marked (faint)", 1.25, 2.5, 104.0},
+      {"all marked", 123.0, 150.0, 104.0},
+  };
+  for (const Case& c : cases) {
+    for (const table::RowForm form : {table::RowForm::full, table::RowForm::place_only}) {
+      table::EphemerisRow values{.year = 1990,
+                                 .month = 3,
+                                 .day = 10.5,
+                                 .ra_hours = 5.0,
+                                 .ra_minutes = 7.25,
+                                 .dec_degrees = -12.0,
+                                 .dec_minutes = -30.5,
+                                 .delta = c.delta,
+                                 .r = c.r,
+                                 .elongation = 123.4,
+                                 .phase_angle = 17.2,
+                                 .magnitude = c.magnitude};
+      table::PrintRecord printed{};
+      table::make_print_record(values, form, printed);
+      const std::string row(printed.begin(), printed.end());
+      const auto result =
+          read_table("X\r\n" + std::string(table::kHeaderLine) + "\r\n" + row + "\r\n\x1a");
+      const Table table = as_table(result);
+      ASSERT_EQ(table.rows.size(), 1u) << c.what << ": " << row;
+      const TableRow& read = table.rows[0];
+      const bool full = form == table::RowForm::full;
+      EXPECT_EQ(read.full, full) << c.what << ": " << row;
+      EXPECT_DOUBLE_EQ(read.day, 10.5) << row;
+      EXPECT_NEAR(read.ra_hours, 5.0 + 7.25 / 60.0, 1e-12) << row;
+      EXPECT_NEAR(read.dec_degrees, -(12.0 + 30.5 / 60.0), 1e-12) << row;
+      if (!full) continue;
+      EXPECT_EQ(read.delta.has_value(), c.delta < 100.0) << row;
+      EXPECT_EQ(read.r.has_value(), c.r < 100.0) << row;
+      EXPECT_EQ(read.magnitude.has_value(), c.magnitude > -10.0 && c.magnitude < 100.0) << row;
+      if (read.delta) {
+        EXPECT_DOUBLE_EQ(*read.delta, c.delta) << row;
+      }
+      if (read.r) {
+        EXPECT_DOUBLE_EQ(*read.r, c.r) << row;
+      }
+      if (read.magnitude) {
+        EXPECT_DOUBLE_EQ(*read.magnitude, c.magnitude) << row;
+      }
+      EXPECT_DOUBLE_EQ(read.elongation, 123.4) << row;
+      EXPECT_DOUBLE_EQ(read.phase, 17.2) << row;
     }
   }
 }

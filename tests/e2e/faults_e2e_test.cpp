@@ -89,8 +89,10 @@ TEST(FaultsEndToEnd, ArithmeticFailureOfTheElementLineGivesItsReportAndNoRow) {
       // n = k a^-1.5 in the named layout.
       {"semimajor axis 0", with_columns(named, 60, " 0.0000"), "REAL zero to negative power ",
        " 2134"},
-      {"negative semimajor axis", with_columns(named, 60, "-2.3607"),
-       "negative REAL to REAL power ", " 2133"},
+      // A field of -0.0 is not below 0 (which would be the perihelion form):
+      // it is an axis of 0.
+      {"semimajor axis -0.0", with_columns(named, 60, "-0.0000"), "REAL zero to negative power ",
+       " 2134"},
       // 1e-300^-1.5 overflows; that comes before the test of the month 13.
       {"tiny semimajor axis and month 13",
        with_columns(with_columns(named, 19, "13"), 60, "1.E-300"), "REAL math overflow ", " 2101"},

@@ -147,7 +147,7 @@ TEST(ElementRecordRanges, PackedLayoutBoundsAreInclusiveBelowAndExclusiveAbove) 
       {"i 360",          41, "360.00000", kOut},
       {"e 0",            50, "0.00000000", kIn},  {"e below 0",    50, "-0.0000001", kOut},
       {"e below 3",      50, "2.99999999", kIn},  {"e 3",          50, "3.00000000", kOut},
-      {"a 0",            71, " 0.0000000", kIn},  {"a below 0",    71, "-0.0000001", kOut},
+      {"a 0",            71, " 0.0000000", kIn},
       {"a of 10 or more, point still in column 73", 71, "12.3456789", kIn},
       {"a below 100",    71, "99.9999999", kIn},  {"a 100",        71, " 1.0000E02", kOut},
       {"month 0",        91, "00", kOut},          {"month 1",      91, "01", kIn},
@@ -277,6 +277,86 @@ TEST(ElementRecordOpenOrbits, NamedLayoutFormsNoMeanMotionForAnOpenOrbit) {
             RecordOutcome::rejected);
 }
 
+// --- Ellipses in perihelion form ---------------------------------------------------
+
+// An ellipse whose axis field reads below 0: the field is -q, the mean-anomaly
+// field the days from perihelion passage to the epoch.  The expected values
+// are the field's own digits: q is the number without its sign, and T the
+// epoch's Julian Date (1989 October 1.0 = 2447800.5 for the Ceres line,
+// 1990 November 5.0 = 2448200.5 for the Vesta line) less those days.
+struct PerihelionFormCase {
+  const char* what;
+  std::string line;
+  double q;           // AU
+  double passage_jd;  // T
+};
+
+// Hale-Bopp-like eccentricity on the sample lines.
+const std::string kLongPacked = with_columns(kCeres, 50, "0.99500000");
+const std::string kLongNamed = with_columns(kVestaNamed, 52, "  0.9950");
+
+TEST(ElementRecordPerihelionForm, NegativeAxisFieldIsMinusQAndTheDaysFromPerihelion) {
+  const PerihelionFormCase cases[] = {
+      {"packed, smallest negative field", with_columns(kLongPacked, 71, "-0.0000001"), 1e-7,
+       2447800.5 - 287.265},
+      {"packed, largest q the point in column 73 allows",
+       with_columns(kLongPacked, 71, "-9.9999999"), 9.9999999, 2447800.5 - 287.265},
+      {"packed, Hale-Bopp's q, perihelion 200.5 days after the epoch",
+       with_columns(with_columns(kLongPacked, 71, "-0.9141000"), 11, "-200.50000"), 0.9141,
+       2447800.5 + 200.5},
+      // The mean-motion field is not read: a zero there divides nothing.
+      {"packed, zero mean motion",
+       with_columns(with_columns(kLongPacked, 71, "-0.9141000"), 60, "0.000000000"), 0.9141,
+       2447800.5 - 287.265},
+      {"packed, a circle", with_columns(with_columns(kCeres, 50, "0.00000000"), 71, "-2.5000000"),
+       2.5, 2447800.5 - 287.265},
+      {"named, smallest negative field", with_columns(kLongNamed, 60, "-0.0001"), 0.0001,
+       2448200.5 - 152.19},
+      {"named, largest q below 100", with_columns(kLongNamed, 60, "-99.999"), 99.999,
+       2448200.5 - 152.19},
+      {"named, days before perihelion",
+       with_columns(with_columns(kLongNamed, 60, "-0.9141"), 23, " -365.25"), 0.9141,
+       2448200.5 + 365.25},
+  };
+  for (const PerihelionFormCase& c : cases) {
+    const OrbitElements e = accepted(c.line).elements;
+    EXPECT_EQ(e.perihelion_distance, c.q) << c.what;
+    EXPECT_NEAR(perihelion_jd(e), c.passage_jd, 1e-8) << c.what;
+    EXPECT_LT(e.eccentricity, 1.0) << c.what;
+  }
+}
+
+// clang-format off
+TEST(ElementRecordPerihelionForm, RangeTestIsOnQAndMinusZeroIsNotBelowZero) {
+  const std::string hyperbola_packed = with_columns(kCeres, 50, "1.50000000");
+  const std::string hyperbola_named = with_columns(kVestaNamed, 52, "  1.5000");
+  const EditCase packed[] = {
+      {"-9.9999999",                  71, "-9.9999999", kIn},
+      {"-0.0000001",                  71, "-0.0000001", kIn},
+  };
+  expect_outcomes(kLongPacked, std::begin(packed), std::end(packed));
+  const EditCase named[] = {
+      {"-99.999",                     60, "-99.999", kIn},
+      {"q of 100",                    60, "-100.00", kOut},
+      {"q above 100",                 60, "-150.00", kOut},
+  };
+  expect_outcomes(kLongNamed, std::begin(named), std::end(named));
+  // With e >= 1 a negative field stays out of range.
+  const EditCase open_packed[] = {{"e 1.5, -0.9141", 71, "-0.9141000", kOut}};
+  expect_outcomes(hyperbola_packed, std::begin(open_packed), std::end(open_packed));
+  const EditCase open_named[] = {{"e 1.5, -0.9141", 60, "-0.9141", kOut}};
+  expect_outcomes(hyperbola_named, std::begin(open_named), std::end(open_named));
+}
+// clang-format on
+
+// A field of -0.0 is a zero axis: the packed line keeps T = epoch - M / n
+// (Ceres' 1986 January 27.4037394) and q = (1 - e) 0.
+TEST(ElementRecordPerihelionForm, MinusZeroAxisKeepsTheMeanAnomalyForm) {
+  const OrbitElements e = accepted(with_columns(kLongPacked, 71, "-0.0000000")).elements;
+  EXPECT_NEAR(perihelion_jd(e), 2446457.9037394025, 1e-8);
+  EXPECT_EQ(e.perihelion_distance, 0.0);
+}
+
 // --- Error reports -------------------------------------------------------------------
 
 TEST(ElementRecordErrors, NonNumericFieldEndsWithTheInternalRecordReport) {
@@ -300,9 +380,11 @@ TEST(ElementRecordErrors, ZeroMeanMotionGivesTheDivisionReportBeforeAnyRangeTest
   EXPECT_EQ(run_end_of(zero_over_zero).code, 2136);
 }
 
-TEST(ElementRecordErrors, NamedAxisOfZeroOrBelowGivesThePowerReports) {
+// An axis below 0 is the perihelion form, which forms no power; a minus
+// zero is not below 0 and is a zero axis.
+TEST(ElementRecordErrors, NamedAxisOfZeroGivesThePowerReport) {
   EXPECT_EQ(run_end_of(with_columns(kVestaNamed, 60, " 0.0000")).code, 2134);
-  EXPECT_EQ(run_end_of(with_columns(kVestaNamed, 60, "-1.0000")).code, 2133);
+  EXPECT_EQ(run_end_of(with_columns(kVestaNamed, 60, "-0.0000")).code, 2134);
   // The mean motion is formed before the epoch is tested.
   const std::string bad_month = with_columns(kVestaNamed, 19, "13");
   EXPECT_EQ(run_end_of(with_columns(bad_month, 60, " 0.0000")).code, 2134);

@@ -58,10 +58,12 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
       {"packed epoch of February 30", with(kIcarus, 21, "K252U"), "epoch"},
       {"comet bad orbit type", with(kSwiftTuttle, 5, "Q"), "designation"},
       {"e of 3 or more: mpeph's limit", with(kSwiftTuttle, 42, "3.000000"), "eccentricity"},
-      {"ellipse of a >= 100 AU: mpeph's limit", with(kSwiftTuttle, 42, "0.995000"),
-       "semimajor axis"},
+      // An ellipse of a >= 100 AU goes in by its q, which the packed layout
+      // holds below 10 AU only (a = 12 / 0.05 = 240 AU here).
+      {"ellipse of q >= 10 AU and a >= 100 AU: the packed layout's limit",
+       with(with(kSwiftTuttle, 31, " 12.000000"), 42, "0.950000"), "perihelion distance"},
       {"q >= 100 AU: mpeph's limit", with(with(kSwiftTuttle, 31, "100.00000"), 42, "1.100000"),
-       "semimajor axis"},
+       "perihelion distance"},
       {"line cut inside the semimajor axis", kIcarus.substr(0, 100), "semimajor axis"},
       {"line cut inside the mean motion", kIcarus.substr(0, 85), "mean daily motion"},
       {"comet line cut before its magnitude", kSwiftTuttle.substr(0, 90), "absolute magnitude"},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "table/row_layout.h"
 #include "table/table_steps.h"
 
 namespace mpeph::table {
@@ -293,6 +294,46 @@ TEST(TableShortRows, OverflowMarksStillShowOnShortRows) {
   expected[46 - 1] = '*';
   expected[72 - 1] = '*';
   EXPECT_EQ(line, expected);
+}
+
+// The fields of the printed row stand where the README's column table puts
+// them (the date's and right ascension's parts within 1-13 and 15-22), with
+// the decimals they are edited with, and hold the printed text there.
+TEST(RowLayout, FieldsStandInTheColumnsOfTheTable) {
+  struct Case {
+    RowField field;
+    std::size_t first;
+    std::size_t last;
+    int decimals;
+    const char* text;  // of the worked example
+  };
+  const Case cases[] = {
+      {RowField::year, 1, 4, 0, "1989"},
+      {RowField::month, 6, 7, 0, "10"},
+      {RowField::day, 9, 10, 0, "01"},
+      {RowField::day_fraction, 11, 13, 2, "   "},
+      {RowField::ra_hours, 15, 16, 0, "05"},
+      {RowField::ra_minutes, 18, 19, 0, "34"},
+      {RowField::ra_minutes_fraction, 20, 22, 2, ".56"},
+      {RowField::dec_sign, 26, 26, 0, "-"},
+      {RowField::dec_degrees, 27, 28, 0, "12"},
+      {RowField::dec_minutes, 30, 33, 1, "03.4"},
+      {RowField::delta, 37, 42, 3, " 1.235"},
+      {RowField::r, 46, 51, 3, " 2.104"},
+      {RowField::elongation, 55, 59, 1, "123.4"},
+      {RowField::phase_angle, 63, 67, 1, " 17.2"},
+      {RowField::magnitude, 72, 75, 1, "12.9"},
+  };
+  PrintRecord out{};
+  make_print_record(worked_example_row(), RowForm::full, out);
+  const std::string line = text(out);
+  for (const Case& c : cases) {
+    const ColumnSpan span = printed_columns(c.field);
+    EXPECT_EQ(span.first, c.first) << c.text;
+    EXPECT_EQ(span.last, c.last) << c.text;
+    EXPECT_EQ(printed_decimals(c.field), c.decimals) << c.text;
+    EXPECT_EQ(columns(line, span.first, span.last), c.text);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string_view>
 
+#include "chart/labels.h"
 #include "chart/plot.h"
+#include "chart/sky_layers.h"
 #include "chart/svg_text.h"
 
 namespace mpeph::chart {
@@ -19,45 +21,19 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kMinutesPerCircle = kHoursPerCircle * 60.0;
 
 constexpr const char* kGridColour = "#9db4cc";
-constexpr const char* kFigureColour = "#c9b8d8";
 constexpr const char* kLabelColour = "#333333";
 
-// Grid lines are sampled at this spacing; points farther than the border
-// outside the sky area are not drawn (the rest is clipped).
+// Grid lines are sampled at this spacing.
 constexpr double kSampleDegrees = 0.25;
-constexpr double kDrawBorder = 60.0;
-// Places farther than this from the centre of the projection have far-off
-// images, and a chart wide enough to show them would be no chart: they are
-// not drawn (a path of a year or two reaches some 110 degrees out).
-constexpr double kFarthestDrawn = 165.0 * kRadiansPerDegree;
-
-// Stars: disc radius from the magnitude, faintest drawn magnitude.
-constexpr double kFaintestMagnitude = 6.5;
-constexpr double kLeastStarRadius = 0.6;
-constexpr double kRadiusPerMagnitude = 0.72;
-constexpr double kNamedStarMagnitude = 1.6;  // brighter stars get their name
 
 // Date labels.
 constexpr double kLabelFont = 11.0;
 constexpr double kLabelHeight = kLabelFont + 1.0;
-constexpr double kLabelGap = 7.0;  // from the path point to the label's box
+constexpr double kLabelDescent = 3.0;  // from the baseline to the bottom of the label's room
+constexpr double kLabelGap = 7.0;      // from the path point to the label's box
 constexpr double kTickHalfLength = 4.5;
 constexpr double kLeastLabelSpacing = 45.0;
 constexpr double kLeastTickSpacing = 5.0;  // mean distance of the ticks along the path
-
-struct Box {
-  double left = 0.0;
-  double top = 0.0;
-  double right = 0.0;
-  double bottom = 0.0;
-};
-
-bool overlap(const Box& a, const Box& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// The width of a text, estimated for a sans-serif face.
-double text_width(std::string_view text, double font) { return 0.6 * font * text.size(); }
 
 // The length of a polyline.
 double path_length(const std::vector<Pixel>& path) {
@@ -66,26 +42,6 @@ double path_length(const std::vector<Pixel>& path) {
     length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
   }
   return length;
-}
-
-// Polylines of a curve sampled as places: the runs of consecutive points
-// that fall near the sky area.
-std::vector<std::vector<Pixel>> visible_runs(const Frame& frame,
-                                             const std::vector<SkyPlace>& curve) {
-  std::vector<std::vector<Pixel>> runs;
-  std::vector<Pixel> run;
-  for (const SkyPlace& p : curve) {
-    const bool near_side = separation(p, frame.centre) < kFarthestDrawn;
-    const Pixel q = to_pixel(frame, p);
-    if (near_side && inside(frame.area, q, kDrawBorder)) {
-      run.push_back(q);
-      continue;
-    }
-    if (run.size() > 1) runs.push_back(run);
-    run.clear();
-  }
-  if (run.size() > 1) runs.push_back(run);
-  return runs;
 }
 
 // The field the area shows, degrees across its middle (width) and down it (height).
@@ -174,27 +130,68 @@ std::optional<Pixel> crossing(const std::vector<Pixel>& line, bool horizontal, d
   return std::nullopt;
 }
 
-void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
-  const Field field = field_of(frame);
-  const double dec_step = grid_step(field.height_degrees, 6.0, {1, 2, 5, 10, 15, 20, 30});
-  const double ra_step =
-      grid_step(field.ra_span_minutes, 8.0, {5, 10, 15, 20, 30, 60, 120, 180, 240, 360});
-  const Area& a = frame.area;
-  const double bottom = a.top + a.height;
-  const double right = a.left + a.width;
+// The measures of the grid's labels, pixels.
+struct GridLayout {
+  double font = 11.0;
+  double pole_font = 10.0;        // of a circle round a pole, labelled inside the area
+  double edge_gap = 5.0;          // between the area's edge and a label
+  double baseline_down = 4.0;     // a declination's baseline under its line
+  double bottom_baseline = 15.0;  // an hour's baseline under the bottom edge
+  double top_margin = 8.0;        // no declination is labelled nearer the top corners
+  double bottom_margin = 4.0;     // nor nearer the bottom ones
+  double side_margin = 10.0;      // no hour nearer the side corners
+  double label_room = 8.0;        // added to an hour label's width between two labels
+  double pole_inset = 12.0;       // a pole circle's label stays this far inside the area
+  double pole_offset = 3.0;       // right of and above the circle's lowest point
+  double top_edge_key = 10000.0;  // keeps the top edge's label places apart from the bottom's
+};
+constexpr GridLayout kGridLayout{};
 
-  svg += "<g id=\"grid\" fill=\"none\" stroke=\"" + std::string(kGridColour) +
-         "\" stroke-width=\"0.7\">\n";
+// Where a curve's label goes: at one of the edges it crosses, once per curve.
+struct EdgeLabels {
   std::vector<double> used;  // positions of the labels along an edge
-  const auto free_at = [&used](double position, double room) {
+  // Whether a label of `room` pixels fits at the position; if so, it is taken.
+  bool free_at(double position, double room) {
     for (const double u : used) {
       if (std::fabs(u - position) < room) return false;
     }
     used.push_back(position);
     return true;
-  };
+  }
+};
 
-  // Circles of declination.
+// A circle wholly inside the area (round a pole) is labelled where it is
+// lowest on the chart.
+void label_pole_circle(std::string& labels, LabelRoom& room,
+                       const std::vector<std::vector<Pixel>>& runs, double d) {
+  const GridLayout& l = kGridLayout;
+  const Area& a = room.area;
+  const bool wholly_inside =
+      runs.size() == 1 && std::all_of(runs.front().begin(), runs.front().end(),
+                                      [&a](const Pixel& p) { return inside(a, p); });
+  if (!wholly_inside) return;
+  Pixel low = runs.front().front();
+  for (const auto& run : runs) {
+    for (const Pixel& p : run) {
+      if (p.y > low.y && inside(a, p, -l.pole_inset)) low = p;
+    }
+  }
+  // Clear of the path and of the other labels in the area.
+  const Pixel at{low.x + l.pole_offset, low.y - l.pole_offset};
+  const Box box = text_box(at, "start", l.pole_font, dec_label(d));
+  if (inside(a, low, -l.pole_inset) && room.free(box)) {
+    room.taken.push_back(box);
+    append_text(labels, at, "start", l.pole_font, dec_label(d));
+  }
+}
+
+// The circles of declination, labelled at the left edge or else the right.
+void draw_declination_circles(std::string& svg, std::string& labels, LabelRoom& room,
+                              const Frame& frame, double dec_step) {
+  const GridLayout& l = kGridLayout;
+  const Area& a = frame.area;
+  const double bottom = a.top + a.height;
+  const double right = a.left + a.width;
   for (double d = -90.0 + dec_step; d < 90.0 - 1e-9; d += dec_step) {
     std::vector<SkyPlace> curve;
     for (double r = 0.0; r <= 360.0 + 1e-9; r += kSampleDegrees) {
@@ -205,32 +202,30 @@ void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
     for (const auto& run : runs) {
       append_polyline(svg, run, "");
       if (labelled) continue;
-      if (const auto c = crossing(run, false, a.left, a.top + 8.0, bottom - 4.0)) {
-        append_text(labels, {a.left - 5.0, c->y + 4.0}, "end", 11.0, dec_label(d));
+      const double lo = a.top + l.top_margin;
+      const double hi = bottom - l.bottom_margin;
+      if (const auto c = crossing(run, false, a.left, lo, hi)) {
+        append_text(labels, {a.left - l.edge_gap, c->y + l.baseline_down}, "end", l.font,
+                    dec_label(d));
         labelled = true;
-      } else if (const auto c2 = crossing(run, false, right, a.top + 8.0, bottom - 4.0)) {
-        append_text(labels, {right + 5.0, c2->y + 4.0}, "start", 11.0, dec_label(d));
+      } else if (const auto c2 = crossing(run, false, right, lo, hi)) {
+        append_text(labels, {right + l.edge_gap, c2->y + l.baseline_down}, "start", l.font,
+                    dec_label(d));
         labelled = true;
       }
     }
-    // A circle wholly inside the area (round a pole) is labelled where it
-    // is lowest on the chart.
-    const bool wholly_inside =
-        runs.size() == 1 && std::all_of(runs.front().begin(), runs.front().end(),
-                                        [&a](const Pixel& p) { return inside(a, p); });
-    if (!labelled && wholly_inside) {
-      Pixel low = runs.front().front();
-      for (const auto& run : runs) {
-        for (const Pixel& p : run) {
-          if (p.y > low.y && inside(a, p, -12.0)) low = p;
-        }
-      }
-      if (inside(a, low, -12.0))
-        append_text(labels, {low.x + 3.0, low.y - 3.0}, "start", 10.0, dec_label(d));
-    }
+    if (!labelled) label_pole_circle(labels, room, runs, d);
   }
-  // Hour circles.
-  used.clear();
+}
+
+// The hour circles, labelled at the bottom edge or else the top, where the
+// label does not crowd another.
+void draw_hour_circles(std::string& svg, std::string& labels, const Frame& frame, double ra_step) {
+  const GridLayout& l = kGridLayout;
+  const Area& a = frame.area;
+  const double bottom = a.top + a.height;
+  const double right = a.left + a.width;
+  EdgeLabels edges;
   for (double m = 0.0; m < kMinutesPerCircle - 1e-9; m += ra_step) {
     std::vector<SkyPlace> curve;
     for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += kSampleDegrees) {
@@ -241,103 +236,30 @@ void draw_grid(std::string& svg, std::string& labels, const Frame& frame) {
       append_polyline(svg, run, "");
       if (labelled) continue;
       const std::string label = ra_label(m, ra_step);
-      const double room = text_width(label, 11.0) + 8.0;
-      if (const auto c = crossing(run, true, bottom, a.left + 10.0, right - 10.0);
-          c && free_at(c->x, room)) {
-        append_text(labels, {c->x, bottom + 15.0}, "middle", 11.0, label);
+      const double room = text_width(label, l.font) + l.label_room;
+      const double lo = a.left + l.side_margin;
+      const double hi = right - l.side_margin;
+      if (const auto c = crossing(run, true, bottom, lo, hi); c && edges.free_at(c->x, room)) {
+        append_text(labels, {c->x, bottom + l.bottom_baseline}, "middle", l.font, label);
         labelled = true;
-      } else if (const auto c2 = crossing(run, true, a.top, a.left + 10.0, right - 10.0);
-                 c2 && free_at(c2->x + 10000.0, room)) {
-        append_text(labels, {c2->x, a.top - 5.0}, "middle", 11.0, label);
+      } else if (const auto c2 = crossing(run, true, a.top, lo, hi);
+                 c2 && edges.free_at(c2->x + l.top_edge_key, room)) {
+        append_text(labels, {c2->x, a.top - l.edge_gap}, "middle", l.font, label);
         labelled = true;
       }
     }
   }
-  svg += "</g>\n";
 }
 
-void draw_figures(std::string& svg, const Frame& frame, const std::vector<Segment>& figures) {
-  if (figures.empty()) return;
-  svg += "<g id=\"figures\" fill=\"none\" stroke=\"" + std::string(kFigureColour) +
-         "\" stroke-width=\"1\">\n";
-  for (const Segment& s : figures) {
-    if (separation(s.from, frame.centre) > kFarthestDrawn ||
-        separation(s.to, frame.centre) > kFarthestDrawn) {
-      continue;
-    }
-    // Along the great circle, a point every degree or so.
-    const double angle = separation(s.from, s.to);
-    const int pieces = std::max(1, static_cast<int>(std::ceil(angle / kRadiansPerDegree)));
-    const astro::Vector3 u = unit_vector(s.from);
-    const astro::Vector3 w = unit_vector(s.to);
-    std::vector<SkyPlace> curve;
-    for (int i = 0; i <= pieces; ++i) {
-      const double t = static_cast<double>(i) / pieces;
-      curve.push_back(
-          place_of({u.x + t * (w.x - u.x), u.y + t * (w.y - u.y), u.z + t * (w.z - u.z)}));
-    }
-    for (const auto& run : visible_runs(frame, curve)) append_polyline(svg, run, "");
-  }
-  svg += "</g>\n";
-}
-
-double star_radius(double magnitude) {
-  return kLeastStarRadius + kRadiusPerMagnitude * std::max(0.0, kFaintestMagnitude - magnitude);
-}
-
-// "87Alp Tau" as the catalogue writes it becomes "α Tau".
-std::string star_label(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kGreek{{
-      {"Alp", "\u03b1"}, {"Bet", "\u03b2"}, {"Gam", "\u03b3"}, {"Del", "\u03b4"}, {"Eps", "\u03b5"},
-      {"Zet", "\u03b6"}, {"Eta", "\u03b7"}, {"The", "\u03b8"}, {"Iot", "\u03b9"}, {"Kap", "\u03ba"},
-      {"Lam", "\u03bb"}, {"Mu", "\u03bc"},  {"Nu", "\u03bd"},  {"Xi", "\u03be"},  {"Omi", "\u03bf"},
-      {"Pi", "\u03c0"},  {"Rho", "\u03c1"}, {"Sig", "\u03c3"}, {"Tau", "\u03c4"}, {"Ups", "\u03c5"},
-      {"Phi", "\u03c6"}, {"Chi", "\u03c7"}, {"Psi", "\u03c8"}, {"Ome", "\u03c9"},
-  }};
-  if (name.size() != 10) return {};
-  std::string_view bayer = name.substr(3, 3);
-  while (!bayer.empty() && bayer.back() == ' ') bayer.remove_suffix(1);
-  std::string_view flamsteed = name.substr(0, 3);
-  while (!flamsteed.empty() && flamsteed.front() == ' ') flamsteed.remove_prefix(1);
-  const std::string constellation(name.substr(7, 3));
-  for (const auto& [abbreviation, letter] : kGreek) {
-    if (abbreviation == bayer) return std::string(letter) + " " + constellation;
-  }
-  if (!flamsteed.empty()) return std::string(flamsteed) + " " + constellation;
-  return {};
-}
-
-void draw_stars(std::string& svg, std::string& labels, std::vector<Box>& occupied,
-                const Frame& frame, const std::vector<Star>& stars) {
-  std::vector<const Star*> shown;
-  for (const Star& s : stars) {
-    if (s.magnitude > kFaintestMagnitude + 0.5) continue;
-    if (separation(s.place, frame.centre) > kFarthestDrawn) continue;
-    if (!inside(frame.area, to_pixel(frame, s.place), star_radius(s.magnitude))) continue;
-    shown.push_back(&s);
-  }
-  // Faint stars first, so that a bright one is drawn over its neighbours.
-  std::stable_sort(shown.begin(), shown.end(),
-                   [](const Star* a, const Star* b) { return a->magnitude > b->magnitude; });
-  svg += "<g id=\"stars\" fill=\"" + std::string(kStarColour) +
-         "\" stroke=\"#ffffff\" stroke-width=\"0.6\">\n";
-  for (const Star* s : shown) {
-    const Pixel p = to_pixel(frame, s->place);
-    const double r = star_radius(s->magnitude);
-    svg +=
-        "<circle cx=\"" + number(p.x) + "\" cy=\"" + number(p.y) + "\" r=\"" + number(r) + "\"/>\n";
-    if (s->magnitude > kNamedStarMagnitude) continue;
-    const std::string label = star_label(s->name);
-    if (label.empty()) continue;
-    // Right of the star, or left of it near the right edge; inside the area.
-    const double w = text_width(label, 10.0);
-    const Area& a = frame.area;
-    const bool left_side = p.x + r + 3.0 + w > a.left + a.width - 2.0;
-    const double y = std::clamp(p.y + 4.0, a.top + 12.0, a.top + a.height - 3.0);
-    const Pixel at{std::max(left_side ? p.x - r - 3.0 - w : p.x + r + 3.0, a.left + 2.0), y};
-    occupied.push_back({at.x, at.y - 10.0, at.x + w, at.y + 2.0});
-    append_text(labels, at, "start", 10.0, label, "fill=\"#555555\" font-style=\"italic\"");
-  }
+void draw_grid(std::string& svg, std::string& labels, LabelRoom& room, const Frame& frame) {
+  const Field field = field_of(frame);
+  const double dec_step = grid_step(field.height_degrees, 6.0, {1, 2, 5, 10, 15, 20, 30});
+  const double ra_step =
+      grid_step(field.ra_span_minutes, 8.0, {5, 10, 15, 20, 30, 60, 120, 180, 240, 360});
+  svg += "<g id=\"grid\" fill=\"none\" stroke=\"" + std::string(kGridColour) +
+         "\" stroke-width=\"0.7\">\n";
+  draw_declination_circles(svg, labels, room, frame, dec_step);
+  draw_hour_circles(svg, labels, frame, ra_step);
   svg += "</g>\n";
 }
 
@@ -348,26 +270,6 @@ struct Label {
   std::string text;
   int side = 0;  // 0: left of the motion, 1: right of it
 };
-
-// Whether the path passes through the box: its segments sampled every few pixels.
-bool box_meets_path(const Box& b, const std::vector<Pixel>& path) {
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const Pixel& p = path[i];
-    const Pixel& q = i + 1 < path.size() ? path[i + 1] : path[i];
-    if (std::max(p.x, q.x) < b.left || std::min(p.x, q.x) > b.right || std::max(p.y, q.y) < b.top ||
-        std::min(p.y, q.y) > b.bottom) {
-      continue;
-    }
-    const double length = std::hypot(q.x - p.x, q.y - p.y);
-    const int steps = std::max(1, static_cast<int>(length / 2.0));
-    for (int k = 0; k <= steps; ++k) {
-      const double t = static_cast<double>(k) / steps;
-      const Pixel s{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
-      if (s.x >= b.left && s.x <= b.right && s.y >= b.top && s.y <= b.bottom) return true;
-    }
-  }
-  return false;
-}
 
 // The unit direction of motion at row i (from its neighbours), or nothing
 // for a path that does not move there.
@@ -381,8 +283,7 @@ std::optional<Pixel> direction_at(const std::vector<Pixel>& path, std::size_t i)
 
 // Places the label of row i beside the path, on whichever side is free.
 std::optional<Label> place_label(const Table& table, const std::vector<Pixel>& path, std::size_t i,
-                                 const Area& area, const std::vector<Box>& occupied,
-                                 const std::vector<Label>& placed) {
+                                 const LabelRoom& room, const std::vector<Label>& placed) {
   const bool with_year = placed.empty() || table.rows[placed.back().row].year != table.rows[i].year;
   Label label;
   label.row = i;
@@ -400,17 +301,15 @@ std::optional<Label> place_label(const Table& table, const std::vector<Pixel>& p
     const Pixel& n = normals[k];
     const double reach = std::fabs(n.x) * w / 2.0 + std::fabs(n.y) * h / 2.0;
     const Pixel c{path[i].x + n.x * (kLabelGap + reach), path[i].y + n.y * (kLabelGap + reach)};
-    const Box b{c.x - w / 2.0, c.y - h / 2.0, c.x + w / 2.0, c.y + h / 2.0};
-    if (b.left < area.left + 2.0 || b.right > area.left + area.width - 2.0 ||
-        b.top < area.top + 2.0 || b.bottom > area.top + area.height - 2.0) {
+    const Pixel anchor{c.x, c.y + h / 2.0 - kLabelDescent};
+    const Box b = text_box(anchor, "middle", kLabelFont, label.text);
+    if (!room.free(b)) continue;
+    if (std::any_of(placed.begin(), placed.end(),
+                    [&b](const Label& o) { return overlap(b, o.box); })) {
       continue;
     }
-    bool free = !box_meets_path(b, path);
-    for (const Box& o : occupied) free = free && !overlap(b, o);
-    for (const Label& o : placed) free = free && !overlap(b, o.box);
-    if (!free) continue;
     label.box = b;
-    label.anchor = {c.x, c.y + h / 2.0 - 3.0};
+    label.anchor = anchor;
     label.side = static_cast<int>(k == 1 ? !flip : flip);
     return label;
   }
@@ -420,12 +319,11 @@ std::optional<Label> place_label(const Table& table, const std::vector<Pixel>& p
 // Labels of every n-th row (and of the last row where it fits); with
 // all_or_nothing, nothing when one of the n-th rows finds no room.
 std::optional<std::vector<Label>> labels_every(const Table& table, const std::vector<Pixel>& path,
-                                               std::size_t n, const Area& area,
-                                               const std::vector<Box>& occupied,
+                                               std::size_t n, const LabelRoom& room,
                                                bool all_or_nothing) {
   std::vector<Label> placed;
   for (std::size_t i = 0; i < path.size(); i += n) {
-    if (auto label = place_label(table, path, i, area, occupied, placed)) {
+    if (auto label = place_label(table, path, i, room, placed)) {
       placed.push_back(*label);
     } else if (all_or_nothing) {
       return std::nullopt;
@@ -433,7 +331,7 @@ std::optional<std::vector<Label>> labels_every(const Table& table, const std::ve
   }
   const std::size_t last = path.size() - 1;
   if (last % n != 0) {
-    if (auto label = place_label(table, path, last, area, occupied, placed)) {
+    if (auto label = place_label(table, path, last, room, placed)) {
       placed.push_back(*label);
     }
   }
@@ -441,12 +339,11 @@ std::optional<std::vector<Label>> labels_every(const Table& table, const std::ve
 }
 
 std::vector<Label> date_labels(const Table& table, const std::vector<Pixel>& path,
-                               const ChartOptions& options, const Area& area,
-                               const std::vector<Box>& occupied, std::size_t tick_every,
-                               int& every) {
+                               const ChartOptions& options, const LabelRoom& room,
+                               std::size_t tick_every, int& every) {
   if (options.label_every > 0) {
     every = options.label_every;
-    return *labels_every(table, path, static_cast<std::size_t>(every), area, occupied, false);
+    return *labels_every(table, path, static_cast<std::size_t>(every), room, false);
   }
   // The smallest spacing from 1, 2, 3, 5 times a power of ten... at which
   // every label finds room and the labels stand, on average, some way apart
@@ -459,11 +356,11 @@ std::vector<Label> date_labels(const Table& table, const std::vector<Pixel>& pat
       if (n % tick_every != 0) continue;  // a label stands at a tick
       if (n >= path.size()) {
         every = static_cast<int>(n);
-        return *labels_every(table, path, n, area, occupied, false);
+        return *labels_every(table, path, n, room, false);
       }
       const double spacing = length / static_cast<double>((path.size() - 1) / n);
       if (spacing < kLeastLabelSpacing) continue;
-      if (auto labels = labels_every(table, path, n, area, occupied, true)) {
+      if (auto labels = labels_every(table, path, n, room, true)) {
         every = static_cast<int>(n);
         return *labels;
       }
@@ -552,6 +449,63 @@ std::size_t tick_spacing(const std::vector<Pixel>& path) {
   }
 }
 
+// Stars brighter than this keep their discs clear of every label.
+constexpr double kClearedStarMagnitude = 4.0;
+
+// The faintest stars named: Greek letters down to the fifth magnitude on a
+// wide chart, further on a close one.
+double named_limit(const Frame& frame, double limit) {
+  const double pixels_per_degree = frame.scale * kRadiansPerDegree;
+  return std::min(limit, pixels_per_degree > 40.0 ? 6.0 : 4.6);
+}
+
+// The year of a Julian Date, to a tenth.
+std::string year_text(double jd) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", 2000.0 + (jd - kJdJ2000) / kDaysPerJulianYear);
+  return text;
+}
+
+std::string magnitude_text(double m) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", m);
+  return text;
+}
+
+// The two lines under the chart: where the stars came from and how they
+// were brought to the chart, and what the other lines are.
+std::array<std::string, 2> sky_notes(const Table& table, const StarData& stars, std::size_t drawn,
+                                     std::size_t thinned) {
+  std::array<std::string, 2> notes;
+  if (!stars.note.empty()) {
+    notes[0] = stars.note;
+  } else {
+    const SkyFrame frame = sky_frame(table);
+    double faintest = 0.0;
+    for (const Star& s : stars.stars) faintest = std::max(faintest, s.magnitude);
+    notes[0] =
+        "Stars to magnitude " + magnitude_text(std::min(stars.limit, faintest)) + ": " +
+        stars.star_source +
+        (stars.proper_motions ? " (J2000.0, carried to " + year_text(frame.epoch_jd)
+                              : std::string(" (J2000.0")) +
+        (frame.to_1950 ? ", precessed to 1950.0); " : "); ") + std::to_string(drawn) + " drawn" +
+        (thinned > 0 ? ", " + std::to_string(thinned) + " fainter left out where crowded" : "") +
+        ".";
+  }
+  std::string lines;
+  if (!stars.boundaries.empty()) lines += "dotted: constellation boundaries";
+  if (!stars.figures.empty()) lines += std::string(lines.empty() ? "" : "; ") + "lilac: figures";
+  if (!stars.milky_way.empty()) {
+    lines += std::string(lines.empty() ? "" : "; ") + "pale blue: the Milky Way's outline";
+  } else if (!stars.milky_way_missing.empty()) {
+    lines += std::string(lines.empty() ? "" : "; ") + "no Milky Way (" + stars.milky_way_missing +
+             " is missing)";
+  }
+  if (!lines.empty()) lines[0] = static_cast<char>(lines[0] - 'a' + 'A');
+  notes[1] = lines.empty() ? lines : lines + ".";
+  return notes;
+}
+
 std::string step_text(const Table& table) {
   const std::size_t n = table.rows.size();
   if (n < 2) return "one date";
@@ -565,6 +519,20 @@ std::string step_text(const Table& table) {
 }
 
 }  // namespace
+
+SkyFrame sky_frame(const Table& table) {
+  return {(table.rows.front().jd + table.rows.back().jd) / 2.0, true};
+}
+
+double star_limit(const Table& table, std::optional<double> asked) {
+  if (asked) return *asked;
+  std::optional<double> faintest;
+  for (const TableRow& r : table.rows) {
+    if (r.full && r.magnitude && (!faintest || *r.magnitude > *faintest)) faintest = r.magnitude;
+  }
+  if (!faintest) return kCatalogueLimit;
+  return std::clamp(*faintest + 1.0, kLeastDefaultLimit, kCatalogueLimit);
+}
 
 Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options) {
   Chart chart;
@@ -600,27 +568,42 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   svg += "<defs><clipPath id=\"sky-clip\"><rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) +
          "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
          "\"/></clipPath></defs>\n";
-  std::string labels;  // grid and star labels, drawn over everything in the sky
-  std::vector<Box> occupied;
+  std::string labels;  // the grid's labels on the border
+  std::string names;   // names in the sky, clear of each other and of the path
+  LabelRoom room{a, &chart.path, {}};
   svg += "<g clip-path=\"url(#sky-clip)\">\n";
-  draw_grid(svg, labels, chart.frame);
+  draw_milky_way(svg, chart.frame, stars.milky_way);
+  draw_grid(svg, labels, room, chart.frame);
+  draw_boundaries(svg, chart.frame, stars.boundaries);
   draw_figures(svg, chart.frame, stars.figures);
-  std::string star_labels;
-  draw_stars(svg, star_labels, occupied, chart.frame, stars.stars);
+  std::size_t thinned = 0;
+  const std::vector<StarDisc> discs =
+      draw_stars(svg, chart.frame, stars.stars, stars.limit, thinned);
+  reserve_discs(room, discs, kClearedStarMagnitude);
   const std::vector<Label> dates =
-      date_labels(table, chart.path, options, a, occupied, chart.tick_every, chart.label_every);
-  for (const Label& l : dates) chart.labelled_rows.push_back(l.row);
-  svg += star_labels;  // under the path, which stays whole over them
+      date_labels(table, chart.path, options, room, chart.tick_every, chart.label_every);
+  for (const Label& l : dates) {
+    chart.labelled_rows.push_back(l.row);
+    room.taken.push_back(l.box);
+  }
+  draw_star_labels(names, room, discs, named_limit(chart.frame, stars.limit));
+  draw_constellation_names(names, room, chart.frame, stars.names);
   draw_path(svg, chart, dates);
+  svg += names;
   svg += "</g>\n";
   svg += "<rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) + "\" width=\"" +
          number(a.width) + "\" height=\"" + number(a.height) +
          "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
   svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
-  append_text(svg, {a.left, a.top + a.height + 34.0}, "start", 11.0, stars.note,
-              "fill=\"#555555\"");
-  append_text(svg, {a.left + a.width, a.top + a.height + 34.0}, "end", 11.0,
+  const double below = a.top + a.height;
+  if (!discs.empty()) {
+    draw_magnitude_key(svg, {a.left, below + 38.0}, discs.front().star->magnitude, stars.limit);
+  }
+  append_text(svg, {a.left + a.width, below + 38.0}, "end", 11.0,
               "stereographic projection, north up, east left", "fill=\"#555555\"");
+  const std::array<std::string, 2> notes = sky_notes(table, stars, discs.size(), thinned);
+  append_text(svg, {a.left, below + 54.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
+  append_text(svg, {a.left, below + 69.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
 
   draw_plot(svg, table, kPlotArea);
   svg += "</svg>\n";

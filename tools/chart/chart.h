@@ -2,11 +2,14 @@
 // the grid of 1950.0, the plot of V and elongation under it, and a title.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "chart/catalogues.h"
 #include "chart/projection.h"
 #include "chart/sky.h"
+#include "chart/sky_layers.h"
 #include "chart/table.h"
 
 namespace mpeph::chart {
@@ -16,22 +19,39 @@ struct ChartOptions {
 };
 
 struct StarData {
-  std::vector<Star> stars;
+  std::vector<Star> stars;  // to `limit` at most, in the table's frame (sky_frame)
   std::vector<Segment> figures;
-  // Shown under the chart: where the stars come from, or that none were
-  // found and how to get them.
+  std::vector<ConstellationName> names;
+  std::vector<Outline> boundaries;
+  std::vector<Outline> milky_way;
+  double limit = 9.0;             // the faintest magnitude drawn
+  std::string star_source;        // the file the stars came from
+  bool proper_motions = false;    // whether its stars carry proper motions
+  std::string milky_way_missing;  // the Milky Way's file when it was not found
+  // Shown under the chart when set: that no stars were found and how to get
+  // them (else the chart says where they came from).
   std::string note;
 };
 
+// The frame the star data are brought to for a table: the middle of its
+// span for the proper motions, and the table's equinox.
+SkyFrame sky_frame(const Table& table);
+
+// The faintest magnitude drawn: `asked` when given, else one magnitude
+// fainter than the object's faintest V in the table, kept from 6.5 to the
+// catalogue's 9.0 (9.0 for a table without V).
+inline constexpr double kLeastDefaultLimit = 6.5;
+inline constexpr double kCatalogueLimit = 9.0;
+double star_limit(const Table& table, std::optional<double> asked);
+
 // Layout of the document, pixels.
 inline constexpr double kDocumentWidth = 960.0;
-inline constexpr double kDocumentHeight = 1030.0;
+inline constexpr double kDocumentHeight = 1060.0;
 inline constexpr Area kSkyArea{70.0, 90.0, 840.0, 630.0};
-inline constexpr Area kPlotArea{70.0, 800.0, 840.0, 160.0};
+inline constexpr Area kPlotArea{70.0, 830.0, 840.0, 160.0};
 
 // Colours, also what the tests look for in the rendered picture.
 inline constexpr const char* kPathColour = "#d01c1c";
-inline constexpr const char* kStarColour = "#000000";
 
 struct Chart {
   std::string svg;

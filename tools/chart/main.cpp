@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/catalogues.h"
 #include "chart/chart.h"
 #include "chart/sky.h"
 #include "chart/table.h"
@@ -23,6 +24,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitBadTable = 1;
 constexpr int kExitUsage = 2;
 
+constexpr const char* kDefaultCatalogue = "/usr/share/kstars/stars.dat";
+constexpr const char* kDefaultNames = "/usr/share/kstars/cnames.dat";
+constexpr const char* kDefaultBoundaries = "/usr/share/kstars/cbounds.dat";
+constexpr const char* kDefaultMilkyWay = "/usr/share/kstars/milkyway.dat";
 constexpr const char* kDefaultStars = "/usr/share/xplanet/stars/BSC";
 constexpr const char* kDefaultFigures = "/usr/share/xplanet/arcs/constellations";
 
@@ -40,9 +45,16 @@ Options:
   --label-every N        a date label every N rows (default: the smallest of
                          1, 2, 3, 5, 10, 20, ... whose labels do not overlap;
                          a label that would overlap is left out)
-  --stars FILE           stars from FILE instead of /usr/share/xplanet/stars/BSC
-                         (per line: declination in degrees, right ascension in
-                         hours, magnitude, J2000.0; "#" starts a comment)
+  --limit MAG            stars to magnitude MAG (default: one magnitude
+                         fainter than the object's faintest V, from 6.5 to
+                         9.0; where stars crowd, the faintest are left out)
+  --stars FILE           stars from FILE instead of /usr/share/kstars/stars.dat
+                         (or /usr/share/xplanet/stars/BSC when it is missing):
+                         either the fixed columns of the former (J2000.0
+                         place, proper motion in mas/yr, magnitude, names) or
+                         the free form of the latter (per line: declination
+                         in degrees, right ascension in hours, magnitude,
+                         J2000.0; "#" starts a comment)
   --constellations FILE  constellation figures from FILE instead of
                          /usr/share/xplanet/arcs/constellations (per line: the
                          declination and right ascension in hours of both ends
@@ -50,8 +62,12 @@ Options:
   -h, --help             this text
   --version              the version
 
-The star data are those of Debian's xplanet package (apt-get install xplanet);
-without them the chart is drawn without stars and says so.
+The stars (to magnitude 9), constellation names, boundaries and the Milky
+Way come from Debian's kstars-data package (apt-get install kstars-data),
+the constellation figures from xplanet (apt-get install xplanet); the stars
+are carried by their proper motion to the middle of the table's span and
+precessed to 1950.0.  Without the packages the chart is drawn without them
+and says so.
 
 Exit status: 0 chart written, 1 the input is not a table of mpeph (the
 message names the line), 2 bad arguments, a file that cannot be read, or the
@@ -63,6 +79,7 @@ struct Arguments {
   std::optional<std::string> stars;
   std::optional<std::string> figures;
   int label_every = 0;
+  std::optional<double> limit;
   bool help = false;
   bool version = false;
 };
@@ -79,12 +96,28 @@ std::optional<int> positive_count(std::string_view text) {
   return value;
 }
 
+constexpr double kLeastLimit = -1.0;
+constexpr double kGreatestLimit = 12.0;
+constexpr const char* kLeastLimitText = "-1";
+constexpr const char* kGreatestLimitText = "12";
+
+std::optional<double> magnitude_limit(std::string_view text) {
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= kLeastLimit) ||
+      !(value <= kGreatestLimit)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // The arguments, or the exit status of a bad one (its message written).
 std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   bool table_named = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
-    const bool takes_value = a == "--label-every" || a == "--stars" || a == "--constellations";
+    const bool takes_value =
+        a == "--label-every" || a == "--stars" || a == "--constellations" || a == "--limit";
     if (takes_value && k + 1 >= argc) return usage_error(std::string(a) + " needs a value");
     if (a == "-h" || a == "--help") {
       args.help = true;
@@ -96,6 +129,12 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
         return usage_error("--label-every wants a whole number of rows from 1, not \"" +
                            std::string(argv[k]) + "\"");
       args.label_every = *n;
+    } else if (a == "--limit") {
+      const auto m = magnitude_limit(argv[++k]);
+      if (!m)
+        return usage_error("--limit wants a magnitude from " + std::string(kLeastLimitText) +
+                           " to " + kGreatestLimitText + ", not \"" + std::string(argv[k]) + "\"");
+      args.limit = *m;
     } else if (a == "--stars") {
       args.stars = argv[++k];
     } else if (a == "--constellations") {
@@ -112,22 +151,19 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   return std::nullopt;
 }
 
-// One data file: its items, an empty list when the package's file is
-// missing (`found` false), nothing when a file named on the command line
-// cannot be read.  Unreadable lines are reported and skipped.
-template <typename Item, typename Reader>
-std::optional<std::vector<Item>> load_items(const std::optional<std::string>& named,
-                                            const char* fallback, std::string_view what,
-                                            std::string_view form, Reader reader, bool& found) {
-  const std::string path = named.value_or(fallback);
-  const std::optional<std::string> text = mpeph::chart::read_file(path);
-  found = text.has_value();
-  if (!text) {
-    if (!named) return std::vector<Item>{};
-    std::cerr << "mpeph-chart: cannot read the " << what << " file " << path << "\n";
-    return std::nullopt;
-  }
-  mpeph::chart::Catalogue<Item> read = reader(*text);
+// The text of a package's data file (nothing when it is missing), and
+// where it was looked for.
+struct PackageFile {
+  std::string path;
+  std::optional<std::string> text;
+};
+
+PackageFile package_file(const char* path) { return {path, mpeph::chart::read_file(path)}; }
+
+// Reports the lines of a package's file that could not be read.
+template <typename Item>
+std::vector<Item> items_of(const std::string& path, mpeph::chart::Catalogue<Item> read,
+                           std::string_view form) {
   if (read.bad_lines > 0) {
     std::cerr << "mpeph-chart: " << path << " line " << read.first_bad_line << ": not " << form
               << "; " << read.bad_lines << " such line(s) skipped\n";
@@ -135,33 +171,81 @@ std::optional<std::vector<Item>> load_items(const std::optional<std::string>& na
   return std::move(read.items);
 }
 
+// The stars: a file named with --stars (either form), else the package
+// catalogue to magnitude 9, else xplanet's Bright Star Catalogue.
+std::optional<std::string> load_stars(const Arguments& args, const mpeph::chart::SkyFrame& frame,
+                                      double limit, mpeph::chart::StarData& data) {
+  using namespace mpeph::chart;
+  std::string path;
+  std::optional<std::string> text;
+  if (args.stars) {
+    path = *args.stars;
+    text = read_file(path);
+    if (!text) {
+      std::cerr << "mpeph-chart: cannot read the star file " << path << "\n";
+      return std::nullopt;
+    }
+  } else {
+    for (const char* candidate : {kDefaultCatalogue, kDefaultStars}) {
+      path = candidate;
+      text = read_file(path);
+      if (text) break;
+    }
+  }
+  if (!text) {
+    data.note = "No stars were found (" + std::string(kDefaultCatalogue) + " and " + kDefaultStars +
+                " are missing): install Debian's kstars-data package (apt-get install "
+                "kstars-data) or name a star file with --stars FILE.";
+    std::cerr << "mpeph-chart: " << data.note << "\n";
+    return path;
+  }
+  data.proper_motions = is_star_catalogue(*text);
+  data.stars = items_of(path, read_any_stars(*text, frame, limit),
+                        "a star (the catalogue's fixed columns, or declination, right ascension "
+                        "in hours, magnitude)");
+  if (data.stars.empty()) {
+    data.note = "No stars were found in " + path + ".";
+    std::cerr << "mpeph-chart: " << data.note << "\n";
+  }
+  return path;
+}
+
 // Loads the stars and the figures; a file named on the command line must be
 // readable, the package's files may be missing.
-std::optional<mpeph::chart::StarData> load_sky(const Arguments& args) {
+std::optional<mpeph::chart::StarData> load_sky(const Arguments& args,
+                                               const mpeph::chart::Table& table) {
   using namespace mpeph::chart;
   StarData data;
-  bool found = false;
-  auto stars = load_items<Star>(args.stars, kDefaultStars, "star",
-                                "a star (declination, right ascension in hours, magnitude)",
-                                read_stars, found);
-  if (!stars) return std::nullopt;
-  data.stars = std::move(*stars);
-  const std::string star_path = args.stars.value_or(kDefaultStars);
-  if (data.stars.empty()) {
-    data.note = found ? "No stars were found in " + star_path + "."
-                      : "No stars were found (" + star_path +
-                            " is missing): install Debian's xplanet package "
-                            "(apt-get install xplanet) or name a star file with --stars FILE.";
-    std::cerr << "mpeph-chart: " << data.note << "\n";
-  } else {
-    data.note = "Stars: " + std::to_string(data.stars.size()) + " from " + star_path +
-                " (J2000.0, precessed to 1950.0), disc size by magnitude.";
+  const SkyFrame frame = sky_frame(table);
+  data.limit = star_limit(table, args.limit);
+  const auto star_path = load_stars(args, frame, data.limit, data);
+  if (!star_path) return std::nullopt;
+  data.star_source = *star_path;
+
+  const std::string figure_path = args.figures.value_or(kDefaultFigures);
+  const std::optional<std::string> figures = read_file(figure_path);
+  if (!figures && args.figures) {
+    std::cerr << "mpeph-chart: cannot read the constellation file " << figure_path << "\n";
+    return std::nullopt;
   }
-  auto figures = load_items<Segment>(
-      args.figures, kDefaultFigures, "constellation",
-      "a segment (declination and right ascension in hours of both ends)", read_figures, found);
-  if (!figures) return std::nullopt;
-  data.figures = std::move(*figures);
+  if (figures) {
+    data.figures = items_of(figure_path, read_figures(*figures, frame),
+                            "a segment (declination and right ascension in hours of both ends)");
+  }
+  if (const PackageFile f = package_file(kDefaultNames); f.text) {
+    data.names = items_of(f.path, read_constellation_names(*f.text, frame),
+                          "a constellation name (hhmmss sddmmss, abbreviation, name)");
+  }
+  if (const PackageFile f = package_file(kDefaultBoundaries); f.text) {
+    data.boundaries = items_of(f.path, read_boundaries(*f.text, frame),
+                               "a boundary point (right ascension in hours, declination)");
+  }
+  if (const PackageFile f = package_file(kDefaultMilkyWay); f.text) {
+    data.milky_way = items_of(f.path, read_milky_way(*f.text, frame),
+                              "an outline point (M, S or D, right ascension, declination)");
+  } else {
+    data.milky_way_missing = f.path;
+  }
   return data;
 }
 
@@ -197,10 +281,11 @@ int main(int argc, char** argv) {
     std::cerr << "mpeph-chart: " << source << " line " << e->line << ": " << e->message << "\n";
     return kExitBadTable;
   }
-  const auto sky = load_sky(args);
+  const auto& drawn = std::get<mpeph::chart::Table>(table);
+  const auto sky = load_sky(args, drawn);
   if (!sky) return kExitUsage;
-  const mpeph::chart::Chart chart = mpeph::chart::draw_chart(
-      std::get<mpeph::chart::Table>(table), *sky, {.label_every = args.label_every});
+  const mpeph::chart::Chart chart =
+      mpeph::chart::draw_chart(drawn, *sky, {.label_every = args.label_every});
   std::cout << chart.svg;
   if (!std::cout.flush()) {
     std::cerr << "mpeph-chart: the chart could not be written\n";

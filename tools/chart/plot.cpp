@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/svg_text.h"
@@ -17,6 +19,8 @@ constexpr const char* kAxisColour = "#333333";
 constexpr double kFont = 11.0;
 constexpr double kMaxElongation = 180.0;
 constexpr double kLeastMagnitudeRange = 1.0;
+constexpr double kElongationLabelStep = 45.0;
+constexpr const char* kElongationDash = "stroke-dasharray=\"5,3\"";
 
 std::string stroke(const char* colour) { return std::string("stroke=\"") + colour + "\""; }
 std::string fill(const char* colour) { return std::string("fill=\"") + colour + "\""; }
@@ -71,6 +75,194 @@ std::vector<Tick> date_ticks(const Table& table) {
   return ticks;
 }
 
+// The measures of the plot, pixels: from the frame of the plot area to its
+// ticks, scales, texts and marks.
+struct PlotLayout {
+  double tick_length = 4.0;          // of the ticks of the time axis and the scales
+  double date_text_down = 16.0;      // the date texts' baseline under the axis
+  double scale_text_gap = 6.0;       // between the frame and a scale's numbers
+  double scale_text_down = 4.0;      // a scale number's baseline under its tick
+  double v_title_left = 36.0;        // the title "V" left of the frame
+  double caption_down = 38.0;        // the captions of the marks under the axis
+  double no_magnitude_down = 20.0;   // the note of a table without V, under the top
+  double legend_up = 10.0;           // the legend's baseline over the frame
+  double legend_line_up = 4.0;       // its sample lines over the baseline
+  double legend_line_length = 24.0;  // their length
+  double legend_text_gap = 6.0;      // from a sample line to its text
+  double second_legend = 330.0;      // the second entry's line from the left edge
+  double dot_room = 5.0;             // the dots are left out where the rows stand closer
+  // Written into the attributes as they stand:
+  std::string_view curve_width = "1.6";  // the curves and their sample lines
+  std::string_view dot_radius = "2";     // the dot at each row
+  std::string_view ring_radius = "5";    // round a marked point
+  std::string_view ring_width = "1.5";
+};
+constexpr PlotLayout kPlotLayout{};
+
+// Where the plot puts a date, a V and an elongation.
+struct PlotScales {
+  double left = 0.0;
+  double top = 0.0;
+  double right = 0.0;
+  double bottom = 0.0;
+  double width = 0.0;
+  double height = 0.0;
+  double jd0 = 0.0;  // the dates at the left and right edges
+  double jd1 = 0.0;
+  double v_least = 0.0;  // V at the top and bottom edges
+  double v_most = 0.0;
+  double v_step = 0.0;  // whole or half magnitudes
+  bool any_v = false;   // whether any full row has its V
+  double x_of(double jd) const { return left + (jd - jd0) / (jd1 - jd0) * width; }
+  // Bright (small V) at the top.
+  double y_of_v(double v) const { return top + (v - v_least) / (v_most - v_least) * height; }
+  double y_of_e(double e) const { return bottom - e / kMaxElongation * height; }
+};
+
+PlotScales plot_scales(const Table& table, const Area& area) {
+  PlotScales s{area.left,  area.top,   area.left + area.width, area.top + area.height,
+               area.width, area.height};
+  s.jd0 = table.rows.front().jd;
+  s.jd1 = table.rows.back().jd;
+  if (s.jd1 - s.jd0 < 1.0) {  // one row, or a span under a day
+    const double mid = (s.jd0 + s.jd1) / 2.0;
+    s.jd0 = mid - 1.0;
+    s.jd1 = mid + 1.0;
+  }
+  for (const TableRow& r : table.rows) {
+    if (!r.full || !r.magnitude) continue;
+    s.v_least = s.any_v ? std::min(s.v_least, *r.magnitude) : *r.magnitude;
+    s.v_most = s.any_v ? std::max(s.v_most, *r.magnitude) : *r.magnitude;
+    s.any_v = true;
+  }
+  if (s.v_most - s.v_least < kLeastMagnitudeRange) {
+    const double mid = (s.v_least + s.v_most) / 2.0;
+    s.v_least = mid - kLeastMagnitudeRange / 2.0;
+    s.v_most = mid + kLeastMagnitudeRange / 2.0;
+  }
+  // Whole or half magnitudes at the ends of the scale.
+  s.v_step = s.v_most - s.v_least > 4.0 ? 1.0 : 0.5;
+  s.v_least = std::floor(s.v_least / s.v_step) * s.v_step;
+  s.v_most = std::ceil(s.v_most / s.v_step) * s.v_step;
+  return s;
+}
+
+void draw_time_axis(std::string& svg, const Table& table, const PlotScales& s) {
+  const PlotLayout& l = kPlotLayout;
+  for (const Tick& t : date_ticks(table)) {
+    const double x = s.x_of(t.jd);
+    append_line(svg, {x, s.top}, {x, s.bottom}, "stroke=\"#e0e0e0\"");
+    append_line(svg, {x, s.bottom}, {x, s.bottom + l.tick_length}, stroke(kAxisColour));
+    append_text(svg, {x, s.bottom + l.date_text_down}, "middle", kFont, t.text);
+  }
+}
+
+// The V scale on the left, the elongation's on the right.
+void draw_value_scales(std::string& svg, const PlotScales& s) {
+  const PlotLayout& l = kPlotLayout;
+  const double v_label_step = (s.v_most - s.v_least) / s.v_step > 8.0 ? 2.0 * s.v_step : s.v_step;
+  for (double v = s.v_least; v <= s.v_most + 1e-9; v += v_label_step) {
+    const double y = s.y_of_v(v);
+    append_line(svg, {s.left - l.tick_length, y}, {s.left, y}, stroke(kMagnitudeColour));
+    append_text(svg, {s.left - l.scale_text_gap, y + l.scale_text_down}, "end", kFont,
+                one_decimal(v), fill(kMagnitudeColour));
+  }
+  for (double e = 0.0; e <= kMaxElongation; e += kElongationLabelStep) {
+    const double y = s.y_of_e(e);
+    append_line(svg, {s.right, y}, {s.right + l.tick_length, y}, stroke(kElongationColour));
+    append_text(svg, {s.right + l.scale_text_gap, y + l.scale_text_down}, "start", kFont,
+                std::to_string(static_cast<int>(e)) + "\u00b0", fill(kElongationColour));
+  }
+  append_text(svg, {s.left - l.v_title_left, s.top + s.height / 2.0}, "middle", kFont, "V",
+              fill(kMagnitudeColour) + " font-weight=\"bold\"");
+}
+
+// A curve through the points, with a dot at each row unless the rows stand
+// closer than a dot's size.
+void draw_curve(std::string& svg, const std::vector<Pixel>& points, const char* colour,
+                std::string_view dash, double width) {
+  const PlotLayout& l = kPlotLayout;
+  if (points.size() > 1) {
+    append_polyline(svg, points,
+                    "fill=\"none\" " + stroke(colour) + " stroke-width=\"" +
+                        std::string(l.curve_width) + "\" " + std::string(dash));
+  }
+  if (static_cast<double>(points.size()) * l.dot_room > width) return;
+  for (const Pixel& p : points) {
+    svg += "<circle cx=\"" + number(p.x) + "\" cy=\"" + number(p.y) + "\" r=\"" +
+           std::string(l.dot_radius) + "\" " + fill(colour) + "/>\n";
+  }
+}
+
+// The curves of V and the elongation, through the full rows.
+void draw_curves(std::string& svg, const Table& table, const PlotScales& s) {
+  std::vector<Pixel> v_points;
+  std::vector<Pixel> e_points;
+  for (const TableRow& r : table.rows) {
+    if (!r.full) continue;
+    if (r.magnitude) v_points.push_back({s.x_of(r.jd), s.y_of_v(*r.magnitude)});
+    e_points.push_back({s.x_of(r.jd), s.y_of_e(r.elongation)});
+  }
+  draw_curve(svg, e_points, kElongationColour, kElongationDash, s.width);
+  draw_curve(svg, v_points, kMagnitudeColour, "", s.width);
+  if (!s.any_v)
+    append_text(svg, {s.left + s.width / 2.0, s.top + kPlotLayout.no_magnitude_down}, "middle",
+                kFont, "no magnitudes in the table");
+}
+
+// A mark: a dotted line at the date in the plot and a ring round the curve's
+// point (which stays in sight where the line falls on the frame, at the first
+// or last date).
+void draw_mark(std::string& svg, const PlotScales& s, double jd, double y, const char* colour) {
+  const PlotLayout& l = kPlotLayout;
+  const double x = s.x_of(jd);
+  append_line(svg, {x, s.top}, {x, s.bottom}, stroke(colour) + " stroke-dasharray=\"2,2\"");
+  svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"" +
+         std::string(l.ring_radius) + "\" fill=\"none\" " + stroke(colour) + " stroke-width=\"" +
+         std::string(l.ring_width) + "\"/>\n";
+}
+
+// The brightest date and the date nearest opposition, marked, with their
+// texts in a line under the date axis (brightest on the left, nearest
+// opposition on the right), where no curve or scale can run through them.
+void draw_marks(std::string& svg, const Table& table, const PlotScales& s) {
+  const double caption_y = s.bottom + kPlotLayout.caption_down;
+  if (const auto b = brightest_row(table)) {
+    const TableRow& row = table.rows[*b];
+    draw_mark(svg, s, row.jd, s.y_of_v(*row.magnitude), kMagnitudeColour);
+    append_text(
+        svg, {s.left, caption_y}, "start", kFont,
+        "brightest (ringed): V " + one_decimal(*row.magnitude) + " on " + date_label(row, true),
+        fill(kMagnitudeColour));
+  }
+  if (const auto o = opposition_row(table)) {
+    const TableRow& row = table.rows[*o];
+    draw_mark(svg, s, row.jd, s.y_of_e(row.elongation), kElongationColour);
+    append_text(svg, {s.right, caption_y}, "end", kFont,
+                "largest elongation (nearest opposition, ringed): " + one_decimal(row.elongation) +
+                    "\u00b0 on " + date_label(row, true),
+                fill(kElongationColour));
+  }
+}
+
+// The legend, above the plot: a sample line and a text for each curve.
+void draw_legend(std::string& svg, const PlotScales& s) {
+  const PlotLayout& l = kPlotLayout;
+  const double y = s.top - l.legend_up;
+  const std::string width = " stroke-width=\"" + std::string(l.curve_width) + "\"";
+  const auto entry = [&](double from, const char* colour, std::string_view dash,
+                         std::string_view text) {
+    append_line(svg, {s.left + from, y - l.legend_line_up},
+                {s.left + from + l.legend_line_length, y - l.legend_line_up},
+                stroke(colour) + width + std::string(dash));
+    append_text(svg, {s.left + from + l.legend_line_length + l.legend_text_gap, y}, "start", kFont,
+                text);
+  };
+  entry(0.0, kMagnitudeColour, "", "V, visual magnitude (left scale, brighter up)");
+  entry(l.second_legend, kElongationColour, std::string(" ") + kElongationDash,
+        "elongation from the Sun (right scale), full rows");
+}
+
 }  // namespace
 
 std::optional<std::size_t> brightest_row(const Table& table) {
@@ -94,135 +286,16 @@ std::optional<std::size_t> opposition_row(const Table& table) {
 }
 
 void draw_plot(std::string& svg, const Table& table, const Area& area) {
-  const double left = area.left;
-  const double top = area.top;
-  const double right = area.left + area.width;
-  const double bottom = area.top + area.height;
-  double jd0 = table.rows.front().jd;
-  double jd1 = table.rows.back().jd;
-  if (jd1 - jd0 < 1.0) {  // one row, or a span under a day
-    const double mid = (jd0 + jd1) / 2.0;
-    jd0 = mid - 1.0;
-    jd1 = mid + 1.0;
-  }
-  const auto x_of = [&](double jd) { return left + (jd - jd0) / (jd1 - jd0) * area.width; };
-
-  double v_least = 0.0;
-  double v_most = 0.0;
-  bool any_v = false;
-  for (const TableRow& r : table.rows) {
-    if (!r.full || !r.magnitude) continue;
-    v_least = any_v ? std::min(v_least, *r.magnitude) : *r.magnitude;
-    v_most = any_v ? std::max(v_most, *r.magnitude) : *r.magnitude;
-    any_v = true;
-  }
-  if (v_most - v_least < kLeastMagnitudeRange) {
-    const double mid = (v_least + v_most) / 2.0;
-    v_least = mid - kLeastMagnitudeRange / 2.0;
-    v_most = mid + kLeastMagnitudeRange / 2.0;
-  }
-  // Whole or half magnitudes at the ends of the scale.
-  const double v_step = v_most - v_least > 4.0 ? 1.0 : 0.5;
-  v_least = std::floor(v_least / v_step) * v_step;
-  v_most = std::ceil(v_most / v_step) * v_step;
-  // Bright (small V) at the top.
-  const auto y_of_v = [&](double v) {
-    return top + (v - v_least) / (v_most - v_least) * area.height;
-  };
-  const auto y_of_e = [&](double e) { return bottom - e / kMaxElongation * area.height; };
-
+  const PlotScales scales = plot_scales(table, area);
   svg += "<g id=\"plot\">\n";
-  svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" +
+  svg += "<rect x=\"" + number(area.left) + "\" y=\"" + number(area.top) + "\" width=\"" +
          number(area.width) + "\" height=\"" + number(area.height) + "\" fill=\"none\" stroke=\"" +
          kAxisColour + "\"/>\n";
-  // Time axis.
-  for (const Tick& t : date_ticks(table)) {
-    const double x = x_of(t.jd);
-    append_line(svg, {x, top}, {x, bottom}, "stroke=\"#e0e0e0\"");
-    append_line(svg, {x, bottom}, {x, bottom + 4.0}, stroke(kAxisColour));
-    append_text(svg, {x, bottom + 16.0}, "middle", kFont, t.text);
-  }
-  // V scale, left; elongation scale, right.
-  const double v_label_step = (v_most - v_least) / v_step > 8.0 ? 2.0 * v_step : v_step;
-  for (double v = v_least; v <= v_most + 1e-9; v += v_label_step) {
-    const double y = y_of_v(v);
-    append_line(svg, {left - 4.0, y}, {left, y}, stroke(kMagnitudeColour));
-    append_text(svg, {left - 6.0, y + 4.0}, "end", kFont, one_decimal(v), fill(kMagnitudeColour));
-  }
-  for (double e = 0.0; e <= kMaxElongation; e += 45.0) {
-    const double y = y_of_e(e);
-    append_line(svg, {right, y}, {right + 4.0, y}, stroke(kElongationColour));
-    append_text(svg, {right + 6.0, y + 4.0}, "start", kFont,
-                std::to_string(static_cast<int>(e)) + "\u00b0", fill(kElongationColour));
-  }
-  append_text(svg, {left - 36.0, top + area.height / 2.0}, "middle", kFont, "V",
-              fill(kMagnitudeColour) + " font-weight=\"bold\"");
-
-  // The curves, through the full rows.
-  std::vector<Pixel> v_points;
-  std::vector<Pixel> e_points;
-  for (const TableRow& r : table.rows) {
-    if (!r.full) continue;
-    if (r.magnitude) v_points.push_back({x_of(r.jd), y_of_v(*r.magnitude)});
-    e_points.push_back({x_of(r.jd), y_of_e(r.elongation)});
-  }
-  const auto curve = [&svg, &area](const std::vector<Pixel>& points, const char* colour,
-                                   std::string_view dash) {
-    if (points.size() > 1) {
-      append_polyline(
-          svg, points,
-          "fill=\"none\" " + stroke(colour) + " stroke-width=\"1.6\" " + std::string(dash));
-    }
-    // A dot at each row, unless the rows stand closer than a dot's size.
-    if (static_cast<double>(points.size()) * 5.0 > area.width) return;
-    for (const Pixel& p : points) {
-      svg += "<circle cx=\"" + number(p.x) + "\" cy=\"" + number(p.y) + "\" r=\"2\" " +
-             fill(colour) + "/>\n";
-    }
-  };
-  curve(e_points, kElongationColour, "stroke-dasharray=\"5,3\"");
-  curve(v_points, kMagnitudeColour, "");
-  if (!any_v)
-    append_text(svg, {left + area.width / 2.0, top + 20.0}, "middle", kFont,
-                "no magnitudes in the table");
-
-  // The marks: a dotted line at the date in the plot and a ring round the
-  // curve's point (which stays in sight where the line falls on the frame,
-  // at the first or last date), and its text in a line under the date axis
-  // (brightest on the left, nearest opposition on the right), where no curve
-  // or scale can run through it.
-  const double caption_y = bottom + 38.0;
-  const auto mark = [&](std::size_t i, double y, const char* colour) {
-    const double x = x_of(table.rows[i].jd);
-    append_line(svg, {x, top}, {x, bottom}, stroke(colour) + " stroke-dasharray=\"2,2\"");
-    svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"5\" fill=\"none\" " +
-           stroke(colour) + " stroke-width=\"1.5\"/>\n";
-  };
-  if (const auto b = brightest_row(table)) {
-    mark(*b, y_of_v(*table.rows[*b].magnitude), kMagnitudeColour);
-    append_text(svg, {left, caption_y}, "start", kFont,
-                "brightest (ringed): V " + one_decimal(*table.rows[*b].magnitude) + " on " +
-                    date_label(table.rows[*b], true),
-                fill(kMagnitudeColour));
-  }
-  if (const auto o = opposition_row(table)) {
-    mark(*o, y_of_e(table.rows[*o].elongation), kElongationColour);
-    append_text(svg, {right, caption_y}, "end", kFont,
-                "largest elongation (nearest opposition, ringed): " +
-                    one_decimal(table.rows[*o].elongation) + "\u00b0 on " +
-                    date_label(table.rows[*o], true),
-                fill(kElongationColour));
-  }
-  // Legend, above the plot.
-  const double ly = top - 10.0;
-  append_line(svg, {left, ly - 4.0}, {left + 24.0, ly - 4.0},
-              stroke(kMagnitudeColour) + " stroke-width=\"1.6\"");
-  append_text(svg, {left + 30.0, ly}, "start", kFont,
-              "V, visual magnitude (left scale, brighter up)");
-  append_line(svg, {left + 330.0, ly - 4.0}, {left + 354.0, ly - 4.0},
-              stroke(kElongationColour) + " stroke-width=\"1.6\" stroke-dasharray=\"5,3\"");
-  append_text(svg, {left + 360.0, ly}, "start", kFont,
-              "elongation from the Sun (right scale), full rows");
+  draw_time_axis(svg, table, scales);
+  draw_value_scales(svg, scales);
+  draw_curves(svg, table, scales);
+  draw_marks(svg, table, scales);
+  draw_legend(svg, scales);
   svg += "</g>\n";
 }
 

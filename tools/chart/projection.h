@@ -42,8 +42,9 @@ Pixel to_pixel(const Frame& frame, const SkyPlace& p);
 SkyPlace from_pixel(const Frame& frame, const Pixel& pixel);
 
 // The smallest field the chart shows, degrees across the width and the
-// height of the area (the star data goes to magnitude 6.5: a smaller field
-// would show few stars to find the object by).
+// height of the area: wide enough to hold the bright stars of a few
+// constellations to find the field by (the stars to magnitude 9 are thinned
+// where they crowd).
 inline constexpr double kMinimumFieldWidthDegrees = 40.0;
 inline constexpr double kMinimumFieldHeightDegrees = 30.0;
 

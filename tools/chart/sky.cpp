@@ -11,8 +11,6 @@
 namespace mpeph::chart {
 namespace {
 
-constexpr double kJdJ2000 = 2451545.0;  // the equinox of the star data
-
 std::string_view skip_blanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return s;
@@ -28,46 +26,26 @@ bool take_number(std::string_view& s, double& value) {
   return s.empty() || s.front() == ' ' || s.front() == '\t';
 }
 
-bool take_place(std::string_view& s, SkyPlace& place) {
+bool take_place(std::string_view& s, const SkyFrame& frame, SkyPlace& place) {
   double dec = 0.0;
   double ra = 0.0;
   if (!take_number(s, dec) || !take_number(s, ra)) return false;
   if (std::fabs(dec) > kPoleDegrees || ra < 0.0 || ra > kHoursPerCircle) return false;
-  place = precess_j2000_to_1950(place_from_hours_degrees(ra, dec));
+  place = chart_place(frame, place_from_hours_degrees(ra, dec));
   return true;
 }
 
-// The text before a "#", CR removed.
-std::string_view content(std::string_view line) {
+}  // namespace
+
+std::string_view line_content(std::string_view line) {
   if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
     line = line.substr(0, hash);
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line = skip_blanks(line);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   return line;
 }
-
-template <typename Item, typename ReadItem>
-Catalogue<Item> read_lines(std::string_view text, ReadItem read_item) {
-  Catalogue<Item> out;
-  int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = content(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    ++number;
-    if (skip_blanks(line).empty()) continue;
-    Item item;
-    if (read_item(line, item)) {
-      out.items.push_back(std::move(item));
-    } else {
-      if (out.bad_lines == 0) out.first_bad_line = number;
-      ++out.bad_lines;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 SkyPlace place_from_hours_degrees(double ra_hours, double dec_degrees) {
   return {ra_hours * kRadiansPerHour, dec_degrees * kRadiansPerDegree};
@@ -97,22 +75,44 @@ SkyPlace precess_j2000_to_1950(const SkyPlace& p) {
   return place_of(astro::precess_to_1950(kJdJ2000, unit_vector(p)));
 }
 
-Catalogue<Star> read_stars(std::string_view text) {
-  return read_lines<Star>(text, [](std::string_view line, Star& star) {
-    if (!take_place(line, star.place) || !take_number(line, star.magnitude)) return false;
+SkyPlace chart_place(const SkyFrame& frame, const SkyPlace& j2000, const ProperMotion& motion) {
+  SkyPlace p = j2000;
+  const double years = (frame.epoch_jd - kJdJ2000) / kDaysPerJulianYear;
+  if (years != 0.0 && (motion.ra_cos_dec != 0.0 || motion.dec != 0.0)) {
+    // u + t (mu_a* e_east + mu_d e_north), e_east = (-sin a, cos a, 0),
+    // e_north = (-sin d cos a, -sin d sin a, cos d).
+    const astro::Vector3 u = unit_vector(j2000);
+    const double sa = std::sin(j2000.ra);
+    const double ca = std::cos(j2000.ra);
+    const double sd = std::sin(j2000.dec);
+    const double cd = std::cos(j2000.dec);
+    const double e = motion.ra_cos_dec * years;
+    const double n = motion.dec * years;
+    p = place_of({u.x - e * sa - n * sd * ca, u.y + e * ca - n * sd * sa, u.z + n * cd});
+  }
+  return frame.to_1950 ? precess_j2000_to_1950(p) : p;
+}
+
+Catalogue<Star> read_stars(std::string_view text, const SkyFrame& frame) {
+  return read_lines<Star>(text, [&frame](std::string_view line, Star& star) {
+    if (!take_place(line, frame, star.place) || !take_number(line, star.magnitude)) {
+      return LineRead::kBad;
+    }
     line = skip_blanks(line);
     if (!line.empty() && line.front() == '"') {
       const std::size_t close = line.find('"', 1);
       if (close != std::string_view::npos) star.name = std::string(line.substr(1, close - 1));
     }
-    return true;
+    return LineRead::kItem;
   });
 }
 
-Catalogue<Segment> read_figures(std::string_view text) {
-  return read_lines<Segment>(text, [](std::string_view line, Segment& segment) {
+Catalogue<Segment> read_figures(std::string_view text, const SkyFrame& frame) {
+  return read_lines<Segment>(text, [&frame](std::string_view line, Segment& segment) {
     // xplanet's own keywords (color=, spacing=...) may follow; they are not used.
-    return take_place(line, segment.from) && take_place(line, segment.to);
+    return take_place(line, frame, segment.from) && take_place(line, frame, segment.to)
+               ? LineRead::kItem
+               : LineRead::kBad;
   });
 }
 

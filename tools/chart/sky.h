@@ -2,6 +2,7 @@
 // constellation figures given for J2000.0 and brought to 1950.0.
 #pragma once
 
+#include <cstddef>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -35,10 +36,34 @@ double separation(const SkyPlace& a, const SkyPlace& b);
 // 1950.0, with the project's precession.
 SkyPlace precess_j2000_to_1950(const SkyPlace& p);
 
+inline constexpr double kJdJ2000 = 2451545.0;  // the equinox and epoch of the star data
+inline constexpr double kDaysPerJulianYear = 365.25;
+
+// A proper motion: the rate in right ascension times cos dec, and in
+// declination, radians per Julian year.
+struct ProperMotion {
+  double ra_cos_dec = 0.0;
+  double dec = 0.0;
+};
+
+// The frame the chart is drawn in: the stars are carried by their proper
+// motion from J2000.0 to `epoch_jd` and, when `to_1950`, precessed from the
+// equinox of J2000.0 to 1950.0.  This is the one place where the table's
+// equinox decides what is done to the star data.
+struct SkyFrame {
+  double epoch_jd = kJdJ2000;
+  bool to_1950 = true;
+};
+
+// A J2000.0 place (with its proper motion) in the chart's frame.  The motion
+// is applied along the tangent plane, which stays sound near the poles.
+SkyPlace chart_place(const SkyFrame& frame, const SkyPlace& j2000, const ProperMotion& motion = {});
+
 struct Star {
-  SkyPlace place;  // 1950.0
+  SkyPlace place;  // in the chart's frame
   double magnitude = 0.0;
-  std::string name;  // as the catalogue writes it, may be empty
+  std::string name;    // the designation as the catalogue writes it, may be empty
+  std::string proper;  // a proper name ("Aldebaran"), may be empty
 };
 
 struct Segment {
@@ -55,16 +80,46 @@ struct Catalogue {
   int bad_lines = 0;
 };
 
+// How a reader took one line of a data file.
+enum class LineRead { kItem, kNoItem, kBad };
+
+// The text of a line before a "#", its CR removed; blanks at the start skipped.
+std::string_view line_content(std::string_view line);
+
+// Calls read_item(line, item) for each line that is not blank or a comment
+// and keeps the items it gives; its kBad lines are counted.
+template <typename Item, typename ReadItem>
+Catalogue<Item> read_lines(std::string_view text, ReadItem read_item) {
+  Catalogue<Item> out;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = line_content(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    if (line.empty()) continue;
+    Item item;
+    const LineRead read = read_item(line, item);
+    if (read == LineRead::kItem) {
+      out.items.push_back(std::move(item));
+    } else if (read == LineRead::kBad) {
+      if (out.bad_lines == 0) out.first_bad_line = number;
+      ++out.bad_lines;
+    }
+  }
+  return out;
+}
+
 // A star file of the form of the Bright Star Catalogue as Debian's xplanet
 // ships it: per line declination (degrees), right ascension (hours) and
 // magnitude, J2000.0, then optionally a name in double quotes and more
 // columns; "#" starts a comment.  Blank and comment lines are skipped.
-Catalogue<Star> read_stars(std::string_view text);
+Catalogue<Star> read_stars(std::string_view text, const SkyFrame& frame = {});
 
 // A constellation figure file of xplanet's form: per line the declination
 // (degrees) and right ascension (hours) of both ends of a segment, J2000.0;
 // "#" starts a comment.
-Catalogue<Segment> read_figures(std::string_view text);
+Catalogue<Segment> read_figures(std::string_view text, const SkyFrame& frame = {});
 
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> read_file(const std::string& path);

@@ -1,10 +1,14 @@
 #include "chart/table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
+#include <string>
 
 #include "chart/sky.h"
 #include "fields/format.h"
+#include "table/row_layout.h"
 #include "table/table.h"
 #include "time/calendar.h"
 
@@ -14,18 +18,95 @@ namespace {
 constexpr char kEndOfFile = '\x1a';  // Ctrl-Z, the last byte of EPH.OUT
 constexpr std::size_t kRowColumns = table::kPrintColumns;
 constexpr int kFirstRowLine = 3;
+constexpr char kOverflowMark = '*';
+constexpr double kMinutesPerUnit = 60.0;
+constexpr double kLargestAngle = 180.0;
+
+using table::ColumnSpan;
+using table::RowField;
+
+ColumnSpan span_of(RowField field) { return table::printed_columns(field); }
+
+// A field as the reader takes it: integer (I), real (F) or text (A, for the
+// fields that may carry an overflow mark or a sign).
+struct FieldRead {
+  RowField field;
+  char kind;
+};
 
 // The position every row has: date, right ascension, declination.
-constexpr std::string_view kPositionFormat =
-    "(I4,1X,I2,1X,I2,F3.2,1X,I2,1X,I2,F3.2,3X,A1,I2,1X,F4.1)";
+constexpr std::array<FieldRead, 10> kPositionReads{{
+    {RowField::year, 'I'},
+    {RowField::month, 'I'},
+    {RowField::day, 'I'},
+    {RowField::day_fraction, 'F'},
+    {RowField::ra_hours, 'I'},
+    {RowField::ra_minutes, 'I'},
+    {RowField::ra_minutes_fraction, 'F'},
+    {RowField::dec_sign, 'A'},
+    {RowField::dec_degrees, 'I'},
+    {RowField::dec_minutes, 'F'},
+}};
 // The rest of a full row: delta and r (read as text for their overflow
 // marks), elongation, phase angle and V (also text, for its mark).
-constexpr std::string_view kFullRowFormat = "(36X,A6,3X,A6,3X,F5.1,3X,F5.1,4X,A4)";
-constexpr std::string_view kDistanceFormat = "(F6.3)";
-constexpr std::string_view kMagnitudeFormat = "(F4.1)";
-constexpr char kOverflowMark = '*';
+constexpr std::array<FieldRead, 5> kFullRowReads{{
+    {RowField::delta, 'A'},
+    {RowField::r, 'A'},
+    {RowField::elongation, 'F'},
+    {RowField::phase_angle, 'F'},
+    {RowField::magnitude, 'A'},
+}};
 
-constexpr double kMinutesPerUnit = 60.0;
+// The descriptor that reads a field as `kind`: Iw, Fw.d or Aw.
+std::string descriptor_of(RowField field, char kind) {
+  std::string text(1, kind);
+  text += std::to_string(span_of(field).width());
+  if (kind == 'F') {
+    text += '.';
+    text += std::to_string(table::printed_decimals(field));
+  }
+  return text;
+}
+
+// A read format for the fields, in column order, from the printed row's
+// layout: the columns between them are skipped.
+std::string read_format_text(std::span<const FieldRead> reads) {
+  std::string text = "(";
+  std::size_t at = 1;
+  for (const FieldRead& read : reads) {
+    const ColumnSpan span = span_of(read.field);
+    if (text.size() > 1) text += ",";
+    if (span.first > at) text += std::to_string(span.first - at) + "X,";
+    text += descriptor_of(read.field, read.kind);
+    at = span.last + 1;
+  }
+  return text + ")";
+}
+
+// The formats, worked out once.
+const fields::FormatText& position_format() {
+  static const fields::FormatText kFormat(read_format_text(kPositionReads));
+  return kFormat;
+}
+const fields::FormatText& full_row_format() {
+  static const fields::FormatText kFormat(read_format_text(kFullRowReads));
+  return kFormat;
+}
+// The format that reads a marked field's text, once it has no mark, as a number.
+std::string number_format_text(RowField field) {
+  std::string text = "(";
+  text += descriptor_of(field, 'F');
+  text += ')';
+  return text;
+}
+const fields::FormatText& distance_format() {
+  static const fields::FormatText kFormat(number_format_text(RowField::delta));
+  return kFormat;
+}
+const fields::FormatText& magnitude_format() {
+  static const fields::FormatText kFormat(number_format_text(RowField::magnitude));
+  return kFormat;
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' '; }
@@ -46,6 +127,9 @@ bool all_digits(std::string_view row, std::size_t first, std::size_t last) {
   }
   return true;
 }
+bool all_digits(std::string_view row, ColumnSpan span) {
+  return all_digits(row, span.first, span.last);
+}
 
 // Digits right-aligned in the columns, leading blanks allowed, at least one digit.
 bool right_aligned_digits(std::string_view row, std::size_t first, std::size_t last) {
@@ -54,96 +138,135 @@ bool right_aligned_digits(std::string_view row, std::size_t first, std::size_t l
   return all_digits(row, n, last);
 }
 
-// A number n.d right-aligned in the columns ending with the point and one
-// decimal, its units digit present (elongation, phase angle).
-bool angle_field(std::string_view row, std::size_t first, std::size_t last) {
-  return column(row, last - 1) == '.' && is_digit(column(row, last)) &&
-         right_aligned_digits(row, first, last - 2);
+// Whether the columns from `first` to `last` that none of the fields holds
+// are blank.
+template <std::size_t N>
+bool blank_between(std::string_view row, std::size_t first, std::size_t last,
+                   const std::array<FieldRead, N>& reads) {
+  for (std::size_t n = first; n <= last; ++n) {
+    bool in_field = false;
+    for (const FieldRead& read : reads) {
+      const ColumnSpan span = span_of(read.field);
+      in_field = in_field || (n >= span.first && n <= span.last);
+    }
+    if (!in_field && !is_blank(column(row, n))) return false;
+  }
+  return true;
+}
+
+// A fraction field: blank, or its point followed by digits and then blanks
+// (at least one digit), or every decimal when `all_decimals`.
+bool fraction_field(std::string_view row, ColumnSpan span, bool all_decimals) {
+  if (all_blank(row, span.first, span.last)) return true;
+  if (column(row, span.first) != '.' || !is_digit(column(row, span.first + 1))) return false;
+  std::size_t n = span.first + 1;
+  while (n <= span.last && is_digit(column(row, n))) ++n;
+  return n > span.last || (!all_decimals && all_blank(row, n, span.last));
+}
+
+// A number right-aligned in its columns with its point and decimals, its
+// units digit present (elongation, phase angle, minutes of arc).
+bool angle_field(std::string_view row, RowField field) {
+  const ColumnSpan span = span_of(field);
+  const std::size_t point = span.last - static_cast<std::size_t>(table::printed_decimals(field));
+  return column(row, point) == '.' && all_digits(row, point + 1, span.last) &&
+         right_aligned_digits(row, span.first, point - 1);
 }
 
 // Delta and r: an optional tens digit (or the overflow mark), the units, the
-// point and three decimals.
-bool distance_field(std::string_view row, std::size_t first) {
-  const char tens = column(row, first);
+// point and the decimals.
+bool distance_field(std::string_view row, RowField field) {
+  const ColumnSpan span = span_of(field);
+  const std::size_t point = span.last - static_cast<std::size_t>(table::printed_decimals(field));
+  const char tens = column(row, span.first);
   return (is_blank(tens) || is_digit(tens) || tens == kOverflowMark) &&
-         is_digit(column(row, first + 1)) && column(row, first + 2) == '.' &&
-         all_digits(row, first + 3, first + 5);
+         all_digits(row, span.first + 1, point - 1) && column(row, point) == '.' &&
+         all_digits(row, point + 1, span.last);
 }
 
 // V: the last four characters of an F8.1 field, or the overflow mark first.
 bool magnitude_field(std::string_view row) {
-  const char first = column(row, 72);
-  const char second = column(row, 73);
+  const ColumnSpan span = span_of(RowField::magnitude);
+  const char first = column(row, span.first);
+  const char second = column(row, span.first + 1);
   return (is_blank(first) || is_digit(first) || first == '-' || first == kOverflowMark) &&
-         (is_blank(second) || is_digit(second) || second == '-') && column(row, 74) == '.' &&
-         is_digit(column(row, 75));
+         (is_blank(second) || is_digit(second) || second == '-') &&
+         column(row, span.last - 1) == '.' && is_digit(column(row, span.last));
 }
 
-// Whether columns 34-75 are those of a short row: blanks, with at most the
-// overflow marks of delta, r and V.
+// The columns after the position: those of delta, r, elongation, phase and V.
+std::size_t rest_first() { return span_of(RowField::dec_minutes).last + 1; }
+
+// Whether the columns after the position are those of a short row: blanks,
+// with at most the overflow marks of delta, r and V in their first columns.
 bool is_short_row(std::string_view row) {
-  for (std::size_t n = 34; n <= kRowColumns; ++n) {
+  const std::array<std::size_t, 3> marks{span_of(RowField::delta).first, span_of(RowField::r).first,
+                                         span_of(RowField::magnitude).first};
+  for (std::size_t n = rest_first(); n <= kRowColumns; ++n) {
     const char c = column(row, n);
     if (is_blank(c)) continue;
-    if (c == kOverflowMark && (n == 37 || n == 46 || n == 72)) continue;
+    if (c == kOverflowMark && std::find(marks.begin(), marks.end(), n) != marks.end()) continue;
     return false;
   }
   return true;
 }
 
+// "columns 1-13 do not hold ...": the columns from the first field's to the last's.
+std::string columns_text(RowField first, RowField last) {
+  return "columns " + std::to_string(span_of(first).first) + "-" +
+         std::to_string(span_of(last).last);
+}
+
 // What is wrong with the layout of a row's date and position, or nothing.
-std::string_view position_layout_fault(std::string_view row) {
-  const bool separators = is_blank(column(row, 5)) && is_blank(column(row, 8)) &&
-                          is_blank(column(row, 14)) && is_blank(column(row, 17)) &&
-                          all_blank(row, 23, 25) && is_blank(column(row, 29));
-  if (!separators) return "the blanks between the date and position fields are missing";
-  const bool day_fraction =
-      all_blank(row, 11, 13) || (column(row, 11) == '.' && all_digits(row, 12, 13));
-  if (!right_aligned_digits(row, 1, 4) || !all_digits(row, 6, 7) || !all_digits(row, 9, 10) ||
-      !day_fraction) {
-    return "columns 1-13 do not hold a date (year, month, day)";
+std::string position_layout_fault(std::string_view row) {
+  if (!blank_between(row, 1, span_of(RowField::dec_minutes).last, kPositionReads)) {
+    return "the blanks between the date and position fields are missing";
   }
-  const char point = column(row, 20);
-  const bool minutes_fraction =
-      all_blank(row, 20, 22) || (point == '.' && is_digit(column(row, 21)) &&
-                                 (is_digit(column(row, 22)) || is_blank(column(row, 22))));
-  if (!all_digits(row, 15, 16) || !all_digits(row, 18, 19) || !minutes_fraction) {
-    return "columns 15-22 do not hold a right ascension (hours, minutes)";
+  if (!right_aligned_digits(row, span_of(RowField::year).first, span_of(RowField::year).last) ||
+      !all_digits(row, span_of(RowField::month)) || !all_digits(row, span_of(RowField::day)) ||
+      !fraction_field(row, span_of(RowField::day_fraction), true)) {
+    return columns_text(RowField::year, RowField::day_fraction) +
+           " do not hold a date (year, month, day)";
   }
-  const char sign = column(row, 26);
-  if ((sign != '+' && sign != '-') || !all_digits(row, 27, 28) || !all_digits(row, 30, 31) ||
-      column(row, 32) != '.' || !is_digit(column(row, 33))) {
-    return "columns 26-33 do not hold a declination (sign, degrees, minutes)";
+  if (!all_digits(row, span_of(RowField::ra_hours)) ||
+      !all_digits(row, span_of(RowField::ra_minutes)) ||
+      !fraction_field(row, span_of(RowField::ra_minutes_fraction), false)) {
+    return columns_text(RowField::ra_hours, RowField::ra_minutes_fraction) +
+           " do not hold a right ascension (hours, minutes)";
   }
-  return {};
-}
-
-std::string_view full_layout_fault(std::string_view row) {
-  const bool separators = all_blank(row, 34, 36) && all_blank(row, 43, 45) &&
-                          all_blank(row, 52, 54) && all_blank(row, 60, 62) &&
-                          all_blank(row, 68, 71);
-  if (!separators || !distance_field(row, 37) || !distance_field(row, 46) ||
-      !angle_field(row, 55, 59) || !angle_field(row, 63, 67) || !magnitude_field(row)) {
-    return "columns 34-75 are neither blank (a short row) nor delta, r, elongation, phase and V";
+  const char sign = column(row, span_of(RowField::dec_sign).first);
+  const ColumnSpan minutes = span_of(RowField::dec_minutes);
+  if ((sign != '+' && sign != '-') || !all_digits(row, span_of(RowField::dec_degrees)) ||
+      !all_digits(row, minutes.first, minutes.last - 2) ||
+      !angle_field(row, RowField::dec_minutes)) {
+    return columns_text(RowField::dec_sign, RowField::dec_minutes) +
+           " do not hold a declination (sign, degrees, minutes)";
   }
   return {};
 }
 
-std::optional<double> marked_value(std::string_view text, std::string_view format) {
+std::string full_layout_fault(std::string_view row) {
+  if (!blank_between(row, rest_first(), kRowColumns, kFullRowReads) ||
+      !distance_field(row, RowField::delta) || !distance_field(row, RowField::r) ||
+      !angle_field(row, RowField::elongation) || !angle_field(row, RowField::phase_angle) ||
+      !magnitude_field(row)) {
+    return "columns " + std::to_string(rest_first()) + "-" + std::to_string(kRowColumns) +
+           " are neither blank (a short row) nor delta, r, elongation, phase and V";
+  }
+  return {};
+}
+
+std::optional<double> marked_value(std::string_view text, const fields::FormatText& format) {
   if (text.front() == kOverflowMark) return std::nullopt;
   double value = 0.0;
   const fields::InItem item = fields::InItem::of(value);
-  if (!fields::read_internal(text, fields::FormatText(format), {&item, 1}).ok()) {
-    return std::nullopt;
-  }
+  if (!fields::read_internal(text, format, {&item, 1}).ok()) return std::nullopt;
   return value;
 }
 
-// Reads one row; an empty message means success.
-std::string read_row(std::string_view row, TableRow& out) {
-  if (const std::string_view fault = position_layout_fault(row); !fault.empty()) {
-    return std::string(fault);
-  }
+// Reads the date and position of a row; an empty message means success.
+std::string read_position(std::string_view row, TableRow& out) {
+  if (std::string fault = position_layout_fault(row); !fault.empty()) return fault;
   std::int32_t day_whole = 0;
   double day_fraction = 0.0;
   std::int32_t hours = 0;
@@ -152,7 +275,7 @@ std::string read_row(std::string_view row, TableRow& out) {
   std::string sign(1, ' ');
   std::int32_t degrees = 0;
   double arc_minutes = 0.0;
-  const std::array<fields::InItem, 10> position{
+  const std::array<fields::InItem, kPositionReads.size()> position{
       fields::InItem::of(out.year),
       fields::InItem::of(out.month),
       fields::InItem::of(day_whole),
@@ -164,7 +287,7 @@ std::string read_row(std::string_view row, TableRow& out) {
       fields::InItem::of(degrees),
       fields::InItem::of(arc_minutes),
   };
-  if (!fields::read_internal(row, fields::FormatText(kPositionFormat), position).ok()) {
+  if (!fields::read_internal(row, position_format(), position).ok()) {
     return "the date and position cannot be read";
   }
   if (out.year < 1 || out.month < 1 || out.month > time::kMonthsPerYear || day_whole < 1 ||
@@ -182,28 +305,37 @@ std::string read_row(std::string_view row, TableRow& out) {
   const double dec = degrees + arc_minutes / kMinutesPerUnit;
   out.dec_degrees = sign[0] == '-' ? -dec : dec;
   if (out.dec_degrees > kPoleDegrees) return "the declination is beyond the pole";
+  return {};
+}
 
-  out.full = !is_short_row(row);
-  if (!out.full) return {};
-  if (const std::string_view fault = full_layout_fault(row); !fault.empty()) {
-    return std::string(fault);
-  }
-  std::string delta(6, ' ');
-  std::string r(6, ' ');
-  std::string magnitude(4, ' ');
-  const std::array<fields::InItem, 5> rest{
+// Reads delta, r, elongation, phase angle and V of a full row.
+std::string read_full_row(std::string_view row, TableRow& out) {
+  if (std::string fault = full_layout_fault(row); !fault.empty()) return fault;
+  std::string delta(span_of(RowField::delta).width(), ' ');
+  std::string r(span_of(RowField::r).width(), ' ');
+  std::string magnitude(span_of(RowField::magnitude).width(), ' ');
+  const std::array<fields::InItem, kFullRowReads.size()> rest{
       fields::InItem::of(delta),          fields::InItem::of(r),
       fields::InItem::of(out.elongation), fields::InItem::of(out.phase),
       fields::InItem::of(magnitude),
   };
-  if (!fields::read_internal(row, fields::FormatText(kFullRowFormat), rest).ok()) {
+  if (!fields::read_internal(row, full_row_format(), rest).ok()) {
     return "delta, r, elongation, phase or V cannot be read";
   }
-  out.delta = marked_value(delta, kDistanceFormat);
-  out.r = marked_value(r, kDistanceFormat);
-  out.magnitude = marked_value(magnitude, kMagnitudeFormat);
-  if (out.elongation > 180.0 || out.phase > 180.0) return "an angle is above 180 degrees";
+  out.delta = marked_value(delta, distance_format());
+  out.r = marked_value(r, distance_format());
+  out.magnitude = marked_value(magnitude, magnitude_format());
+  if (out.elongation > kLargestAngle || out.phase > kLargestAngle) {
+    return "an angle is above 180 degrees";
+  }
   return {};
+}
+
+// Reads one row; an empty message means success.
+std::string read_row(std::string_view row, TableRow& out) {
+  if (std::string fault = read_position(row, out); !fault.empty()) return fault;
+  out.full = !is_short_row(row);
+  return out.full ? read_full_row(row, out) : std::string{};
 }
 
 // The next line of text from `at` (its end removed: LF, CR LF); false at the end.

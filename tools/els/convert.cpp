@@ -57,35 +57,66 @@ SourceMotion source_motion(const SourceOrbit& s) {
 
 double source_epoch(const SourceOrbit& s) { return s.epoch_given ? s.epoch_jd : s.perihelion_jd; }
 
+namespace {
+
+// The magnitude law: a minor planet's H and G, a comet's M1 and slope n in
+// the same fields (mpeph takes a slope of 2.0 or more as a comet's).  The
+// named layout holds no slope, and mpeph gives such a line G = 0.25.
+void set_magnitude(const SourceOrbit& s, bool named, ElsOrbit& o,
+                   std::vector<std::string>& warnings) {
+  o.abs_magnitude = s.abs_magnitude;
+  o.slope = s.slope;
+  const std::string slope_field = field_name(s.format, SourceField::slope);
+  if (s.format == SourceOrbit::Format::minor_planet && !s.slope_given) {
+    warnings.push_back(slope_field + " blank: 0.15 taken");
+  }
+  if (!named) return;
+  if (s.format == SourceOrbit::Format::comet) {
+    warnings.push_back("the comet law's slope " + number_text(s.slope) + " (" + slope_field +
+                       ") becomes 0.25, a G of the minor planets' (H, G) law: the named layout "
+                       "holds no slope (the packed layout keeps the comet law)");
+  } else if (o.slope != elements::kDefaultSlope) {
+    warnings.push_back(slope_field + " " + number_text(o.slope) +
+                       " becomes 0.25: the named layout holds no G");
+  }
+}
+
+// The orbit's size and timing.  A comet keeps its q and T, and an ellipse
+// also gets a and its mean anomaly at t0 for a layout that cannot hold q; a
+// minor planet has a and M, and q and T too for an ellipse whose a the line
+// cannot hold.
+void set_size_and_timing(const SourceOrbit& s, ElsOrbit& o) {
+  o.comet = s.format == SourceOrbit::Format::comet;
+  if (!o.comet) {
+    o.semimajor_axis = s.semimajor_axis;
+    o.mean_anomaly = s.mean_anomaly;
+    if (s.semimajor_axis >= elements::kDistanceLimit) {
+      const SourceMotion m = source_motion(s);
+      o.perihelion_distance = m.perihelion_distance;
+      o.perihelion_jd = m.perihelion_jd;
+    }
+    return;
+  }
+  o.perihelion_distance = s.perihelion_distance;
+  o.perihelion_jd = s.perihelion_jd;
+  if (s.eccentricity < elements::kOpenOrbitEccentricity) {
+    o.semimajor_axis = s.perihelion_distance / (1.0 - s.eccentricity);
+    o.mean_anomaly = kepler_mean_motion(o.semimajor_axis) * (o.t0 - s.perihelion_jd);
+  }
+}
+
+}  // namespace
+
 ConvertedOrbit convert_orbit(const SourceOrbit& s, const ConvertOptions& options) {
   ConvertedOrbit c;
   ElsOrbit& o = c.orbit;
   set_identity(s.designation, options.named, o, c.warnings);
-  o.abs_magnitude = s.abs_magnitude;
   o.epoch = options.epoch;
   o.angles = rotate_orbit(ecliptic_j2000_to_1950(), {s.arg_perihelion, s.node, s.inclination});
   o.eccentricity = s.eccentricity;
   o.t0 = source_epoch(s);
-  if (s.format == SourceOrbit::Format::minor_planet) {
-    o.slope = s.slope;
-    if (!s.slope_given) c.warnings.push_back("G blank: 0.15 taken");
-    o.semimajor_axis = s.semimajor_axis;
-    o.mean_anomaly = s.mean_anomaly;
-  } else {
-    o.slope = kStandardSlope;
-    c.warnings.push_back("comet magnitude law: H = " + number_text(s.abs_magnitude) +
-                         " and G = 0.15 taken" +
-                         (s.slope_given ? ", slope " + number_text(s.slope) + " dropped" : ""));
-    o.perihelion_distance = s.perihelion_distance;
-    o.perihelion_jd = s.perihelion_jd;
-    if (s.eccentricity < elements::kOpenOrbitEccentricity) {
-      o.semimajor_axis = s.perihelion_distance / (1.0 - s.eccentricity);
-      o.mean_anomaly = kepler_mean_motion(o.semimajor_axis) * (o.t0 - s.perihelion_jd);
-    }
-  }
-  if (options.named && o.slope != elements::kDefaultSlope) {
-    c.warnings.push_back("named layout holds no G: " + number_text(o.slope) + " becomes 0.25");
-  }
+  set_magnitude(s, options.named, o, c.warnings);
+  set_size_and_timing(s, o);
   return c;
 }
 
@@ -96,7 +127,9 @@ std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
   const SourceOrbit& source = std::get<SourceOrbit>(parsed);
   ConvertedOrbit c = convert_orbit(source, options);
   auto written = write_els_line(c.orbit);
-  if (auto* e = std::get_if<FieldError>(&written)) return *e;
+  if (const auto* e = std::get_if<WriteError>(&written)) {
+    return source_field_error(line, source.format, e->field, e->reason);
+  }
   ElsLine& els = std::get<ElsLine>(written);
   const ReadBack back = read_back(els.text, source_motion(source), source_epoch(source));
   if (!back.read) return FieldError{"ELS.IN line", back.failure + ": \"" + els.text + "\""};

@@ -130,10 +130,34 @@ const char* item_name(const Layout& l, std::size_t item) {
   return "epoch";
 }
 
+// The ELS.IN field, for the reason of a message: "ELS.IN's H (columns 6-10)".
 std::string field_name(const Layout& l, std::size_t item) {
   const Spot& s = l.spots[item];
-  return std::string(item_name(l, item)) + " (columns " + std::to_string(s.first + 1) + "-" +
+  return "ELS.IN's " + std::string(item_name(l, item)) + " (columns " +
+         std::to_string(s.first + 1) + "-" +
          std::to_string(s.first + static_cast<std::size_t>(s.width)) + ")";
+}
+
+// The source field whose value an ELS.IN field carries.  A comet line gives
+// the orbit's size and timing by q and T, a minor-planet line by a, n and M.
+SourceField source_of(const Layout& l, std::size_t item, bool comet) {
+  if (item == l.label) return SourceField::designation;
+  if (item == l.h) return SourceField::abs_magnitude;
+  if (item == l.w) return SourceField::arg_perihelion;
+  if (item == l.node) return SourceField::node;
+  if (item == l.i) return SourceField::inclination;
+  if (item == l.e) return SourceField::eccentricity;
+  if (item == l.a) return comet ? SourceField::perihelion_distance : SourceField::semimajor_axis;
+  if (item == l.m) return comet ? SourceField::perihelion_time : SourceField::mean_anomaly;
+  if (!l.named && item == kPN) {
+    return comet ? SourceField::perihelion_distance : SourceField::mean_motion;
+  }
+  if (!l.named && item == kPG) return SourceField::slope;
+  return SourceField::epoch;
+}
+
+WriteError error_at(const Layout& l, std::size_t item, bool comet, const std::string& reason) {
+  return WriteError{source_of(l, item, comet), reason};
 }
 
 // A value edited into its field: the text and the value mpeph reads from it.
@@ -152,7 +176,8 @@ double value_of(std::string_view text) {
 // Fits values into the fields of one line, keeping the first failure.
 struct Fitter {
   const Layout& layout;
-  std::optional<FieldError> error;
+  bool comet = false;
+  std::optional<WriteError> error;
 
   // x with the most decimals (from `most` down) that fit the field's width.
   Fitted fit(std::size_t item, double x, int most) {
@@ -162,7 +187,8 @@ struct Fitter {
       fields::edit_real(text, x, s.width, d);
       if (text.find('*') == std::string::npos) return {text, value_of(text)};
     }
-    fail(item, number_text(x) + " does not fit in " + std::to_string(s.width) + " columns");
+    fail(item, field_name(layout, item) + " cannot hold " + number_text(x) + " in its " +
+                   std::to_string(s.width) + " columns");
     return {std::string(static_cast<std::size_t>(s.width), ' '), 0.0};
   }
   // The named layout's fields are short: they take every decimal their
@@ -179,25 +205,50 @@ struct Fitter {
     return f.value >= kFullCircleDegrees ? fit(item, 0.0) : f;
   }
 
-  void fail(std::size_t item, std::string reason) {
-    if (!error) error = FieldError{field_name(layout, item), std::move(reason)};
+  void fail(std::size_t item, const std::string& reason) {
+    if (!error) error = error_at(layout, item, comet, reason);
   }
 };
 
-std::optional<FieldError> check_limits(const ElsOrbit& o, const Layout& l) {
+// How the line gives the orbit's size and timing.
+enum class Form {
+  mean_anomaly,  // e < 1: a, and M at the epoch (with n in the packed layout)
+  perihelion,    // e < 1: -q, and the days from perihelion to the epoch
+  open,          // e >= 1: q, and the days from perihelion to the epoch
+};
+
+// The largest q that the perihelion form of an ellipse holds: the packed
+// layout's axis needs its point in column 73 ("-9.9999999").
+double perihelion_form_limit(const Layout& l) {
+  constexpr double kPackedPerihelionLimit = 10.0;
+  return l.named ? elements::kDistanceLimit : kPackedPerihelionLimit;
+}
+
+// The form the orbit is written in, or why mpeph cannot be given it.
+std::variant<Form, WriteError> written_form(const ElsOrbit& o, const Layout& l) {
   if (o.eccentricity >= elements::kEccentricityLimit) {
-    return FieldError{field_name(l, l.e),
-                      number_text(o.eccentricity) + ": mpeph accepts e < 3 only"};
+    return error_at(l, l.e, o.comet, "mpeph accepts e < 3 only");
   }
-  if (o.eccentricity < 1.0 && o.semimajor_axis >= elements::kDistanceLimit) {
-    return FieldError{field_name(l, l.a), "a = " + number_text(o.semimajor_axis) +
-                                              " AU: mpeph accepts a < 100 AU for an ellipse"};
+  if (o.eccentricity >= elements::kOpenOrbitEccentricity) {
+    if (o.perihelion_distance < elements::kDistanceLimit) return Form::open;
+    return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
   }
-  if (o.eccentricity >= 1.0 && o.perihelion_distance >= elements::kDistanceLimit) {
-    return FieldError{field_name(l, l.a), "q = " + number_text(o.perihelion_distance) +
-                                              " AU: mpeph accepts q < 100 AU"};
+  const bool q_fits = o.perihelion_distance < perihelion_form_limit(l);
+  // A comet's T goes in exactly where the packed layout holds its q.  The
+  // named layout's day field has two decimals only: a passage of mpeph's own
+  // motion near the epoch, with a small M, keeps the comet's place better.
+  if (o.semimajor_axis < elements::kDistanceLimit) {
+    return o.comet && q_fits && !l.named ? Form::perihelion : Form::mean_anomaly;
   }
-  return std::nullopt;
+  if (q_fits) return Form::perihelion;
+  if (l.named) return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
+  return error_at(l, l.a, o.comet,
+                  "an ellipse of a = " + number_text(o.semimajor_axis) +
+                      " AU, too large for ELS.IN's axis field, goes in by its perihelion "
+                      "distance, and the packed layout holds q = " +
+                      number_text(o.perihelion_distance) +
+                      " AU only below 10 AU (its point stays in column 73); --named holds q "
+                      "below 100 AU");
 }
 
 double jd_of(const time::CalendarDate& d) { return time::calendar_to_jd(d.year, d.month, d.day); }
@@ -252,11 +303,57 @@ std::string number_text(double v) {
   return text;
 }
 
-std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
+namespace {
+
+// The size field: q (e >= 1), -q (the perihelion form) or a.  The packed
+// axis keeps the decimals of its descriptor: its point marks the layout in
+// column 73.
+Fitted fit_size(Fitter& fitter, const ElsOrbit& o, Form form) {
+  const Layout& l = fitter.layout;
+  const double size = form == Form::open         ? o.perihelion_distance
+                      : form == Form::perihelion ? -o.perihelion_distance
+                                                 : o.semimajor_axis;
+  return l.named ? fitter.fit(l.a, size) : fitter.fit(l.a, size, l.spots[l.a].decimals);
+}
+
+// What mpeph would do with the written e and size, when it is not the orbit
+// meant: another conic, a size out of range, a point out of column 73.
+std::optional<WriteError> check_written(const ElsOrbit& o, Form form, const Fitted& e,
+                                        const Fitted& a, const Layout& l) {
+  if ((e.value >= 1.0) != (form == Form::open)) {
+    return error_at(l, l.e, o.comet,
+                    "rounds across 1 in " + field_name(l, l.e) + " (\"" + e.text +
+                        "\"): mpeph would take another conic");
+  }
+  const double size = form == Form::perihelion ? -a.value : a.value;
+  const bool point_in_place = l.named || a.text[2] == elements::kPackedLayoutMark;
+  if (!(size > 0.0) || size >= elements::kDistanceLimit || !point_in_place) {
+    return error_at(l, l.a, o.comet,
+                    field_name(l, l.a) + " would read \"" + a.text + "\", which mpeph " +
+                        (point_in_place ? "rejects (0 to 100 AU)" : "reads in the named layout"));
+  }
+  return std::nullopt;
+}
+
+// The epoch of the line: the one asked for, or 0h of the day nearest to the
+// written perihelion passage within 1900-1999.
+time::CalendarDate epoch_of(const ElsOrbit& o, double passage) {
+  if (o.epoch) return *o.epoch;
+  // The calendar date of a 0h Julian Date: taken a quarter day later and
+  // its day cut to the whole day, so that a day of 31.9999999 cannot occur.
+  time::CalendarDate epoch = time::jd_to_calendar(epoch_day_near(passage) + kQuarterDay);
+  epoch.day = std::floor(epoch.day);
+  return epoch;
+}
+
+}  // namespace
+
+std::variant<ElsLine, WriteError> write_els_line(const ElsOrbit& o) {
   const Layout& l = layout_for(o.named);
-  if (auto e = check_limits(o, l)) return *e;
-  const bool open_orbit = o.eccentricity >= elements::kOpenOrbitEccentricity;
-  Fitter fitter{l, std::nullopt};
+  const auto chosen = written_form(o, l);
+  if (const auto* e = std::get_if<WriteError>(&chosen)) return *e;
+  const Form form = std::get<Form>(chosen);
+  Fitter fitter{l, o.comet, std::nullopt};
   std::string line(l.length, ' ');
   const auto place = [&](std::size_t item, const std::string& text) {
     line.replace(l.spots[item].first, text.size(), text);
@@ -269,33 +366,19 @@ std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
   place(l.i, fitter.fit(l.i, o.angles.inclination).text);
   const Fitted e = fitter.fit(l.e, o.eccentricity);
   place(l.e, e.text);
-  // The packed axis keeps the decimals of its descriptor: its point marks
-  // the layout in column 73.
-  const Fitted a = o.named ? fitter.fit(l.a, open_orbit ? o.perihelion_distance : o.semimajor_axis)
-                           : fitter.fit(l.a, open_orbit ? o.perihelion_distance : o.semimajor_axis,
-                                        l.spots[l.a].decimals);
+  const Fitted a = fit_size(fitter, o, form);
   place(l.a, a.text);
   if (fitter.error) return *fitter.error;
-  if ((e.value >= 1.0) != open_orbit) {
-    return FieldError{field_name(l, l.e), number_text(o.eccentricity) +
-                                              " rounds across 1: mpeph would take another conic"};
-  }
-  if (!(a.value > 0.0) || a.value >= elements::kDistanceLimit) {
-    return FieldError{field_name(l, l.a), a.text + " lies outside 0 to 100 AU"};
-  }
+  if (auto wrong = check_written(o, form, e, a, l)) return *wrong;
 
-  // The epoch and the days from the written perihelion passage to it.
-  double passage = o.perihelion_jd;
-  if (!open_orbit) passage = written_passage(o, mpeph_motion(e.value, a.value));
+  // The epoch and the days from the written perihelion passage to it: the
+  // source's own passage where the line carries it, else one of mpeph's
+  // motion of the written a and e.
+  const double passage = form == Form::mean_anomaly
+                             ? written_passage(o, mpeph_motion(e.value, a.value))
+                             : o.perihelion_jd;
   ElsLine out;
-  if (o.epoch) {
-    out.epoch = *o.epoch;
-  } else {
-    // The calendar date of a 0h Julian Date: taken a quarter day later and
-    // its day cut to the whole day, so that a day of 31.9999999 cannot occur.
-    out.epoch = time::jd_to_calendar(epoch_day_near(passage) + kQuarterDay);
-    out.epoch.day = std::floor(out.epoch.day);
-  }
+  out.epoch = epoch_of(o, passage);
   const double days = jd_of(out.epoch) - passage;
   // Year, month and day with their leading zeros: "990726".
   const auto two_digits = [](std::int32_t v) {
@@ -307,7 +390,7 @@ std::variant<ElsLine, FieldError> write_els_line(const ElsOrbit& o) {
   place(l.month, two_digits(out.epoch.month));
   place(l.day, two_digits(static_cast<std::int32_t>(out.epoch.day)));
 
-  if (open_orbit) {
+  if (form != Form::mean_anomaly) {
     place(l.m, fitter.fit(l.m, days, l.spots[l.m].width - 1).text);
     if (!o.named) place(kPN, fitter.fit(kPN, 0.0).text);
   } else if (o.named) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "astro/constants.h"
+#include "astro/magnitude.h"
 #include "els/constants.h"
 #include "time/calendar.h"
 
@@ -45,6 +46,7 @@ constexpr Column kCoDesignation{"designation (columns 1-12)", 1, 12};
 constexpr Column kCoPerihelionYear{"perihelion year (columns 15-18)", 15, 18};
 constexpr Column kCoPerihelionMonth{"perihelion month (columns 20-21)", 20, 21};
 constexpr Column kCoPerihelionDay{"perihelion day (columns 23-29)", 23, 29};
+constexpr Column kCoPerihelionTime{"perihelion time (columns 15-29)", 15, 29};
 constexpr Column kCoQ{"perihelion distance (columns 31-39)", 31, 39};
 constexpr Column kCoEccentricity{"eccentricity (columns 42-49)", 42, 49};
 constexpr Column kCoArgPerihelion{"argument of perihelion (columns 52-59)", 52, 59};
@@ -90,7 +92,9 @@ struct Reader {
   bool cut_short(const Column& c) {
     if (reaches(line, c)) return false;
     fail(c, "the line ends at column " + std::to_string(line.size()) +
-                (line.size() >= c.first ? ", inside this field" : ", before this field"));
+                (line.size() >= c.first ? ", inside this field, after \"" +
+                                              std::string(trimmed(columns_of(line, c))) + "\""
+                                        : ", before this field"));
     return true;
   }
 
@@ -107,18 +111,6 @@ struct Reader {
     } else if (!std::isfinite(v)) {
       fail(c, "not a finite number: \"" + std::string(t) + "\"");
       v = 0.0;
-    }
-    return v;
-  }
-
-  // A field the conversion does not need: read as far as the line goes.
-  double optional_real(const Column& c) {
-    const std::string text = columns_of(line, c);
-    const std::string_view t = trimmed(text);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) {
-      fail(c, "not a number: \"" + std::string(t) + "\"");
     }
     return v;
   }
@@ -201,6 +193,25 @@ void check_mean_motion(Reader& r, const SourceOrbit& o) {
   }
 }
 
+// The magnitude law: mpeph takes a slope field of 2.0 or more as the slope n
+// of the comet law and a smaller one as G of the (H, G) law.  Neither a G of
+// 2.0 or more nor a comet slope below 2.0 occurs in today's catalogues; such
+// a line would get the other law, so it is an error, never a silent change.
+void check_minor_planet_slope(Reader& r, const SourceOrbit& o) {
+  if (o.slope_given && o.slope >= astro::kCometLawSlope) {
+    r.fail(kMpG, std::string(trimmed(columns_of(r.line, kMpG))) +
+                     ": mpeph takes a slope of 2.0 or more as a comet's, so G must be below 2.0");
+  }
+}
+
+void check_comet_slope(Reader& r, const SourceOrbit& o) {
+  if (!r.error && o.slope < astro::kCometLawSlope) {
+    r.fail(kCoSlope, std::string(trimmed(columns_of(r.line, kCoSlope))) +
+                         ": the comet law needs a slope n of 2.0 or more (mpeph takes a smaller "
+                         "one as G of the minor planets' law)");
+  }
+}
+
 std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) {
   Reader r{line, std::nullopt};
   SourceOrbit o;
@@ -214,14 +225,16 @@ std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) 
   r.cut_short(kMpG);
   o.slope_given = !is_blank(line, kMpG);
   o.slope = o.slope_given ? r.real(kMpG) : kStandardSlope;
+  check_minor_planet_slope(r, o);
   const auto epoch = unpack_epoch(columns_of(line, kMpEpoch));
-  if (!epoch) r.fail(kMpEpoch, "not a packed date");
+  if (!epoch) r.fail(kMpEpoch, "not a packed date: \"" + columns_of(line, kMpEpoch) + "\"");
   o.mean_anomaly = r.real(kMpMeanAnomaly);
   r.angle(kMpMeanAnomaly, o.mean_anomaly, kFullCircleDegrees, false);
   read_orientation(r, o, kMpArgPerihelion, kMpNode, kMpInclination);
   o.eccentricity = r.real(kMpEccentricity);
   if (o.eccentricity < 0.0 || o.eccentricity >= 1.0) {
-    r.fail(kMpEccentricity, "must lie in 0 to 1 (not included) in this format");
+    r.fail(kMpEccentricity, "must lie in 0 to 1 (not included) in this format: " +
+                                std::string(trimmed(columns_of(line, kMpEccentricity))));
   }
   o.mean_motion = r.real(kMpMeanMotion);
   r.positive(kMpMeanMotion, o.mean_motion);
@@ -268,22 +281,56 @@ std::variant<SourceOrbit, FieldError> parse_comet(std::string_view line) {
   const int year = r.integer(kCoPerihelionYear);
   const int month = r.integer(kCoPerihelionMonth);
   const double day = r.real(kCoPerihelionDay);
-  if (!r.error && !valid_date(year, month, day)) r.fail(kCoPerihelionMonth, "not a date");
+  if (!r.error && !valid_date(year, month, day)) {
+    r.fail(kCoPerihelionMonth, "not a date: \"" + columns_of(line, kCoPerihelionTime) + "\"");
+  }
   o.perihelion_distance = r.real(kCoQ);
   r.positive(kCoQ, o.perihelion_distance);
   o.eccentricity = r.real(kCoEccentricity);
-  if (o.eccentricity < 0.0) r.fail(kCoEccentricity, "negative");
+  if (o.eccentricity < 0.0) {
+    r.fail(kCoEccentricity, "negative: " + std::string(trimmed(columns_of(line, kCoEccentricity))));
+  }
   read_orientation(r, o, kCoArgPerihelion, kCoNode, kCoInclination);
   read_comet_epoch(r, o);
   o.abs_magnitude = r.real(kCoH);
-  // The slope is not used (mpeph has no comet law), only named in a warning:
-  // whatever the line holds of it is taken.
-  o.slope_given = !is_blank(line, kCoSlope);
-  if (o.slope_given) o.slope = r.optional_real(kCoSlope);
+  o.slope = r.real(kCoSlope);
+  o.slope_given = true;
+  check_comet_slope(r, o);
   if (r.error) return *r.error;
   o.designation = *designation;
   o.perihelion_jd = time::calendar_to_jd(year, month, day);
   return o;
+}
+
+// The columns that name each field in messages.  A comet line gives the
+// orbit's size and timing by q and T: a minor planet's a, n and M are named
+// by those there.
+struct FieldColumns {
+  SourceField field;
+  const Column* minor_planet;
+  const Column* comet;
+};
+constexpr FieldColumns kFieldColumns[] = {
+    {SourceField::designation, &kMpDesignation, &kCoDesignation},
+    {SourceField::abs_magnitude, &kMpH, &kCoH},
+    {SourceField::slope, &kMpG, &kCoSlope},
+    {SourceField::epoch, &kMpEpoch, &kCoEpoch},
+    {SourceField::mean_anomaly, &kMpMeanAnomaly, &kCoPerihelionTime},
+    {SourceField::arg_perihelion, &kMpArgPerihelion, &kCoArgPerihelion},
+    {SourceField::node, &kMpNode, &kCoNode},
+    {SourceField::inclination, &kMpInclination, &kCoInclination},
+    {SourceField::eccentricity, &kMpEccentricity, &kCoEccentricity},
+    {SourceField::mean_motion, &kMpMeanMotion, &kCoQ},
+    {SourceField::semimajor_axis, &kMpSemimajorAxis, &kCoQ},
+    {SourceField::perihelion_time, &kMpMeanAnomaly, &kCoPerihelionTime},
+    {SourceField::perihelion_distance, &kMpSemimajorAxis, &kCoQ},
+};
+
+const Column& column_of(SourceOrbit::Format format, SourceField field) {
+  for (const FieldColumns& f : kFieldColumns) {
+    if (f.field == field) return format == SourceOrbit::Format::comet ? *f.comet : *f.minor_planet;
+  }
+  return kMpDesignation;
 }
 
 bool looks_like_comet(std::string_view line) {
@@ -295,6 +342,20 @@ bool looks_like_comet(std::string_view line) {
 }
 
 }  // namespace
+
+std::string field_name(SourceOrbit::Format format, SourceField field) {
+  return column_of(format, field).name;
+}
+
+FieldError source_field_error(std::string_view line, SourceOrbit::Format format, SourceField field,
+                              const std::string& reason) {
+  const Column& c = column_of(format, field);
+  std::string text = "\"";
+  text.append(trimmed(columns_of(line, c)));
+  text.append("\": ");
+  text.append(reason);
+  return FieldError{c.name, std::move(text)};
+}
 
 double kepler_mean_motion(double a) {
   return astro::kGaussK / kRadiansPerDegree * std::pow(a, kKeplerExponent);

@@ -1,0 +1,256 @@
+#include "chart/sky_layers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "chart/svg_text.h"
+
+namespace mpeph::chart {
+namespace {
+
+constexpr const char* kMilkyWayColour = "#b9cde4";
+constexpr const char* kBoundaryColour = "#a98fc0";
+constexpr const char* kFigureColour = "#c9b8d8";
+constexpr const char* kStarNameColour = "#555555";
+constexpr const char* kConstellationColour = "#8a6fa8";
+
+// Lines of the sky are drawn as great-circle arcs sampled about every degree.
+constexpr double kArcStep = 1.0 * kRadiansPerDegree;
+
+// Star discs: the radius of a star at the limit, its growth per magnitude,
+// and the largest.
+constexpr double kLeastStarRadius = 0.55;
+constexpr double kRadiusPerMagnitude = 0.55;
+constexpr double kGreatestStarRadius = 6.5;
+// The stars kept in a cell of this many pixels square, at most.
+constexpr double kCellPixels = 40.0;
+constexpr std::size_t kStarsPerCell = 14;
+
+constexpr double kStarFont = 10.0;
+constexpr double kConstellationFont = 11.0;
+
+void draw_outlines(std::string& svg, const Frame& frame, const std::vector<Outline>& outlines) {
+  for (const Outline& o : outlines) {
+    std::vector<SkyPlace> curve;
+    for (std::size_t i = 1; i < o.points.size(); ++i) {
+      append_arc(curve, o.points[i - 1], o.points[i], kArcStep);
+    }
+    for (const auto& run : visible_runs(frame, curve)) append_polyline(svg, run, "");
+  }
+}
+
+// "alp", "Alp", "mu ", "Mu": the Greek letter of a Bayer designation.
+std::string_view greek_letter(std::string_view abbreviation) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kGreek{{
+      {"alp", "\u03b1"}, {"bet", "\u03b2"}, {"gam", "\u03b3"}, {"del", "\u03b4"}, {"eps", "\u03b5"},
+      {"zet", "\u03b6"}, {"eta", "\u03b7"}, {"the", "\u03b8"}, {"iot", "\u03b9"}, {"kap", "\u03ba"},
+      {"lam", "\u03bb"}, {"mu", "\u03bc"},  {"nu", "\u03bd"},  {"xi", "\u03be"},  {"omi", "\u03bf"},
+      {"pi", "\u03c0"},  {"rho", "\u03c1"}, {"sig", "\u03c3"}, {"tau", "\u03c4"}, {"ups", "\u03c5"},
+      {"phi", "\u03c6"}, {"chi", "\u03c7"}, {"psi", "\u03c8"}, {"ome", "\u03c9"},
+  }};
+  while (!abbreviation.empty() && abbreviation.back() == ' ') abbreviation.remove_suffix(1);
+  std::string lower(abbreviation);
+  if (!lower.empty() && lower[0] >= 'A' && lower[0] <= 'Z')
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+  for (const auto& [name, letter] : kGreek) {
+    if (name == lower) return letter;
+  }
+  return {};
+}
+
+// The Greek letter with its superscript number of a designation in either
+// catalogue's form: "alp1Cen", "bet Tau" (the star catalogue) or
+// " 87Alp Tau", "  8Alp1Cen"... (the Bright Star Catalogue).
+std::string bayer_label(std::string_view name) {
+  static constexpr std::array<std::string_view, 10> kSuperscripts{
+      "\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+      "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  std::string_view letters;
+  char number = ' ';
+  if (name.size() == 7) {  // "alp1Cen"
+    letters = name.substr(0, 3);
+    number = name[3];
+  } else if (name.size() == 10) {  // " 87Alp1Tau"
+    letters = name.substr(3, 3);
+    number = name[6];
+  } else {
+    return {};
+  }
+  const std::string_view letter = greek_letter(letters);
+  if (letter.empty()) return {};
+  std::string out(letter);
+  if (number >= '0' && number <= '9') out += kSuperscripts[static_cast<std::size_t>(number - '0')];
+  return out;
+}
+
+}  // namespace
+
+void draw_milky_way(std::string& svg, const Frame& frame, const std::vector<Outline>& outlines) {
+  if (outlines.empty()) return;
+  svg += "<g id=\"milky-way\" fill=\"none\" stroke=\"" + std::string(kMilkyWayColour) +
+         "\" stroke-width=\"1.2\">\n";
+  draw_outlines(svg, frame, outlines);
+  svg += "</g>\n";
+}
+
+void draw_boundaries(std::string& svg, const Frame& frame, const std::vector<Outline>& outlines) {
+  if (outlines.empty()) return;
+  svg += "<g id=\"boundaries\" fill=\"none\" stroke=\"" + std::string(kBoundaryColour) +
+         "\" stroke-width=\"0.8\" stroke-dasharray=\"1,3\">\n";
+  draw_outlines(svg, frame, outlines);
+  svg += "</g>\n";
+}
+
+void draw_figures(std::string& svg, const Frame& frame, const std::vector<Segment>& figures) {
+  if (figures.empty()) return;
+  svg += "<g id=\"figures\" fill=\"none\" stroke=\"" + std::string(kFigureColour) +
+         "\" stroke-width=\"1\">\n";
+  for (const Segment& s : figures) {
+    if (separation(s.from, frame.centre) > kFarthestDrawn ||
+        separation(s.to, frame.centre) > kFarthestDrawn) {
+      continue;
+    }
+    std::vector<SkyPlace> curve;
+    append_arc(curve, s.from, s.to, kArcStep);
+    for (const auto& run : visible_runs(frame, curve)) append_polyline(svg, run, "");
+  }
+  svg += "</g>\n";
+}
+
+double star_radius(double magnitude, double limit) {
+  return std::min(kGreatestStarRadius,
+                  kLeastStarRadius + kRadiusPerMagnitude * std::max(0.0, limit - magnitude));
+}
+
+std::vector<StarDisc> draw_stars(std::string& svg, const Frame& frame,
+                                 const std::vector<Star>& stars, double limit,
+                                 std::size_t& thinned) {
+  std::vector<StarDisc> shown;
+  for (const Star& s : stars) {
+    if (s.magnitude > limit) continue;
+    if (separation(s.place, frame.centre) > kFarthestDrawn) continue;
+    const double r = star_radius(s.magnitude, limit);
+    const Pixel p = to_pixel(frame, s.place);
+    if (!inside(frame.area, p, r)) continue;
+    shown.push_back({&s, p, r});
+  }
+  // Brightest first for the thinning, then drawn faintest first so that a
+  // bright star lies over its neighbours.
+  std::stable_sort(shown.begin(), shown.end(), [](const StarDisc& a, const StarDisc& b) {
+    return a.star->magnitude < b.star->magnitude;
+  });
+  std::map<std::pair<long, long>, std::size_t> in_cell;
+  std::vector<StarDisc> kept;
+  for (const StarDisc& d : shown) {
+    const std::pair<long, long> cell{
+        std::lround(std::floor((d.at.x - frame.area.left) / kCellPixels)),
+        std::lround(std::floor((d.at.y - frame.area.top) / kCellPixels))};
+    if (++in_cell[cell] > kStarsPerCell) continue;
+    kept.push_back(d);
+  }
+  thinned = shown.size() - kept.size();
+  svg += "<g id=\"stars\" fill=\"" + std::string(kStarColour) +
+         "\" stroke=\"#ffffff\" stroke-width=\"0.6\">\n";
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    svg += "<circle cx=\"" + number(it->at.x) + "\" cy=\"" + number(it->at.y) + "\" r=\"" +
+           number(it->radius) + "\"/>\n";
+  }
+  svg += "</g>\n";
+  return kept;
+}
+
+std::string star_label(const Star& star, double proper_limit) {
+  if (!star.proper.empty() && star.magnitude <= proper_limit) return star.proper;
+  return bayer_label(star.name);
+}
+
+void reserve_discs(LabelRoom& room, const std::vector<StarDisc>& discs, double magnitude) {
+  for (const StarDisc& d : discs) {
+    if (d.star->magnitude >= magnitude) continue;
+    room.taken.push_back(
+        {d.at.x - d.radius, d.at.y - d.radius, d.at.x + d.radius, d.at.y + d.radius});
+  }
+}
+
+void draw_star_labels(std::string& labels, LabelRoom& room, const std::vector<StarDisc>& discs,
+                      double named_limit) {
+  constexpr double kProperNameLimit = 2.0;
+  std::vector<const StarDisc*> named;
+  for (const StarDisc& d : discs) {
+    if (d.star->magnitude <= named_limit && !star_label(*d.star, kProperNameLimit).empty()) {
+      named.push_back(&d);
+    }
+  }
+  std::string out;
+  for (const StarDisc* d : named) {  // brightest first
+    const std::string text = star_label(*d->star, kProperNameLimit);
+    const double gap = d->radius + 2.5;
+    // Right, left, above, below, and the four corners.
+    const std::array<std::pair<Pixel, const char*>, 8> places{{
+        {{d->at.x + gap, d->at.y + 3.5}, "start"},
+        {{d->at.x - gap, d->at.y + 3.5}, "end"},
+        {{d->at.x, d->at.y - gap - 2.0}, "middle"},
+        {{d->at.x, d->at.y + gap + 8.0}, "middle"},
+        {{d->at.x + gap * 0.7, d->at.y - gap * 0.7}, "start"},
+        {{d->at.x - gap * 0.7, d->at.y - gap * 0.7}, "end"},
+        {{d->at.x + gap * 0.7, d->at.y + gap * 0.7 + 7.0}, "start"},
+        {{d->at.x - gap * 0.7, d->at.y + gap * 0.7 + 7.0}, "end"},
+    }};
+    for (const auto& [at, anchor] : places) {
+      const Box b = text_box(at, anchor, kStarFont, text);
+      if (!room.free(b)) continue;
+      room.taken.push_back(b);
+      const bool proper = text == d->star->proper;
+      append_text(out, at, anchor, kStarFont, text,
+                  std::string("fill=\"") + kStarNameColour + "\"" +
+                      (proper ? " font-style=\"italic\"" : ""));
+      break;
+    }
+  }
+  labels += "<g id=\"star-names\" " + std::string(kTextHalo) + ">\n" + out + "</g>\n";
+}
+
+void draw_constellation_names(std::string& labels, LabelRoom& room, const Frame& frame,
+                              const std::vector<ConstellationName>& names) {
+  std::string out;
+  for (const ConstellationName& c : names) {
+    if (separation(c.place, frame.centre) > kFarthestDrawn) continue;
+    const Pixel p = to_pixel(frame, c.place);
+    if (!inside(frame.area, p)) continue;
+    for (const double dy : {0.0, -14.0, 14.0, -28.0, 28.0}) {
+      const Pixel at{p.x, p.y + dy};
+      const Box b = text_box(at, "middle", kConstellationFont, c.name);
+      if (!room.free(b)) continue;
+      room.taken.push_back(b);
+      append_text(out, at, "middle", kConstellationFont, c.name);
+      break;
+    }
+  }
+  labels += "<g id=\"constellation-names\" fill=\"" + std::string(kConstellationColour) + "\" " +
+            std::string(kTextHalo) + ">\n" + out + "</g>\n";
+}
+
+double draw_magnitude_key(std::string& svg, const Pixel& at, double brightest, double limit) {
+  const int first = static_cast<int>(std::ceil(std::max(brightest, -1.0)));
+  const int last = static_cast<int>(std::floor(limit));
+  std::string out;
+  append_text(out, at, "start", 11.0, "magnitude");
+  double x = at.x + text_width("magnitude", 11.0) + 8.0;
+  for (int m = first; m <= last; ++m) {
+    const double r = star_radius(m, limit);
+    x += r;
+    out += "<circle cx=\"" + number(x) + "\" cy=\"" + number(at.y - 4.0) + "\" r=\"" + number(r) +
+           "\" fill=\"" + kStarColour + "\"/>\n";
+    x += r + 2.0;
+    const std::string text = m < 0 ? "\u2212" + std::to_string(-m) : std::to_string(m);
+    append_text(out, {x, at.y}, "start", 10.0, text);
+    x += text_width(text, 10.0) + 8.0;
+  }
+  svg += "<g id=\"magnitude-key\" fill=\"#555555\">\n" + out + "</g>\n";
+  return x;
+}
+
+}  // namespace mpeph::chart
