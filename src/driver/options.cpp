@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "astro/site_text.h"
 #include "time/calendar.h"
 
 namespace mpeph::driver {
@@ -25,12 +26,6 @@ constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kSecondsPerDay = 86400.0;
 
-constexpr double kMaxLatitude = 90.0;
-constexpr double kMinLongitude = -180.0;
-constexpr double kMaxLongitude = 360.0;
-constexpr double kMinHeight = -1000.0;    // metres: the shores of the Dead Sea, and below
-constexpr double kMaxHeight = 100'000.0;  // metres: the edge of space
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a run of decimal digits (at most nine, so that it fits).
@@ -42,33 +37,6 @@ std::optional<std::int32_t> digits_value(std::string_view text) {
     value = value * 10 + (c - '0');
   }
   return value;
-}
-
-// A plain decimal number: digits with at most one point and at least one
-// digit, after an optional sign where `signed_allowed`; no exponent, no
-// "inf" or "nan".
-std::optional<double> decimal_value(std::string_view text, bool signed_allowed) {
-  std::string_view body = text;
-  if (signed_allowed && !body.empty() && (body[0] == '-' || body[0] == '+')) body.remove_prefix(1);
-  bool any_digit = false;
-  bool point = false;
-  for (const char c : body) {
-    if (is_digit(c)) {
-      any_digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!any_digit) return std::nullopt;
-  double value = 0.0;
-  const auto [end, ec] =
-      std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::fixed);
-  if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return !text.empty() && text[0] == '-' ? -value : value;
 }
 
 bool day_exists(std::int32_t year, std::int32_t month, std::int32_t day) {
@@ -89,7 +57,7 @@ std::optional<double> day_fraction(std::string_view rest) {
     }
     std::string fraction(1, '0');
     fraction.append(rest);
-    return decimal_value(fraction, false);
+    return astro::plain_decimal(fraction, false);
   }
   if (rest[0] != 'T' || (rest.size() != 6 && rest.size() != 9) || rest[3] != ':') {
     return std::nullopt;
@@ -181,7 +149,7 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       }
       return std::nullopt;
     case kSite: {
-      const std::optional<Site> site = parse_site(value);
+      const std::optional<Site> site = astro::parse_site(value);
       if (!site) {
         return bad +
                "not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to 360 east, "
@@ -258,31 +226,11 @@ std::optional<double> parse_step(std::string_view text) {
     per_day = text.back() == 'h' ? kHoursPerDay : kMinutesPerDay;
     text.remove_suffix(1);
   }
-  const std::optional<double> value = decimal_value(text, false);
+  const std::optional<double> value = astro::plain_decimal(text, false);
   if (!value || !(*value > 0.0)) return std::nullopt;
   const double days = *value / per_day;
   if (!(days > 0.0)) return std::nullopt;
   return days;
-}
-
-std::optional<Site> parse_site(std::string_view text) {
-  std::array<std::optional<double>, 3> parts{0.0, 0.0, 0.0};
-  std::size_t count = 0;
-  while (count < parts.size()) {
-    const std::size_t comma = text.find(',');
-    parts[count++] = decimal_value(text.substr(0, comma), true);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-    if (count == parts.size()) return std::nullopt;  // a fourth part
-  }
-  if (count < 2 || !parts[0] || !parts[1] || !parts[2]) return std::nullopt;
-  const Site site{*parts[0], *parts[1], *parts[2]};
-  if (std::fabs(site.latitude_deg) > kMaxLatitude) return std::nullopt;
-  if (site.longitude_deg < kMinLongitude || site.longitude_deg > kMaxLongitude) {
-    return std::nullopt;
-  }
-  if (site.height_m < kMinHeight || site.height_m > kMaxHeight) return std::nullopt;
-  return site;
 }
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {

@@ -63,8 +63,4 @@ std::optional<double> parse_date(std::string_view text);
 // of hours or minutes with an "h" or "m" after it.
 std::optional<double> parse_step(std::string_view text);
 
-// "LAT,LON[,HEIGHT]": latitude -90 to 90, longitude -180 to 360 (east),
-// height -1000 to 100000 metres (0 when left out).
-std::optional<Site> parse_site(std::string_view text);
-
 }  // namespace mpeph::driver
