@@ -521,7 +521,21 @@ std::string step_text(const Table& table) {
 }  // namespace
 
 SkyFrame sky_frame(const Table& table) {
-  return {(table.rows.front().jd + table.rows.back().jd) / 2.0, true};
+  return {(table.rows.front().jd + table.rows.back().jd) / 2.0,
+          table.equinox == table::Equinox::b1950};
+}
+
+std::string site_text(const astro::Site& site) {
+  const auto degrees = [](double value, const char* positive, const char* negative) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6g\u00b0 %s", std::fabs(value),
+                  value < 0.0 ? negative : positive);
+    return std::string(text);
+  };
+  const double east = site.longitude_deg > 180.0 ? site.longitude_deg - 360.0 : site.longitude_deg;
+  char height[32];
+  std::snprintf(height, sizeof height, "%.6g m", site.height_m);
+  return degrees(site.latitude_deg, "N", "S") + ", " + degrees(east, "E", "W") + ", " + height;
 }
 
 double star_limit(const Table& table, std::optional<double> asked) {
@@ -560,10 +574,17 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   const std::string span = table.rows.size() > 1
                                ? date_label(first, true) + " to " + date_label(last, true)
                                : date_label(first, true);
-  append_text(
-      svg, {kSkyArea.left, 64.0}, "start", 13.0,
-      span + " (" + step_text(table) +
-          "; dates ET) \u00b7 right ascension and declination, mean equator and equinox 1950.0");
+  const bool universal = table.time_scale == table::TimeScale::universal;
+  const bool j2000 = table.equinox == table::Equinox::j2000;
+  append_text(svg, {kSkyArea.left, 64.0}, "start", 13.0,
+              span + " (" + step_text(table) + (universal ? "; dates UT" : "; dates ET") +
+                  ") \u00b7 right ascension and declination, mean equator and equinox " +
+                  (j2000 ? "J2000.0" : "1950.0"));
+  // The site, beside the name: the line under them has no room left.
+  if (options.site) {
+    append_text(svg, {kSkyArea.left + kSkyArea.width, 38.0}, "end", 13.0,
+                "topocentric: seen from " + site_text(*options.site));
+  }
 
   svg += "<defs><clipPath id=\"sky-clip\"><rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) +
          "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +

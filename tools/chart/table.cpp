@@ -355,6 +355,21 @@ std::string_view trim_right(std::string_view s) {
   return s;
 }
 
+// The column header of any of mpeph's tables: its time scale and equinox.
+bool read_header(std::string_view line, Table& table) {
+  for (const table::TimeScale scale : {table::TimeScale::ephemeris, table::TimeScale::universal}) {
+    for (const table::Equinox equinox : {table::Equinox::b1950, table::Equinox::j2000}) {
+      const table::PrintRecord header = table::header_line(scale, equinox);
+      if (line == trim_right(std::string_view(header.data(), header.size()))) {
+        table.time_scale = scale;
+        table.equinox = equinox;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::variant<Table, TableError> read_table(std::string_view text) {
@@ -368,8 +383,7 @@ std::variant<Table, TableError> read_table(std::string_view text) {
     return TableError{1, "no table: the name line of an EPH.OUT is missing"};
   }
   table.name = std::string(trim_right(line));
-  const std::string_view header = trim_right(table::kHeaderLine);
-  if (!next_line(text, at, line) || trim_right(line) != header) {
+  if (!next_line(text, at, line) || !read_header(trim_right(line), table)) {
     return TableError{2, "not an EPH.OUT table: the column header is missing"};
   }
   int number = kFirstRowLine - 1;
