@@ -48,7 +48,7 @@ struct Object {
 Object ceres() {
   const mpeph::elements::ElementResult r = mpeph::elements::read_element_record(kCeresLine);
   const mpeph::elements::OrbitElements& e = r.elements;
-  return {e, mpeph::astro::orbit_geometry(mpeph::elements::perihelion_orbit(e))};
+  return {e, mpeph::astro::orbit_geometry(e.orbit)};
 }
 
 const std::vector<EphemerisRow>& prepared_rows() {

@@ -41,6 +41,8 @@ constexpr int kSafeguardSteps = 200;
 constexpr double kLargeSinh = 1e150;
 constexpr double kLog10Of2 = 0.30102999566398120;
 constexpr double kLog10OfE = 0.43429448190325182;
+// W^2 + 1 rounds to W^2 far below this, and W^2 is finite up to it.
+constexpr double kLargeCubic = 1e150;
 
 // The conic of a position from Kepler's equation.
 enum class Kind { elliptic, hyperbolic };
@@ -74,11 +76,10 @@ struct PlaneCoordinates {
 // alpha = 5 (1 - e) / (1 + 9e), g2 = sqrt(5 (1 + e) / (1 + 9e)).
 Derived derive(double q, double e, double dt, double k) {
   Derived d;
-  d.u = (1.0 - e) / q;
-  if (d.u != 0.0) {
-    d.a = 1.0 / d.u;
-    d.n = k / checked::checked_pow(std::fabs(d.a), 1.5, ends::place::kMeanMotion);
-  }
+  const ConicSize size = conic_size(q, e, k);
+  d.u = size.u;
+  d.a = size.a;
+  d.n = size.n;
   d.w0 = k * checked::checked_sqrt(0.5 / (q * q * q), ends::place::kParabolicMotion);
   d.m = d.n * dt;
   d.c0 = dt * d.w0;
@@ -234,17 +235,35 @@ PlaneCoordinates conic_position(const Derived& d, double e, Kind kind, double an
   return {d.a * (cosh_h - e), std::fabs(b) * sinh_h};
 }
 
-// tau + tau^3 / 3 = c by Newton's method from tau = c; after the last
-// correction its value stands whether or not it met the tolerance.
-double cubic_root(double c) {
+// The real root of tau + tau^3 / 3 = c in closed form (Cardano):
+// W = 1.5 |c|, y = cbrt(W + sqrt(W^2 + 1)), tau = y - 1 / y with the sign of
+// c.  Beyond |W| = 1e150, W^2 + 1 rounds to W^2, so sqrt(W^2 + 1) is W
+// exactly and is taken as such, where W^2 itself would overflow.
+double cubic_closed_form(double c) {
+  const double w = 1.5 * std::fabs(c);
+  const double root =
+      w > kLargeCubic ? w : checked::checked_sqrt(w * w + 1.0, ends::place::kParabolicMotion);
+  const double y = std::cbrt(w + root);
+  return std::copysign(y - 1.0 / y, c);
+}
+
+// tau + tau^3 / 3 = c by Newton's method from tau = c, at most 21
+// corrections.  Where the last one still misses the tolerance (a large c: a
+// small q far from perihelion), Newton's method from tau = c is still far
+// from the root, and the closed form gives it instead; the abandoned
+// attempt leaves no arithmetic flag behind.
+double cubic_root(double c, ends::Interrupt* interrupt) {
+  std::fexcept_t flags{};
+  std::fegetexceptflag(&flags, checked::kFailureFlags);
   double tau = c;
-  double next = c;
   for (int correction = 1; correction <= kCubicCorrections; ++correction) {
-    next = tau + (c - ((1.0 / 3.0) * (tau * tau * tau) + tau)) / (tau * tau + 1.0);
-    if (std::fabs(next - tau) < kSeriesTolerance) break;
+    ends::poll(interrupt);
+    const double next = tau + (c - ((1.0 / 3.0) * (tau * tau * tau) + tau)) / (tau * tau + 1.0);
+    if (std::fabs(next - tau) < kSeriesTolerance) return next;
     tau = next;
   }
-  return next;
+  std::fesetexceptflag(&flags, checked::kFailureFlags);
+  return cubic_closed_form(c);
 }
 
 // Sum of coefficient * A^p from the lowest power p upward, the powers formed
@@ -276,7 +295,7 @@ PlaneCoordinates near_parabolic_position(double q, double e, const Derived& d,
   for (int pass = 1;; ++pass) {
     ends::poll(interrupt);
     const double c = (d.c0 * d.g1) * factor;
-    const double tau = cubic_root(c);
+    const double tau = cubic_root(c, interrupt);
     const double a = (tau * tau) * d.alpha;
     if (a > kHandOver) {
       return conic_position(d, e, Kind::elliptic, solve_kepler(d.m, e, interrupt));
@@ -296,6 +315,16 @@ PlaneCoordinates near_parabolic_position(double q, double e, const Derived& d,
 }
 
 }  // namespace
+
+ConicSize conic_size(double q, double e, double k) {
+  ConicSize size;
+  size.u = (1.0 - e) / q;
+  if (size.u != 0.0) {
+    size.a = 1.0 / size.u;
+    size.n = k / checked::checked_pow(std::fabs(size.a), 1.5, ends::place::kMeanMotion);
+  }
+  return size;
+}
 
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,
                           double k, ends::Interrupt* interrupt) {

@@ -21,6 +21,13 @@
 //    whenever u = (1 - e) / q is not zero, however large a is, so that
 //    Kepler's equation can solve hyperbolas of small |1/a| and near-parabolic
 //    orbits handed over to it.  A zero mean motion only remains as a guard.
+//  - Gauss's cubic tau + tau^3 / 3 = c: Newton's method from tau = c (21
+//    corrections, tolerance 1e-10) runs first and stands where it settles.
+//    For a large c (q = 0.005 AU beyond 5.6 years from perihelion, q = 0.001
+//    AU beyond one year) it is then still far from the root, and keeping its
+//    last value put a sungrazer at 71 AU instead of 24: there the real root
+//    is taken in closed form, y = cbrt(W + sqrt(W^2 + 1)), tau = y - 1 / y,
+//    W = 1.5 |c|, with the sign of c.
 #pragma once
 
 #include "astro/vector3.h"
@@ -46,5 +53,16 @@ namespace mpeph::astro {
 // throws the interrupted end.
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,
                           double k, ends::Interrupt* interrupt = nullptr);
+
+// The size of the conic as two_body_position forms it from q and e: the
+// inverse semimajor axis u = (1 - e) / q, the semimajor axis a = 1 / u
+// (negative for a hyperbola) and the mean motion n = k / |a|^1.5 in radians
+// per day; a and n stay 0 for the parabola (u = 0).
+struct ConicSize {
+  double u = 0.0;
+  double a = 0.0;
+  double n = 0.0;
+};
+ConicSize conic_size(double q, double e, double k);
 
 }  // namespace mpeph::astro

@@ -111,9 +111,13 @@ void install_handlers() {
   sigemptyset(&alarm_action.sa_mask);
   alarm_action.sa_flags = 0;
   sigaction(SIGALRM, &alarm_action, nullptr);
+  // A closed pipe and a file-size limit are write failures, not deaths: the
+  // write reports them (EPIPE, EFBIG), and the table file keeps its whole
+  // records and its Ctrl-Z as on a full disk.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 // Ends the process by the signal that ended the run, so that the shell sees
@@ -165,8 +169,10 @@ int main(int argc, char** argv) {
   mpeph::ends::SignalFlag interrupt(g_interrupt);
   mpeph::units::FdSource console_in(STDIN_FILENO, &interrupt);
   mpeph::units::FdSink console_out(STDOUT_FILENO, &interrupt);
+  mpeph::units::FdSink error_out(STDERR_FILENO, &interrupt);
   const mpeph::driver::RunEnvironment environment{
-      console_in, console_out, ::isatty(STDIN_FILENO) == 1, ".", &interrupt, command.options};
+      console_in, console_out,    ::isatty(STDIN_FILENO) == 1, ".", &interrupt,
+      &error_out, command.options};
   const int status = mpeph::driver::run_ephemeris(environment);
   if (g_interrupt != 0) return die_of(g_interrupt);
   return status;

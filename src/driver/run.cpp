@@ -22,6 +22,7 @@
 #include "table/table.h"
 #include "table/table_output.h"
 #include "units/console.h"
+#include "units/table_file.h"
 
 namespace mpeph::driver {
 
@@ -35,7 +36,6 @@ constexpr std::string_view kElementFile = "ELS.IN";
 constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
-constexpr mode_t kCreateMode = 0666;
 
 // The element line as it is read, and the object's name line of the table.
 constexpr fields::FormatLiteral kElementLineFormat{" (A94)\r"};
@@ -94,10 +94,6 @@ int open_element_file(const UnitFile& file) {
   return fd;
 }
 
-int open_table_file(const UnitFile& file) {
-  return ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
-}
-
 // Everything a run holds once both units are open.
 struct OpenRun {
   units::Console& console;
@@ -131,7 +127,7 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
 
 astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   checked::clear_float_flags();
-  const astro::OrbitGeometry geometry = astro::orbit_geometry(elements::perihelion_orbit(e));
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
   checked::check_float_flags(ends::place::kOrbitGeometry);
   return geometry;
 }
@@ -236,6 +232,13 @@ int finish(const OpenRun& run, const RunEnd& end) {
   return kExitErrorReport;
 }
 
+// One line on standard error: "mpeph: " and the words.
+void error_line(const RunEnvironment& environment, const std::string& words) {
+  if (environment.error_out == nullptr) return;
+  const std::string line = "mpeph: " + words + "\n";
+  environment.error_out->write(line.data(), line.size());
+}
+
 // The end of a run whose open of a unit failed: an open that a signal cut
 // short (a FIFO with nobody at its other end) ends the run as interrupted,
 // before any file is written; any other failure is the unit's report.
@@ -254,14 +257,23 @@ constexpr std::string_view kStandardInputName = "standard input";
 int run_with_units(const RunEnvironment& environment, units::Console& console,
                    const UnitFile& element_file, const UnitFile& table_file) {
   const bool element_from_input = environment.options.element_path == kStandardInputPath;
+  const std::string element_name =
+      element_from_input ? std::string(kStandardInputName) : element_file.name;
   FileHandle element_fd(element_from_input ? -1 : open_element_file(element_file));
   if (!element_from_input && element_fd.get() < 0) {
     return failed_open(
         environment, console,
-        ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_file.name));
+        ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_name));
   }
-  FileHandle table_fd(open_table_file(table_file));
+  const units::TableFile table =
+      units::open_table_file(table_file.path, element_from_input ? STDIN_FILENO : element_fd.get());
+  FileHandle table_fd(table.fd);
   if (table_fd.get() < 0) {
+    // A refusal that a signal brought about (an open of a FIFO cut short)
+    // ends the run as interrupted, without a line of its own.
+    if (ends::pending_signal(environment.interrupt) == 0) {
+      error_line(environment, units::table_refusal_words(table, table_file.name, element_name));
+    }
     return failed_open(
         environment, console,
         ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_file.name));
@@ -270,8 +282,7 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
   units::ByteSource& element_source =
       element_from_input ? environment.console_in : element_fd_source;
   units::FdSink table_sink(table_fd.get(), environment.interrupt);
-  units::InputUnit elements_unit(
-      element_source, element_from_input ? std::string(kStandardInputName) : element_file.name);
+  units::InputUnit elements_unit(element_source, element_name);
   units::OutputUnit table_unit(table_sink, table_file.name);
   const OpenRun run{console, elements_unit, table_unit, environment.interrupt, environment.options};
   try {

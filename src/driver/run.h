@@ -30,6 +30,9 @@ struct RunEnvironment {
   // closed with its Ctrl-Z, an open console line is ended, and the status is
   // 128 + the signal's number.
   ends::Interrupt* interrupt = nullptr;
+  // Standard error: one line in plain words for every end but a finished
+  // table, and the notes on the answers.  Null: no such lines.
+  units::ByteSink* error_out = nullptr;
   // The settings of the command line; the defaults are the classic run.
   RunOptions options{};
 };

@@ -123,13 +123,6 @@ bool orbit_in_range(const RawElements& raw, const OrbitForm& form) {
 
 }  // namespace
 
-astro::PerihelionOrbit perihelion_orbit(const OrbitElements& e) {
-  return astro::PerihelionOrbit{
-      e.arg_perihelion, e.node,
-      e.inclination,    e.perihelion_distance,
-      e.eccentricity,   {e.perihelion_year, e.perihelion_month, e.perihelion_day}};
-}
-
 // Kepler's third law for a body of negligible mass: n = k a^(-3/2) radians
 // per day, turned into degrees.
 double mean_motion_of_axis(double a) {
@@ -166,15 +159,13 @@ ElementResult read_element_record(std::string_view record) {
   elements.name = raw.name;
   elements.abs_magnitude = raw.abs_magnitude;
   elements.slope = raw.slope;
-  elements.arg_perihelion = raw.arg_perihelion;
-  elements.node = raw.node;
-  elements.inclination = raw.inclination;
-  elements.eccentricity = raw.eccentricity;
-  elements.perihelion_distance =
-      form.from_perihelion ? form.size : (1.0 - raw.eccentricity) * raw.semimajor_axis;
-  elements.perihelion_year = passage.year;
-  elements.perihelion_month = passage.month;
-  elements.perihelion_day = passage.day;
+  elements.orbit = astro::PerihelionOrbit{
+      raw.arg_perihelion,
+      raw.node,
+      raw.inclination,
+      form.from_perihelion ? form.size : (1.0 - raw.eccentricity) * raw.semimajor_axis,
+      raw.eccentricity,
+      passage};
   checked::check_float_flags(ends::place::kPerihelionDistance);
   result.outcome = RecordOutcome::accepted;
   return result;

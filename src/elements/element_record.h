@@ -12,73 +12,10 @@
 // written on any system read line by line (the units read it; this reader
 // sees the first line's characters only).
 //
-// How to write an element line
-// ----------------------------
-// Only the first line of ELS.IN is read, as 94 columns (a shorter line is
-// completed with blanks).  Column 73 tells the layout: a point there means
-// the packed layout, anything else the named layout.  Angles are in degrees,
-// referred to the ecliptic and equinox of 1950.0.
-//
-// Every number stands right-aligned in its columns or carries its own decimal
-// point: a blank inside a field counts as a zero (an epoch day typed "5 "
-// reads as 50), and a field without a point takes the implied decimals shown
-// after the point of its width (for instance "   1234567" in F10.6 is 1.234567).
-//
-// Packed layout (columns 1-94):
-//   cols  width  format  content
-//    1-5    5    A5      packed identification: number, survey or
-//                        provisional designation (decoded into the name)
-//    6-10   5    F5.2    H, absolute magnitude
-//   11-20  10    F10.6   M, mean anomaly at the epoch, degrees
-//   21-30  10    F10.6   argument of perihelion, 0 <= w < 360
-//   31-40  10    F10.6   longitude of the ascending node, 0 <= node < 360
-//   41-49   9    F9.6    inclination, 0 <= i < 360
-//   50-59  10    F10.8   e, eccentricity, 0 <= e < 3
-//   60-70  11    F11.9   n, mean daily motion, degrees per day
-//   71-80  10    F10.7   a, semimajor axis, AU, 0 <= a < 100, or -q
-//                        (see below); its point must stand in column 73
-//   81-82   2            not read
-//   83-86   4    F4.1    G, slope parameter (blank gives 0.0)
-//   87-88   2            not read
-//   89-90   2    I2      epoch year minus 1900 (blank gives 1900)
-//   91-92   2    I2      epoch month, 1 to 12
-//   93-94   2    F2.0    epoch day, 1 <= day < 32
-//
-// Named layout (columns 1-66; column 73 must not hold a point):
-//   cols  width  format  content
-//    1-9    9    A9      name of the object
-//   10      1            not read
-//   11-15   5    F5.2    H, absolute magnitude
-//   16      1            not read
-//   17-18   2    I2      epoch year minus 1900
-//   19-20   2    I2      epoch month, 1 to 12
-//   21-22   2    F2.0    epoch day, 1 <= day < 32
-//   23-30   8    F8.2    M, mean anomaly at the epoch, degrees
-//   31-38   8    F8.2    argument of perihelion, 0 <= w < 360
-//   39-45   7    F7.2    longitude of the ascending node, 0 <= node < 360
-//   46-51   6    F6.2    inclination, 0 <= i < 360
-//   52-59   8    F8.4    e, eccentricity, 0 <= e < 3
-//   60-66   7    F7.4    a, semimajor axis, AU, 0 < a < 100, or -q
-// The named layout has no mean motion (it is formed from a by Kepler's third
-// law) and no G (0.25 is taken).
-//
-// Comets and other orbits with e >= 1 (parabolas, hyperbolas), in either
-// layout: the semimajor-axis field holds the perihelion distance q in AU
-// (0 < q < 100), and the mean-anomaly field holds the time from perihelion
-// passage to the epoch in days (positive when the epoch is after the
-// perihelion, negative before).  The mean-motion field of the packed layout is
-// then not used.  Example: a parabola with perihelion on 1990 April 9.9138 and
-// the epoch 1990 April 1 carries -8.9138 in the mean-anomaly field.
-//
-// The perihelion form of an ellipse (e < 1), for orbits whose a the field
-// cannot hold (long-period comets, distant objects with a of 100 AU or more):
-// the semimajor-axis field holds -q, minus the perihelion distance in AU
-// (0 < q < 100), and the mean-anomaly field the days from perihelion passage
-// to the epoch, as for e >= 1; no mean motion is formed (named layout) or read
-// (packed layout).  A field that reads as -0.0 is not below 0 and keeps its
-// classic meaning.  The packed layout still needs its point in column 73,
-// which "-9.9999999" has: there the form holds q < 10 AU only.  With e >= 1
-// a negative field is out of range as before.
+// The layouts of the line (columns, formats, ranges, and the forms for
+// parabolas, hyperbolas and ellipses too large for the axis field) are
+// written for the user in README.md ("ELS.IN: the element line") and in
+// man/mpeph.1; a test holds both tables to the formats of element_layouts.h.
 #pragma once
 
 #include <cstdint>
@@ -94,14 +31,7 @@ struct OrbitElements {
   std::string name = std::string(9, ' ');  // nine characters
   double abs_magnitude = 0.0;              // H, magnitudes
   double slope = 0.0;                      // G
-  double arg_perihelion = 0.0;             // omega, degrees, ecliptic and equinox 1950.0
-  double node = 0.0;                       // Omega, degrees
-  double inclination = 0.0;                // i, degrees
-  double eccentricity = 0.0;               // e
-  double perihelion_distance = 0.0;        // q, AU
-  std::int32_t perihelion_year = 0;        // perihelion passage T as a calendar date
-  std::int32_t perihelion_month = 0;
-  double perihelion_day = 0.0;
+  astro::PerihelionOrbit orbit{};          // omega, Omega, i, q, e and T
 };
 
 enum class RecordOutcome { accepted, rejected };
@@ -128,10 +58,6 @@ struct ElementResult {
 // a named semimajor axis of 0 (2134) or below (2133).
 // A numeric step: it clears the floating-point flags at its start.
 ElementResult read_element_record(std::string_view record);
-
-// The element set's orbit in the terms of its perihelion, for
-// astro::orbit_geometry.
-astro::PerihelionOrbit perihelion_orbit(const OrbitElements& elements);
 
 // The mean daily motion (degrees per day) that the named layout forms from
 // its semimajor axis a (AU) by Kepler's third law.  An a of 0 or less ends the

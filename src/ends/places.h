@@ -40,7 +40,6 @@ inline constexpr Place kSexagesimalSplit{kDriverSubsystem, 0x48};
 inline constexpr Place kWholeHours{kDriverSubsystem, 0x49};
 inline constexpr Place kRowFlags{kDriverSubsystem, 0x4A};
 inline constexpr Place kEditRecord{kDriverSubsystem, 0x51};
-inline constexpr Place kPickCells{kDriverSubsystem, 0x52};
 inline constexpr Place kHeaderRecord{kDriverSubsystem, 0x53};
 
 // The element reader.

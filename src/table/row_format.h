@@ -14,16 +14,15 @@
 
 namespace mpeph::table {
 
-// The 80-column work record of a row: year, month, day; whole hours and
+// The 79-column work record of a row: year, month, day; whole hours and
 // minutes of time of right ascension; whole degrees and minutes of arc of
-// declination; delta, r, elongation, phase angle, V; the precision digit of
-// right ascension.
+// declination; delta, r, elongation, phase angle, V.  (The precision of
+// right ascension goes from the row to the rework of the cells as it is.)
 inline constexpr fields::FormatLiteral kRowEditFormat{
-    "(I4,I3,F6.2,F7.0,F6.2,F7.0,F5.1,F8.3,F8.3,F9.1,F8.1,       F8.1,I1)"};
-// The 56 cells picked out of the work record, and the precision digit.
+    "(I4,I3,F6.2,F7.0,F6.2,F7.0,F5.1,F8.3,F8.3,F9.1,F8.1,       F8.1)"};
+// The 56 cells picked out of the work record.
 inline constexpr fields::FormatLiteral kRowCellFormat{
-    "(10A1,3A1,4X,3A1,1X,5A1,3X,4A1,A1,4A1,2X,6A1,2X,6A1,4X,5A1,3X,5A1,4X,4A1,I1)"};
-inline constexpr fields::FormatLiteral kPrecisionFormat{"(I1)"};
+    "(10A1,3A1,4X,3A1,1X,5A1,3X,4A1,A1,4A1,2X,6A1,2X,6A1,4X,5A1,3X,5A1,4X,4A1)"};
 // The printed row: the cells laid out in 75 columns.
 inline constexpr fields::FormatLiteral kRowPrintFormat{
     "(10A1,3A1,1X,2A1,1X,5A1,3X,3A1,1X,4A1,3X,6A1,3X,6A1,3X,5A1,3X,5A1,4X,4A1)"};

@@ -180,9 +180,9 @@ void fill_leading_zeros(RowCells& cells) {
   if (cell(cells, kDecSign) == kBlank) cell(cells, kDecSign) = kPlus;
 }
 
-void blank_ra_decimals(RowCells& cells) {
-  if (cells.ra_precision >= 1) cell(cells, kMinutesHundredths) = kBlank;
-  if (cells.ra_precision == 2) {
+void blank_ra_decimals(std::int32_t ra_precision, RowCells& cells) {
+  if (ra_precision >= 1) cell(cells, kMinutesHundredths) = kBlank;
+  if (ra_precision == 2) {
     cell(cells, kMinutesTenths) = kBlank;
     cell(cells, kMinutesPoint) = kBlank;
   }
@@ -220,8 +220,7 @@ void edit_row(const EphemerisRow& row, EditRecord& record) {
       {OutItem::of(row.year), OutItem::of(row.month), OutItem::of(row.day),
        OutItem::of(row.ra_hours), OutItem::of(row.ra_minutes), OutItem::of(row.dec_degrees),
        OutItem::of(row.dec_minutes), OutItem::of(row.delta), OutItem::of(row.r),
-       OutItem::of(row.elongation), OutItem::of(row.phase_angle), OutItem::of(row.magnitude),
-       OutItem::of(row.ra_precision)});
+       OutItem::of(row.elongation), OutItem::of(row.phase_angle), OutItem::of(row.magnitude)});
   throw_on_failure(
       fields::write_internal(std::span<char>(record), fields::format_of<kRowEditFormat>(), items),
       ends::place::kEditRecord);
@@ -232,18 +231,13 @@ RowCells pick_cells(const EditRecord& record) {
       fields::character_columns(fields::format_of<kRowCellFormat>(), kCellCount, kEditColumns);
   RowCells cells;
   for (std::size_t i = 0; i < kCellCount; ++i) cells.cell[i] = record[kColumns.column[i]];
-  // The precision digit: the item that follows the cells, where they end.
-  const std::array<fields::InItem, 1> items = {fields::InItem::of(cells.ra_precision)};
-  const std::string_view rest(record.data() + kColumns.end, record.size() - kColumns.end);
-  throw_on_failure(fields::read_internal(rest, fields::format_of<kPrecisionFormat>(), items),
-                   ends::place::kPickCells);
   return cells;
 }
 
 void rework_cells(const EphemerisRow& row, RowForm form, RowCells& cells) {
   const bool minus = take_declination_minus(cells);
   fill_leading_zeros(cells);
-  blank_ra_decimals(cells);
+  blank_ra_decimals(row.ra_precision, cells);
   if (minus) cell(cells, kDecSign) = kMinus;
   if (form == RowForm::place_only) {
     for (std::size_t n = kDeltaFirst; n <= kCellCount; ++n) cell(cells, n) = kBlank;

@@ -37,7 +37,7 @@ constexpr RowForm row_form(std::size_t row_number) {
 }
 
 // Builds the printed row of one table row: the row's numbers edited into the
-// 80-column work record, 56 cells picked out of it and reworked (signs,
+// 79-column work record, 56 cells picked out of it and reworked (signs,
 // leading zeros, the precision of right ascension, the blanks of a place-only
 // row, the overflow marks), then laid out into 75 columns.
 // A field error of the internal records throws ends::RunEnd.

@@ -11,29 +11,28 @@
 
 namespace mpeph::table {
 
-inline constexpr std::size_t kEditColumns = 80;
+inline constexpr std::size_t kEditColumns = 79;
 using EditRecord = std::array<char, kEditColumns>;
 
 inline constexpr std::size_t kCellCount = 56;
 
 // The characters picked from the edit record: cell n (numbered 1 to 56) is
-// cell[n - 1]; ra_precision is read back from the record's last column.
+// cell[n - 1].
 struct RowCells {
   std::array<char, kCellCount> cell{};
-  std::int32_t ra_precision = 0;
 };
 
-// Edits the row's numbers into the 80-column work record with
+// Edits the row's numbers into the 79-column work record with
 // kRowEditFormat (row_format.h).
 // A field error of the internal record throws ends::RunEnd.
 void edit_row(const EphemerisRow& row, EditRecord& record);
 
-// Picks the 56 cells and the precision digit out of the work record.
-// A field error of the internal record throws ends::RunEnd.
+// Picks the 56 cells out of the work record.
 RowCells pick_cells(const EditRecord& record);
 
 // Reworks the cells in place: declination sign and minutes, leading zeros
-// and the whole-day form, the precision of right ascension, the blanks of a
+// and the whole-day form, the precision of right ascension (the row's
+// ra_precision), the blanks of a
 // place-only row (cells 31 to 56) and the overflow marks of delta, r and V
 // (taken from the row's values).
 void rework_cells(const EphemerisRow& row, RowForm form, RowCells& cells);

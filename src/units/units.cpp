@@ -165,20 +165,35 @@ bool OutputUnit::flush() {
     }
     begin = end;
   }
-  if (!failed_) flushed_ += buffer_.size();
+  if (!failed_) {
+    // The last whole record the sink now holds starts here.
+    if (!record_ends_.empty()) {
+      last_record_start_ = flushed_ + (record_ends_.size() >= 2 ? record_ends_.end()[-2] : 0);
+    }
+    flushed_ += buffer_.size();
+  }
   buffer_.clear();
   record_ends_.clear();
   return !failed_;
 }
 
+// The file keeps the records that reached the device whole, then its
+// Ctrl-Z.  Where that byte finds no room after the last whole record (the
+// device filled exactly there), one more record is cut back to make room.
 void OutputUnit::cut_back_after_failure(std::size_t delivered) {
   failed_ = true;
-  // The records of the buffer that reached the device whole stay.
   const auto after = std::upper_bound(record_ends_.begin(), record_ends_.end(), delivered);
-  const std::size_t kept = after == record_ends_.begin() ? 0 : *(after - 1);
-  if (!sink_.cut_back(flushed_ + kept)) return;
+  std::uint64_t end = flushed_;
+  std::uint64_t one_record_less = last_record_start_;
+  if (after != record_ends_.begin()) {
+    end = flushed_ + *(after - 1);
+    one_record_less = after - 1 == record_ends_.begin() ? flushed_ : flushed_ + *(after - 2);
+  }
   const char end_of_file = static_cast<char>(kCtrlZ);
-  sink_.write(&end_of_file, 1);  // where it fits
+  if (!sink_.cut_back(end)) return;
+  if (sink_.write(&end_of_file, 1)) return;
+  if (end == 0 || !sink_.cut_back(one_record_less)) return;
+  sink_.write(&end_of_file, 1);
 }
 
 bool OutputUnit::close() {

@@ -147,9 +147,10 @@ class InputUnit final : public fields::RecordSource {
 
 // Unit 8: the table file.  Each record is followed by a carriage return and a
 // line feed; closing writes one Ctrl-Z.  Output is buffered in large blocks.
-// A device that refuses a block (a full disk) never keeps a torn record: the
-// file is cut back to the end of its last whole record and closed with its
-// Ctrl-Z where that byte fits; nothing more is written to it.
+// A device that refuses a block (a full disk, a file-size limit) never keeps
+// a torn record: the file is cut back to the end of its last whole record and
+// closed with its Ctrl-Z; where the device filled exactly at that byte, one
+// more record is cut back to make room for it.  Nothing more is written.
 class OutputUnit final : public fields::RecordSink {
  public:
   OutputUnit(ByteSink& sink, std::string file_name)
@@ -172,6 +173,7 @@ class OutputUnit final : public fields::RecordSink {
   std::string buffer_;
   std::vector<std::size_t> record_ends_;  // where each record of the buffer ends
   std::uint64_t flushed_ = 0;             // bytes the sink holds before the buffer
+  std::uint64_t last_record_start_ = 0;   // where the sink's last whole record starts
   bool closed_ = false;
   bool failed_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "astro/constants.h"
@@ -22,6 +23,7 @@ using testing::kTruePi;
 using testing::length;
 using testing::near;
 using testing::scaled;
+using testing::sum;
 
 // An inclined orbital frame: P, Q orthonormal, W = P x Q.
 const Vector3 kP{1.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0};
@@ -146,6 +148,25 @@ const Orbit kOrbits[] = {
     {"hyperbola with huge M (exp range)", 1.0, 2.0, 1e9, kKepler, kDifference, 100.0, false},
 };
 
+// The size of each kind of conic: a = q / (1 - e), n = k / |a|^1.5
+// (Kepler's third law for a body of negligible mass), nothing for the
+// parabola.
+TEST(ConicSize, SemimajorAxisAndMeanMotionOfEachKind) {
+  struct Case {
+    const char* what;
+    double q, e, u, a;
+  };
+  for (const Case c :
+       {Case{"ellipse", 1.5, 0.25, 0.5, 2.0}, Case{"hyperbola", 1.0, 1.5, -0.5, -2.0},
+        Case{"circle", 4.0, 0.0, 0.25, 4.0}, Case{"parabola", 1.0, 1.0, 0.0, 0.0}}) {
+    const ConicSize size = conic_size(c.q, c.e, kGaussK);
+    EXPECT_EQ(size.u, c.u) << c.what;
+    EXPECT_EQ(size.a, c.a) << c.what;
+    const double n = c.a == 0.0 ? 0.0 : kGaussK / std::pow(std::fabs(c.a), 1.5);
+    EXPECT_TRUE(near(size.n, n, 1e-18)) << c.what;
+  }
+}
+
 TEST(TwoBody, PositionsObeyConicKeplerEnergyAndAngularMomentumForEachKind) {
   for (const Orbit& o : kOrbits) {
     SCOPED_TRACE(o.name);
@@ -247,6 +268,112 @@ TEST(TwoBody, AbandonedNewtonOverflowLeavesNoArithmeticFlag) {
   const Vector3 pos = position(q, e, dt);
   EXPECT_EQ(std::fetestexcept(checked::kFailureFlags), 0);
   EXPECT_LE(residuals(q, e, dt, pos).time, 1e-12);
+}
+
+// Barker's equation s + s^3 / 3 = M of the parabola, solved apart: Newton's
+// method in long double from s = cbrt(3 |M|), which lies beyond the root,
+// where the curve is convex, so that every step moves toward the root
+// without passing it.
+long double barker_root(long double m) {
+  long double s = std::cbrt(3.0L * std::fabs(m));
+  for (int i = 0; i < 200; ++i) {
+    const long double next = s - (s + s * s * s / 3.0L - std::fabs(m)) / (1.0L + s * s);
+    if (!(next < s)) break;
+    s = next;
+  }
+  return std::copysign(s, m);
+}
+
+// The parabola's position from Barker's equation: x = q (1 - s^2),
+// y = 2 q s, with M = k dt / sqrt(2 q^3).
+Vector3 barker_position(double q, double dt) {
+  const long double ql = q;
+  const long double s = barker_root(kGaussK * dt / std::sqrt(2.0L * ql * ql * ql));
+  const auto x = static_cast<double>(ql * (1.0L - s * s));
+  const auto y = static_cast<double>(2.0L * ql * s);
+  return sum(scaled(kP, x), scaled(kQ, y));
+}
+
+TEST(TwoBody, SungrazingParabolasFarFromPerihelionFollowBarkersEquation) {
+  struct Case {
+    const char* name;
+    double q;   // AU
+    double dt;  // days from perihelion
+  };
+  const Case cases[] = {
+      // Far enough out that Newton's method from tau = c does not reach the
+      // root within its 21 corrections.
+      {"q = 0.001 AU, 9 years after perihelion", 0.001, 3299.0},
+      {"q = 0.001 AU, 9 years before perihelion", 0.001, -3299.0},
+      {"q = 0.001 AU, 14 months out", 0.001, 430.0},
+      {"Kreutz-like, q = 0.005 AU, 39 years out", 0.005, 14253.0},
+      {"q = 0.005 AU, 6 years out", 0.005, 2200.0},
+      {"q = 0.0001 AU, 300 years out", 0.0001, 1.1e5},
+      // Nearer, where the iteration settles.
+      {"q = 0.005 AU, 100 days out", 0.005, 100.0},
+      {"q = 0.001 AU, 20 days out", 0.001, -20.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vector3 expected = barker_position(c.q, c.dt);
+    const Vector3 pos = position(c.q, 1.0, c.dt);
+    EXPECT_TRUE(near(length(pos), length(expected), 1e-12 * length(expected)));
+    EXPECT_TRUE(near(pos, expected, 1e-12 * length(expected)));
+  }
+}
+
+// Newton's method for Gauss's cubic tau + tau^3 / 3 = c as first written:
+// from tau = c, at most 21 corrections, tolerance 1e-10; empty where the
+// last correction still misses the tolerance.
+std::optional<double> plain_cubic_newton(double c) {
+  double tau = c;
+  for (int i = 0; i < 21; ++i) {
+    const double next = tau + (c - ((1.0 / 3.0) * (tau * tau * tau) + tau)) / (tau * tau + 1.0);
+    if (std::fabs(next - tau) < 1e-10) return next;
+    tau = next;
+  }
+  return std::nullopt;
+}
+
+TEST(TwoBody, ParabolaWhereNewtonsCubicSettlesIsUnchangedBitForBit) {
+  // q = 0.001 AU: c = dt k sqrt(0.5 / q^3) passes from the dates where the
+  // iteration settles to those where it does not near dt = 80 days.  Where
+  // it settles, the position is the one its tau gives (for e = 1 the
+  // factors are 1: s = tau, x = q (1 - s^2), y = 2 q s).
+  const double q = 0.001;
+  const double w0 = kGaussK * std::sqrt(0.5 / (q * q * q));
+  int settled = 0;
+  int unsettled = 0;
+  for (double dt = -150.0; dt <= 150.0; dt += 0.37) {
+    const std::optional<double> tau = plain_cubic_newton(dt * w0);
+    if (!tau) {
+      ++unsettled;
+      continue;
+    }
+    ++settled;
+    const double s = *tau;
+    const double x = q * (1.0 - s * s);
+    const double y = (q * s) * 2.0;
+    const Vector3 expected{kP.x * x + kQ.x * y, kP.y * x + kQ.y * y, kP.z * x + kQ.z * y};
+    const Vector3 pos = position(q, 1.0, dt);
+    EXPECT_EQ(pos.x, expected.x) << dt;
+    EXPECT_EQ(pos.y, expected.y) << dt;
+    EXPECT_EQ(pos.z, expected.z) << dt;
+  }
+  // The sweep crosses the change of method on both sides of perihelion.
+  EXPECT_GT(settled, 0);
+  EXPECT_GT(unsettled, 0);
+}
+
+TEST(TwoBody, CubicFarBeyondTheRangeOfItsSquareLeavesNoArithmeticFlag) {
+  // q = 1e-70 AU, 10 days out: c is about 1.2e104, where tau^3 of Newton's
+  // first steps overflows; the closed form still gives Barker's root, and
+  // the abandoned overflow is not reported.
+  const double q = 1e-70;
+  checked::clear_float_flags();
+  const Vector3 pos = position(q, 1.0, 10.0);
+  EXPECT_EQ(std::fetestexcept(checked::kFailureFlags), 0);
+  EXPECT_TRUE(near(length(pos), length(barker_position(q, 10.0)), 1e-12 * length(pos)));
 }
 
 int run_end_code(double q, double e, double dt, ends::EndKind kind) {

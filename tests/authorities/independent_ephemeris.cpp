@@ -8,6 +8,7 @@
 #include <string>
 
 #include "authorities/erfa_reference.h"
+#include "support/comet_magnitude.h"
 #include "support/hg_magnitude.h"
 
 namespace mpeph::authorities {
@@ -16,6 +17,8 @@ namespace {
 // Gaussian gravitational constant (IAU 1976): k^2 is GM of the Sun in AU^3/day^2.
 constexpr double kGauss = 0.01720209895;
 constexpr double kNamedLayoutSlope = 0.25;
+// The catalogues' comet slopes n start at 2.0; every minor planet's G lies below.
+constexpr double kLeastCometSlope = 2.0;
 
 // Columns first..last (1-based) of the line, completed with blanks to 94.
 double field(std::string_view line, std::size_t first, std::size_t last) {
@@ -60,6 +63,8 @@ double stumpff_s(double z) {
 
 double light_time_per_au() { return 1.0 / ERFA_DC; }
 
+bool is_comet(const Conic& orbit) { return orbit.slope >= kLeastCometSlope; }
+
 Conic conic_of_element_line(std::string_view line) {
   const bool packed = line.size() >= 73 && line[72] == '.';
   Conic c;
@@ -96,7 +101,11 @@ Conic conic_of_element_line(std::string_view line) {
     // Kepler's third law: n = k / a^1.5 radians per day.
     motion = kGauss / std::pow(axis, 1.5) / ERFA_DD2R;
   }
-  if (c.e < 1.0) {
+  if (c.e < 1.0 && axis < 0.0) {
+    // An ellipse in the perihelion form: -q, and the days from perihelion.
+    c.q = -axis;
+    c.perihelion_jd = epoch - mean_anomaly;
+  } else if (c.e < 1.0) {
     c.q = axis * (1.0 - c.e);
     c.perihelion_jd = epoch - mean_anomaly / motion;
   } else {
@@ -120,7 +129,8 @@ astro::Vector3 conic_position(const Conic& o, double jd) {
   //   k dt = e chi^3 S(alpha chi^2) + q chi,  alpha = (1 - e) / q,
   // whose derivative in chi is the distance r = q + e chi^2 C(alpha chi^2) > 0,
   // so the root is bracketed and found by Newton's method kept inside the
-  // bracket (bisection where a step would leave it).
+  // bracket (bisection where a step would leave it or would not halve the
+  // step before).
   const double dt = jd - o.perihelion_jd;
   const double alpha = (1.0 - o.e) / o.q;
   const double target = kGauss * dt;
@@ -136,6 +146,7 @@ astro::Vector3 conic_position(const Conic& o, double jd) {
   while (f(hi) < 0.0) hi *= 2.0;
   while (f(lo) > 0.0) lo *= 2.0;
   double chi = 0.5 * (lo + hi);
+  double step_before = hi - lo;
   for (int pass = 0; pass < 200; ++pass) {
     const double value = f(chi);
     if (value == 0.0) break;
@@ -146,7 +157,13 @@ astro::Vector3 conic_position(const Conic& o, double jd) {
     const double z = alpha * chi * chi;
     const double slope = o.q + o.e * chi * chi * stumpff_c(z);
     double next = chi - value / slope;
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    // Bisection also where Newton's steps creep (far out on a hyperbola,
+    // where the function grows exponentially, it moves by about
+    // 1 / sqrt(-alpha) a step).
+    if (!(next > lo && next < hi) || std::fabs(next - chi) > 0.5 * step_before) {
+      next = 0.5 * (lo + hi);
+    }
+    step_before = std::fabs(next - chi);
     if (std::fabs(next - chi) <= 1e-15 * std::fmax(1.0, std::fabs(chi))) {
       chi = next;
       break;
@@ -196,8 +213,11 @@ ReferenceRow reference_row(const Conic& orbit, double jd) {
   const astro::Vector3 sun{-earth.x, -earth.y, -earth.z};
   row.elongation = separation(sun, g) / ERFA_DD2R;
   row.phase_angle = separation({-p.x, -p.y, -p.z}, {-g.x, -g.y, -g.z}) / ERFA_DD2R;
-  row.magnitude = ::mpeph::testing::hg_visual_magnitude(orbit.abs_magnitude, orbit.slope, row.r,
-                                                        row.delta, row.phase_angle);
+  row.magnitude = is_comet(orbit)
+                      ? ::mpeph::testing::comet_total_magnitude(orbit.abs_magnitude, orbit.slope,
+                                                                row.r, row.delta)
+                      : ::mpeph::testing::hg_visual_magnitude(orbit.abs_magnitude, orbit.slope,
+                                                              row.r, row.delta, row.phase_angle);
   return row;
 }
 

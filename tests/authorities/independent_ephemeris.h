@@ -15,7 +15,9 @@ namespace mpeph::authorities {
 // angles referred to the ecliptic and equinox of 1950.0; for e < 1 the
 // perihelion time is the epoch less M / n and q = a (1 - e); for e >= 1 the
 // axis field holds q and the mean-anomaly field the days from perihelion to
-// the epoch.
+// the epoch, and so it does for e < 1 with an axis field below 0, which
+// holds -q.  A slope of 2.0 or more is a comet's n: its V follows the comet
+// law m1 = M1 + 5 log10 Delta + 2.5 n log10 r.
 struct Conic {
   double q = 0.0;              // perihelion distance, AU
   double e = 0.0;              // eccentricity
@@ -23,8 +25,11 @@ struct Conic {
   astro::Vector3 p;            // unit vector to perihelion, equatorial 1950.0
   astro::Vector3 q_axis;       // unit vector 90 degrees ahead in the motion
   double abs_magnitude = 0.0;  // H
-  double slope = 0.0;          // G
+  double slope = 0.0;          // G, or a comet's n
 };
+
+// Whether the slope is a comet's n.
+bool is_comet(const Conic& orbit);
 
 // Reads the first line of ELS.IN (either layout) with its own column
 // reading; the dates go through ERFA's calendar.

@@ -67,6 +67,33 @@ const char* const kHyperbolic =
 const char* const kNearParabolic =
     "NEARPARAB  9.50 900615   10.00   30.00  75.00120.00  1.0100 0.5000";
 
+// Two real comets as mpeph-els writes them, in the packed layout (columns:
+// packed field 1-5, M1 6-10, days from perihelion to the epoch 11-20,
+// omega 21-30, node 31-40, i 41-49, e 50-59, n unused 60-70, q 71-80 (an
+// ellipse: -q), the comet law's slope 83-86, epoch 89-94).
+// C/1995 O1 Hale-Bopp, an ellipse of a = 177 AU in the perihelion form, from
+// the MPC's CometEls of 2022 August 24 (MPC 106342; Debian kstars-data,
+// /usr/share/kstars/cometels.json.gz): T = 1997 March 29.6466 TT,
+// q = 0.890662 AU, e = 0.994972, omega 130.4139, node 282.7613, i 89.2742
+// (J2000.0), M1 = -2.0, n = 4.0.
+const char* const kHaleBopp =
+    "95O1 -2.00.353400000130.420115282.06281389.272209 .99497200 .000000000 -.8906620  4.00  "
+    "970330";
+// C/2023 A3 (Tsuchinshan-ATLAS), a hyperbola through perihelion and its
+// approach of October 2024 (phase angle up to 172 degrees): T = 2024
+// September 27.7405 TT, q = 0.391425 AU, e = 1.000105, omega 308.4916,
+// node 21.5594, i 139.1136 (J2000.0), M1 = 8.0, n = 3.2, as widely published.
+const char* const kTsuchinshanAtlas =
+    "C23A3 8.00-9037.7405308.487142 20.857621139.107761.00010500 .000000000  .3914250  3.20  "
+    "991231";
+// Two sungrazing parabolas far from perihelion, where Gauss's cubic is
+// solved in closed form: q = 0.001 AU, perihelion 1992 December 18, nine
+// years out in 2002; a Kreutz-like orbit, q = 0.005 AU, perihelion 1993
+// March 1, 39 years out in 2032.
+const char* const kSungrazer = "SUNGRAZER 12.00 921218    0.00  100.00  50.00144.00  1.0000 0.0010";
+const char* const kKreutzLike =
+    "KREUTZ    10.00 930301    0.00   86.00   7.00144.00  1.0000 0.0050";
+
 std::vector<Table> tables() {
   return {
       {"ceres_default", sample("01_ceres"), "\n\n", kDefaultFirst, kDefaultStep},
@@ -81,6 +108,12 @@ std::vector<Table> tables() {
        2.5},
       {"hyperbolic_1990", kHyperbolic, "1989 10 01\n1990 06 01\n04.0\n", 2447800.5, 4.0},
       {"near_parabolic_1990", kNearParabolic, "1990 01 01\n1990 12 31\n05.0\n", 2447892.5, 5.0},
+      // Through its perihelion of 1997 March and its brightest days.
+      {"hale_bopp_1997", kHaleBopp, "1996 09 01\n1997 09 01\n05.0\n", 2450327.5, 5.0},
+      {"tsuchinshan_atlas_2024", kTsuchinshanAtlas, "2024 09 01\n2024 11 30\n01.0\n", 2460554.5,
+       1.0},
+      {"sungrazer_2002", kSungrazer, "2001 12 02\n2002 01 31\n05.0\n", 2452245.5, 5.0},
+      {"kreutz_2032", kKreutzLike, "2032 01 01\n2032 12 31\n30.0\n", 2463232.5, 30.0},
   };
 }
 
@@ -204,13 +237,16 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
       check(elong, column(row, 55, 59), ref.elongation, 0.05,
             (sun_gap / ref.sun_distance + turn) * kRadian);
       check(phase, column(row, 63, 67), ref.phase_angle, 0.05, turn * kRadian);
-      // V moves with log Delta and with the phase angle.
+      // V moves with log Delta and with the phase angle; a comet's with
+      // log Delta and log r.
       const double phase_shift = turn * kRadian;
       const double v_gap =
           5.0 / std::numbers::ln10 * shift / ref.delta +
-          std::fabs(
-              ::mpeph::testing::hg_phase_magnitude(orbit.slope, ref.phase_angle + phase_shift) -
-              ::mpeph::testing::hg_phase_magnitude(orbit.slope, ref.phase_angle));
+          (is_comet(orbit)
+               ? 2.5 * orbit.slope / std::numbers::ln10 * motion / ref.r
+               : std::fabs(::mpeph::testing::hg_phase_magnitude(orbit.slope,
+                                                                ref.phase_angle + phase_shift) -
+                           ::mpeph::testing::hg_phase_magnitude(orbit.slope, ref.phase_angle)));
       check(mag, column(row, 72, 75), ref.magnitude, 0.05, v_gap);
     }
     std::printf(

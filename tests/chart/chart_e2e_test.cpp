@@ -4,6 +4,7 @@
 // bad tables and bad arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +13,7 @@
 #include "chart/table.h"
 #include "chart_support.h"
 #include "png.h"
+#include "support/run_mpeph.h"
 
 namespace mpeph::chart {
 namespace {
@@ -346,6 +348,62 @@ TEST(UnusualPaths, NoStars) {
   }
 }
 
+// A step under 0.01 day (Ceres every 0.001 day: each printed date stands
+// on ten rows) and an object without a name: both are drawn.
+TEST(UnusualPaths, RepeatedDatesAndABlankName) {
+  mpeph::testing::RunInput input;
+  input.els_in = mpeph::testing::read_source_file("examples/01_ceres.ELS.IN");
+  input.answers = "1989 10 01\n1989 10 01.02\n00.001\n";
+  const mpeph::testing::RunOutput mpeph_run = mpeph::testing::run_mpeph(input);
+  ASSERT_EQ(mpeph_run.exit_status, 0);
+  ASSERT_TRUE(mpeph_run.eph_out);
+  const std::string& small_steps = *mpeph_run.eph_out;
+  const std::string blank_name = "         " + small_steps.substr(small_steps.find("\r\n"));
+  for (const std::string* text : {&small_steps, &blank_name}) {
+    ScratchFolder scratch;
+    const Drawn d = draw(scratch, *text);
+    ASSERT_EQ(d.run.status, 0) << d.run.err;
+    EXPECT_TRUE(d.run.err.empty()) << d.run.err;
+    expect_well_formed(scratch, d.svg_path);
+    const Table table = table_of(read_table(*text));
+    // Every line but the name and the header is a row.
+    const auto lines = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n'));
+    ASSERT_EQ(table.rows.size(), lines - 2);
+    EXPECT_NE(d.run.out.find("every 0.001 days, " + std::to_string(lines - 2) + " dates"),
+              std::string::npos);
+    EXPECT_EQ(table.rows[0].jd, table.rows[4].jd);  // 1989 Oct 1.00 on rows 1-5
+    // The path moves less than a pixel: it is marked by its ring.
+    ASSERT_EQ(testing::path_points(d.run.out).size(), 1u);
+    if (text == &blank_name) {
+      EXPECT_NE(d.run.out.find(">(no name)</text>"), std::string::npos);
+    }
+    if (const auto image = render(scratch, d.svg_path)) {
+      const Pixel at = testing::path_points(d.run.out)[0];
+      EXPECT_TRUE(path_colour_near(*image, {at.x + 3.0, at.y}));
+    }
+  }
+}
+
+// Star names of any bytes (not UTF-8, control characters) still give a
+// well-formed document.
+TEST(UnusualPaths, StarNamesOfAnyBytes) {
+  ScratchFolder scratch;
+  // Aldebaran in the catalogue's fixed columns, under a proper name of
+  // bytes that are no characters, a control and a surrogate.
+  write_bytes(scratch.path("stars"),
+              "043555.24 +163033.4 +000062.8-000189.400050.1 00.8701.54K5 0            , alp Tau, "
+              "Al\xff\xc0\x9b\x1b[2J\x7f\xed\xa0\x80\n");
+  write_bytes(scratch.path("EPH.OUT"), testing::ceres_table());
+  const auto run = run_program(
+      chart_binary(), {scratch.path("EPH.OUT").string(), "--stars", scratch.path("stars").string()},
+      scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  write_bytes(scratch.path("chart.svg"), run.out);
+  expect_well_formed(scratch, scratch.path("chart.svg").string());
+  EXPECT_NE(run.out.find(">Al\ufffd\ufffd\ufffd\ufffd[2J\ufffd\ufffd\ufffd\ufffd</text>"),
+            std::string::npos);
+}
+
 // A table of J2000.0 is drawn among the stars as the catalogue gives them,
 // one of 1950.0 among the stars precessed to 1950.0: a star at the first
 // row's J2000.0 place lies on the path's first point only in the first.
@@ -430,7 +488,8 @@ TEST(CommandLine, BadTablesNameTheLine) {
     // The same from standard input.
     const auto piped = run_program(chart_binary(), {}, scratch, scratch.path("EPH.OUT").string());
     EXPECT_EQ(piped.status, 1);
-    EXPECT_NE(piped.err.find("standard input " + c.message), std::string::npos) << piped.err;
+    EXPECT_NE(piped.err.find("mpeph-chart: standard input: " + c.message), std::string::npos)
+        << piped.err;
   }
 }
 
@@ -455,11 +514,11 @@ TEST(CommandLine, Arguments) {
       {{"--site", "95,10", eph}, 2, "--site wants LAT,LON[,HEIGHT]"},
       {{"--site", "52.5,13.4", eph}, 2, "is not a topocentric table"},
       {{eph, eph}, 2, "one table at a time"},
-      {{scratch.path("missing").string()}, 2, "cannot read"},
-      {{eph, "--stars", scratch.path("missing").string()}, 2, "cannot read the star file"},
+      {{scratch.path("missing").string()}, 2, "missing: cannot open (No such file"},
+      {{eph, "--stars", scratch.path("missing").string()}, 2, "missing: cannot open (No such"},
       {{eph, "--constellations", scratch.path("missing").string()},
        2,
-       "cannot read the constellation file"},
+       "missing: cannot open (No such"},
   };
   for (const Case& c : cases) {
     const auto run = run_program(chart_binary(), c.args, scratch);

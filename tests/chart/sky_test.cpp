@@ -44,6 +44,27 @@ TEST(StarFile, BadLinesAreCountedAndSkipped) {
   EXPECT_EQ(stars.bad_lines, 4);
 }
 
+// A line longer than any catalogue's is a bad line; reading stops at the
+// most items a chart takes, and says so.
+TEST(StarFile, BoundsOfLinesAndItems) {
+  const std::string star = " 10.0 1.0 2.0\n";
+  const Catalogue<Star> long_line =
+      read_stars(star + " 10.0 1.0 2.0 \"" + std::string(kMaxCatalogueLine, 'x') + "\"\n" + star);
+  EXPECT_EQ(long_line.items.size(), 2u);
+  EXPECT_EQ(long_line.first_bad_line, 2);
+  EXPECT_FALSE(long_line.too_many);
+  const auto each_line = [](std::string_view, int& item) {
+    item = 1;
+    return LineRead::kItem;
+  };
+  const Catalogue<int> three = read_lines<int>("a\nb\nc\n", each_line, 3);
+  EXPECT_EQ(three.items.size(), 3u);
+  EXPECT_FALSE(three.too_many);
+  const Catalogue<int> four = read_lines<int>("a\nb\n# comment\n\nc\nd\n", each_line, 3);
+  EXPECT_EQ(four.items.size(), 3u);
+  EXPECT_TRUE(four.too_many);
+}
+
 TEST(FigureFile, ReadsSegments) {
   const Catalogue<Segment> figures = read_figures(
       "# outlines\n 42.3187  2.0649  41.4019  1.6134 # And Gamma1-57,And Upsilo-50\n"

@@ -242,6 +242,35 @@ TEST(ReadTable, ToleratedForms) {
   }
 }
 
+// A step under 0.01 day prints the same date on several rows; an object
+// without a name has a blank name line (or an empty one, its blanks
+// removed by an editor).  Both are tables.
+TEST(ReadTable, RepeatedDatesAndBlankNames) {
+  const std::string header =
+      "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  \r\n";
+  const std::string rows = row_text({.day = 1}) + "\r\n" +
+                           row_text({.day = 1, .ra_minutes = 0.01}) + "\r\n" +
+                           row_text({.day = 1, .ra_minutes = 0.02, .full = false}) + "\r\n";
+  for (const std::string name : {"00001    ", "         ", ""}) {
+    const Table table = as_table(read_table(name + "\r\n" + header + rows + "\x1a"));
+    EXPECT_EQ(table.name, name.substr(0, name.find(' '))) << '"' << name << '"';
+    ASSERT_EQ(table.rows.size(), 3u) << '"' << name << '"';
+    EXPECT_EQ(table.rows[0].jd, table.rows[2].jd);
+    EXPECT_LT(table.rows[0].ra_hours, table.rows[2].ra_hours);
+  }
+}
+
+// A table longer than the bound is refused at the first row past it.
+TEST(ReadTable, RowsBeyondTheBoundAreRefused) {
+  const std::string text = table_text("X", {{.day = 1}, {.day = 2}, {.day = 3}});
+  EXPECT_EQ(as_table(read_table(text, 3)).rows.size(), 3u);
+  const auto refused = read_table(text, 2);
+  const auto* e = std::get_if<TableError>(&refused);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->line, 5);
+  EXPECT_NE(e->message.find("more than 2 rows"), std::string::npos) << e->message;
+}
+
 // What is not a table gets the line it stops at.
 // The header says the time scale of the dates and the equinox of the places.
 TEST(ReadTable, TheHeaderTellsTheTimeScaleAndTheEquinox) {
@@ -292,7 +321,10 @@ TEST(ReadTable, NotATable) {
       {header + good + "1990 01 11    05 07.25    10 00.0\r\n", 4, "declination"},
       {header + good + "1990 O1 11    05 07.25   +10 00.0\r\n", 4, "date"},
       {header + good + "1990 01 11    05 07.25   +10 00.0 x\r\n", 4, "neither blank"},
-      {header + good + good, 4, "not after"},
+      {header + row_text({.day = 2}) + "\r\n" + good, 4, "before the previous"},
+      {std::string(76, 'N') + "\r\n" + header.substr(header.find('\n') + 1) + good, 1,
+       "longer than 75"},
+      {"\r\n\r\n" + good, 2, "column header"},
       {header + good + "\r\n" + good, 4, "blank line"},
       {header + good + full + "  extra\r\n", 4, "longer than 75"},
   };

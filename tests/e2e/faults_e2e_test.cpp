@@ -475,6 +475,88 @@ TEST(FaultsEndToEnd, FullDiskLeavesWholeRowsAndTheCtrlZ) {
   EXPECT_EQ(console_table(out.console).substr(0, body.size()), body);
 }
 
+// A table of 584 rows: with its name line (9 + 2 bytes) and header (75 + 2)
+// the file holds 45056 bytes before its Ctrl-Z, eleven pages of 4 KiB.
+const std::string k584Rows = "1990 01 01\n1991 08 07\n01\n";
+constexpr std::size_t k584RowsBytes = 45056;
+
+// What a table file cut short must hold: whole lines of the full table (no
+// torn row), then its one Ctrl-Z.
+void expect_whole_rows_of(const std::string& eph, const std::string& full_table) {
+  ASSERT_FALSE(eph.empty());
+  EXPECT_EQ(eph.back(), '\x1a') << "no Ctrl-Z";
+  const std::string body = eph.substr(0, eph.size() - 1);
+  EXPECT_EQ(body, full_table.substr(0, body.size()));
+  EXPECT_TRUE(body.empty() || body.ends_with("\r\n")) << "a torn row";
+  EXPECT_EQ(body.find('\x1a'), std::string::npos);
+}
+
+// A file-size limit (a shell's `ulimit -f 20`) is a full disk for the table
+// file: the run is not killed by SIGXFSZ but ends with the report 1003, and
+// the file keeps its whole rows and its Ctrl-Z.  Where the limit falls
+// exactly at the Ctrl-Z, the last row makes room for it; one byte more and
+// the whole table fits.
+TEST(FaultsEndToEnd, FileSizeLimitActsLikeAFullDisk) {
+  const RunOutput long_full = run_mpeph({.els_in = ceres(), .answers = kLongTable});
+  const RunOutput short_full = run_mpeph({.els_in = ceres(), .answers = k584Rows});
+  ASSERT_EQ(long_full.exit_status, 0);
+  ASSERT_EQ(short_full.exit_status, 0);
+  ASSERT_EQ(short_full.eph_out->size(), k584RowsBytes + 1);
+  constexpr std::size_t kLine = kRowColumns + 2;
+  struct Case {
+    const char* name;
+    const std::string& answers;
+    const std::string& full;  // the file as the run without a limit writes it
+    std::uint64_t limit;      // bytes
+    std::size_t kept;         // bytes of the table kept before the Ctrl-Z
+  };
+  const std::string& long_table = *long_full.eph_out;
+  const std::string& short_table = *short_full.eph_out;
+  const Case cases[] = {
+      {"ulimit -f 20", kLongTable, long_table, 20 * kKiB, 20480 - (20480 - 88) % kLine},
+      {"limit just before the Ctrl-Z", k584Rows, short_table, k584RowsBytes, k584RowsBytes - kLine},
+      {"limit inside the last row", k584Rows, short_table, k584RowsBytes - 1,
+       k584RowsBytes - kLine},
+      {"limit after the Ctrl-Z", k584Rows, short_table, k584RowsBytes + 1, k584RowsBytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunOutput out =
+        run_mpeph({.els_in = ceres(), .answers = c.answers, .file_size_limit = c.limit});
+    EXPECT_EQ(out.signal, 0);
+    ASSERT_TRUE(out.eph_out.has_value());
+    EXPECT_EQ(out.eph_out->size(), c.kept + 1);
+    expect_whole_rows_of(*out.eph_out, c.full);
+    const bool fits = c.kept + 1 == c.full.size();
+    EXPECT_EQ(out.exit_status, fits ? 0 : 2);
+    const std::string report =
+        report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
+    EXPECT_EQ(out.console.find(report) != std::string::npos, !fits)
+        << out.console.substr(out.console.size() - std::min<std::size_t>(out.console.size(), 300));
+  }
+}
+
+// A disk that fills exactly at the Ctrl-Z: the 584-row table takes the
+// eleven pages of a 44 KiB tmpfs to its last byte, so the Ctrl-Z finds no
+// room; the last row is cut back to make room for it, and the run ends with
+// the report 1003.
+TEST(FaultsEndToEnd, DiskFullExactlyAtTheCtrlZKeepsTheCtrlZ) {
+  const SmallDisk disk("44k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why_not();
+  const RunOutput full = run_mpeph({.els_in = ceres(), .answers = k584Rows});
+  ASSERT_EQ(full.exit_status, 0);
+  ASSERT_EQ(full.eph_out->size(), k584RowsBytes + 1);
+  const RunOutput out =
+      run_mpeph({.els_in = ceres(), .answers = k584Rows, .eph_out_link = disk.file("EPH.OUT")});
+  EXPECT_EQ(out.exit_status, 2);
+  EXPECT_NE(
+      out.console.find(report_head("Device full error in file EPH.OUT", " 1003, Status  0008")),
+      std::string::npos);
+  ASSERT_TRUE(out.eph_out.has_value());
+  EXPECT_EQ(out.eph_out->size(), k584RowsBytes - (kRowColumns + 2) + 1);
+  expect_whole_rows_of(*out.eph_out, *full.eph_out);
+}
+
 // Ctrl-C in a terminal sends SIGINT to the whole foreground process group: a
 // shell script's loop of runs then stops, because the program died of the
 // signal (a shell that sees its child exit with a status, even 130, takes it

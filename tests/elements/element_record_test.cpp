@@ -27,7 +27,8 @@ const std::string& kEros = testing::kErosLine;
 const std::string& kAustinParabolic = testing::kAustinParabolicLine;
 
 double perihelion_jd(const OrbitElements& e) {
-  return time::calendar_to_jd(e.perihelion_year, e.perihelion_month, e.perihelion_day);
+  return time::calendar_to_jd(e.orbit.perihelion.year, e.orbit.perihelion.month,
+                              e.orbit.perihelion.day);
 }
 
 ElementResult accepted(const std::string& line) {
@@ -49,21 +50,21 @@ TEST(ElementRecordSamples, CeresPackedLineGivesItsWrittenElements) {
   EXPECT_EQ(e.name, "00001    ");
   EXPECT_EQ(e.abs_magnitude, 3.32);
   EXPECT_EQ(e.slope, 0.11);
-  EXPECT_EQ(e.arg_perihelion, 71.238647);
-  EXPECT_EQ(e.node, 80.03834);
-  EXPECT_EQ(e.inclination, 10.606514);
-  EXPECT_EQ(e.eccentricity, 0.078);
+  EXPECT_EQ(e.orbit.arg_perihelion, 71.238647);
+  EXPECT_EQ(e.orbit.node, 80.03834);
+  EXPECT_EQ(e.orbit.inclination, 10.606514);
+  EXPECT_EQ(e.orbit.e, 0.078);
   // Published (equinox J2000) elements: the angles of 1950.0 lie within a degree.
-  EXPECT_NEAR(e.arg_perihelion, 71.274, 1.0);
-  EXPECT_NEAR(e.node, 80.702, 1.0);
-  EXPECT_NEAR(e.inclination, 10.607, 0.01);
-  EXPECT_EQ(e.perihelion_distance, (1.0 - 0.078) * 2.7685);
-  EXPECT_NEAR(e.perihelion_distance, 2.552557, 1e-12);
+  EXPECT_NEAR(e.orbit.arg_perihelion, 71.274, 1.0);
+  EXPECT_NEAR(e.orbit.node, 80.702, 1.0);
+  EXPECT_NEAR(e.orbit.inclination, 10.607, 0.01);
+  EXPECT_EQ(e.orbit.q, (1.0 - 0.078) * 2.7685);
+  EXPECT_NEAR(e.orbit.q, 2.552557, 1e-12);
   // T = 2447800.5 - 287.265 / 0.213962312 = 2446457.9037394 = 1986 January 27.4037394.
   EXPECT_NEAR(perihelion_jd(e), 2446457.9037394025, 1e-8);
-  EXPECT_EQ(e.perihelion_year, 1986);
-  EXPECT_EQ(e.perihelion_month, 1);
-  EXPECT_NEAR(e.perihelion_day, 27.4037394025, 1e-8);
+  EXPECT_EQ(e.orbit.perihelion.year, 1986);
+  EXPECT_EQ(e.orbit.perihelion.month, 1);
+  EXPECT_NEAR(e.orbit.perihelion.day, 27.4037394025, 1e-8);
 }
 
 TEST(ElementRecordSamples, VestaNamedLineFormsMeanMotionFromTheAxis) {
@@ -71,18 +72,18 @@ TEST(ElementRecordSamples, VestaNamedLineFormsMeanMotionFromTheAxis) {
   EXPECT_EQ(e.name, "VESTA    ");
   EXPECT_EQ(e.abs_magnitude, 3.16);
   EXPECT_EQ(e.slope, 0.25);  // the named layout carries no G
-  EXPECT_EQ(e.arg_perihelion, 149.94);
-  EXPECT_EQ(e.node, 103.37);
-  EXPECT_EQ(e.inclination, 7.14);
-  EXPECT_EQ(e.eccentricity, 0.0906);
-  EXPECT_NEAR(e.node, 104.015, 1.0);
-  EXPECT_NEAR(e.perihelion_distance, 2.14682058, 1e-12);
+  EXPECT_EQ(e.orbit.arg_perihelion, 149.94);
+  EXPECT_EQ(e.orbit.node, 103.37);
+  EXPECT_EQ(e.orbit.inclination, 7.14);
+  EXPECT_EQ(e.orbit.e, 0.0906);
+  EXPECT_NEAR(e.orbit.node, 104.015, 1.0);
+  EXPECT_NEAR(e.orbit.q, 2.14682058, 1e-12);
   // n = 0.01720209895 * 2.3607^-1.5 / (pi/180) = 0.2717333067879 deg/day;
   // T = 2448200.5 - 152.19 / n = 2447640.4287971 = 1989 April 23.9287971.
   EXPECT_NEAR(perihelion_jd(e), 2447640.4287971025, 1e-8);
-  EXPECT_EQ(e.perihelion_year, 1989);
-  EXPECT_EQ(e.perihelion_month, 4);
-  EXPECT_NEAR(e.perihelion_day, 23.9287971025, 1e-8);
+  EXPECT_EQ(e.orbit.perihelion.year, 1989);
+  EXPECT_EQ(e.orbit.perihelion.month, 4);
+  EXPECT_NEAR(e.orbit.perihelion.day, 23.9287971025, 1e-8);
 }
 
 TEST(ElementRecordSamples, ErosPackedLineWithItsOwnMeanMotion) {
@@ -90,13 +91,13 @@ TEST(ElementRecordSamples, ErosPackedLineWithItsOwnMeanMotion) {
   EXPECT_EQ(e.name, "00433    ");
   EXPECT_EQ(e.abs_magnitude, 11.16);
   EXPECT_EQ(e.slope, 0.46);
-  EXPECT_EQ(e.eccentricity, 0.22258902);
-  EXPECT_EQ(e.perihelion_distance, (1.0 - 0.22258902) * 1.45794);
+  EXPECT_EQ(e.orbit.e, 0.22258902);
+  EXPECT_EQ(e.orbit.q, (1.0 - 0.22258902) * 1.45794);
   // T = 2447892.5 - 172.017914 / 0.55987954 = 1989 February 27.7590639.
   EXPECT_NEAR(perihelion_jd(e), 2447585.2590638516, 1e-8);
-  EXPECT_EQ(e.perihelion_year, 1989);
-  EXPECT_EQ(e.perihelion_month, 2);
-  EXPECT_NEAR(e.perihelion_day, 27.7590638516, 1e-8);
+  EXPECT_EQ(e.orbit.perihelion.year, 1989);
+  EXPECT_EQ(e.orbit.perihelion.month, 2);
+  EXPECT_NEAR(e.orbit.perihelion.day, 27.7590638516, 1e-8);
 }
 
 // e = 1: the axis field is q, the mean-anomaly field the days from perihelion
@@ -104,16 +105,16 @@ TEST(ElementRecordSamples, ErosPackedLineWithItsOwnMeanMotion) {
 TEST(ElementRecordSamples, ParabolicCometCarriesQAndDaysFromPerihelion) {
   const OrbitElements e = accepted(kAustinParabolic).elements;
   EXPECT_EQ(e.name, "1989 X1  ");
-  EXPECT_EQ(e.eccentricity, 1.0);
-  EXPECT_EQ(e.perihelion_distance, 0.349428);
-  EXPECT_EQ(e.arg_perihelion, 61.5709);
-  EXPECT_EQ(e.node, 75.3043);
-  EXPECT_EQ(e.inclination, 58.937);
+  EXPECT_EQ(e.orbit.e, 1.0);
+  EXPECT_EQ(e.orbit.q, 0.349428);
+  EXPECT_EQ(e.orbit.arg_perihelion, 61.5709);
+  EXPECT_EQ(e.orbit.node, 75.3043);
+  EXPECT_EQ(e.orbit.inclination, 58.937);
   // Published: T = 1990 April 9.9138 (the epoch April 1.0 plus 8.9138 days).
   EXPECT_NEAR(perihelion_jd(e), 2447982.5 + 8.9138, 1e-8);
-  EXPECT_EQ(e.perihelion_year, 1990);
-  EXPECT_EQ(e.perihelion_month, 4);
-  EXPECT_NEAR(e.perihelion_day, 9.9138, 1e-8);
+  EXPECT_EQ(e.orbit.perihelion.year, 1990);
+  EXPECT_EQ(e.orbit.perihelion.month, 4);
+  EXPECT_NEAR(e.orbit.perihelion.day, 9.9138, 1e-8);
 }
 
 // --- Range tests ----------------------------------------------------------------
@@ -258,10 +259,10 @@ TEST(ElementRecordOpenOrbits, HyperbolaTakesTDaysFromTheMeanAnomalyField) {
   const std::string line =
       with_columns(with_columns(kAustinParabolic, 50, "1.20000000"), 11, "-20.500000");
   const OrbitElements e = accepted(line).elements;
-  EXPECT_EQ(e.perihelion_distance, 0.349428);  // not (1 - e) a
+  EXPECT_EQ(e.orbit.q, 0.349428);  // not (1 - e) a
   EXPECT_NEAR(perihelion_jd(e), 2447982.5 + 20.5, 1e-9);
-  EXPECT_EQ(e.perihelion_month, 4);
-  EXPECT_NEAR(e.perihelion_day, 21.5, 1e-9);
+  EXPECT_EQ(e.orbit.perihelion.month, 4);
+  EXPECT_NEAR(e.orbit.perihelion.day, 21.5, 1e-9);
 }
 
 TEST(ElementRecordOpenOrbits, NamedLayoutFormsNoMeanMotionForAnOpenOrbit) {
@@ -270,7 +271,7 @@ TEST(ElementRecordOpenOrbits, NamedLayoutFormsNoMeanMotionForAnOpenOrbit) {
   line = with_columns(line, 60, " 0.5000");
   line = with_columns(line, 23, "  -10.00");
   const OrbitElements e = accepted(line).elements;
-  EXPECT_EQ(e.perihelion_distance, 0.5);
+  EXPECT_EQ(e.orbit.q, 0.5);
   EXPECT_NEAR(perihelion_jd(e), 2448200.5 + 10.0, 1e-9);
   // q = 0 is rejected by the range test, not by a power of zero.
   EXPECT_EQ(read_element_record(with_columns(line, 60, " 0.0000")).outcome,
@@ -320,9 +321,9 @@ TEST(ElementRecordPerihelionForm, NegativeAxisFieldIsMinusQAndTheDaysFromPerihel
   };
   for (const PerihelionFormCase& c : cases) {
     const OrbitElements e = accepted(c.line).elements;
-    EXPECT_EQ(e.perihelion_distance, c.q) << c.what;
+    EXPECT_EQ(e.orbit.q, c.q) << c.what;
     EXPECT_NEAR(perihelion_jd(e), c.passage_jd, 1e-8) << c.what;
-    EXPECT_LT(e.eccentricity, 1.0) << c.what;
+    EXPECT_LT(e.orbit.e, 1.0) << c.what;
   }
 }
 
@@ -354,7 +355,7 @@ TEST(ElementRecordPerihelionForm, RangeTestIsOnQAndMinusZeroIsNotBelowZero) {
 TEST(ElementRecordPerihelionForm, MinusZeroAxisKeepsTheMeanAnomalyForm) {
   const OrbitElements e = accepted(with_columns(kLongPacked, 71, "-0.0000000")).elements;
   EXPECT_NEAR(perihelion_jd(e), 2446457.9037394025, 1e-8);
-  EXPECT_EQ(e.perihelion_distance, 0.0);
+  EXPECT_EQ(e.orbit.q, 0.0);
 }
 
 // --- Error reports -------------------------------------------------------------------

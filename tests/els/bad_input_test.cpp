@@ -61,7 +61,7 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
       // An ellipse of a >= 100 AU goes in by its q, which the packed layout
       // holds below 10 AU only (a = 12 / 0.05 = 240 AU here).
       {"ellipse of q >= 10 AU and a >= 100 AU: the packed layout's limit",
-       with(with(kSwiftTuttle, 31, " 12.000000"), 42, "0.950000"), "perihelion distance"},
+       with(with(kSwiftTuttle, 31, "12.000000"), 42, "0.950000"), "perihelion distance"},
       {"q >= 100 AU: mpeph's limit", with(with(kSwiftTuttle, 31, "100.00000"), 42, "1.100000"),
        "perihelion distance"},
       {"line cut inside the semimajor axis", kIcarus.substr(0, 100), "semimajor axis"},
@@ -92,6 +92,81 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
                 std::string::npos)
           << c.what << ": " << e->reason;
     }
+  }
+}
+
+// mpeph takes a slope field of 2.0 or more as a comet's n and a smaller one
+// as G: a comet slope below 2.0, or a G of 2.0 or more, would get the other
+// law, and is an error on its field; the edges themselves pass.
+TEST(BadInput, SlopeOnTheWrongSideOfTwoIsAnErrorOnItsField) {
+  const struct {
+    const char* what;
+    std::string line;
+    const char* field;  // nullptr: converted
+  } cases[] = {
+      {"comet slope 1.9", with(kSwiftTuttle, 97, " 1.9"), "slope parameter (columns 97-100)"},
+      {"comet slope 2.0", with(kSwiftTuttle, 97, " 2.0"), nullptr},
+      {"comet slope blank", with(kSwiftTuttle, 97, "    "), "slope parameter (columns 97-100)"},
+      {"comet line ending before the slope", kSwiftTuttle.substr(0, 95),
+       "slope parameter (columns 97-100)"},
+      {"G 2.00", with(kIcarus, 15, " 2.00"), "G (columns 15-19)"},
+      {"G 1.99", with(kIcarus, 15, " 1.99"), nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto r = convert_mpc_line(c.line, {});
+    const auto* e = std::get_if<FieldError>(&r);
+    if (c.field == nullptr) {
+      EXPECT_EQ(e, nullptr) << c.what << ": " << (e ? e->field + ": " + e->reason : "");
+      continue;
+    }
+    ASSERT_NE(e, nullptr) << c.what;
+    EXPECT_EQ(e->field, c.field) << c.what;
+    const bool cut = c.line.size() < 97;
+    EXPECT_NE(e->reason.find(cut ? "the line ends at column 95" : "2.0"), std::string::npos)
+        << c.what << ": " << e->reason;
+  }
+}
+
+// A value that ELS.IN cannot take is reported on the field of the line the
+// user gave, in that line's own columns, with the text seen there.
+TEST(BadInput, MessagesNameTheColumnsOfTheLinesOwnFormatAndTheValueSeen) {
+  // 2I/Borisov from the MPC's CometEls of 2022 August 24 (kstars-data).
+  const std::string borisov =
+      "0002I         2019 12  8.5549  2.006548  3.356636  209.1251  308.1480   44.0527  20191223"
+      "  11.0  4.0  2I/Borisov";
+  // Made up, of the kind of (90377) Sedna: a = 506 AU, q = 75.9 AU.
+  const std::string sedna_like =
+      "90377    1.50  0.15 K25BL 358.00000  311.30000  144.40000   11.90000  0.8500000  "
+      "0.00008659 506.0000000";
+  const struct {
+    const char* what;
+    std::string line;
+    const char* field;
+    const char* seen;  // quoted in the reason
+    const char* why;   // also in the reason
+  } cases[] = {
+      {"e of 3 or more", borisov, "eccentricity (columns 42-49)", "\"3.356636\"", "e < 3"},
+      {"q of 100 AU or more", with(with(kSwiftTuttle, 31, "100.00000"), 42, "1.100000"),
+       "perihelion distance (columns 31-39)", "\"100.00000\"", "q < 100 AU"},
+      {"comet ellipse of q 12 AU and a 240 AU",
+       with(with(kSwiftTuttle, 31, "12.000000"), 42, "0.950000"),
+       "perihelion distance (columns 31-39)", "\"12.000000\"", "column 73"},
+      {"minor planet of q 75.9 AU and a 506 AU", sedna_like, "semimajor axis (columns 93-103)",
+       "\"506.0000000\"", "--named"},
+      {"eccentricity not below 1", with(kIcarus, 71, "1.0000000"), "eccentricity (columns 71-79)",
+       "1.0000000", "0 to 1"},
+      {"comet day past its month's end", with(with(kSwiftTuttle, 15, "1993"), 20, "02 29.5000"),
+       "perihelion month (columns 20-21)", "\"1993 02 29.5000\"", "not a date"},
+      {"bad packed epoch", with(kIcarus, 21, "K25BZ"), "epoch (columns 21-25)", "\"K25BZ\"",
+       "packed date"},
+  };
+  for (const auto& c : cases) {
+    const auto r = convert_mpc_line(c.line, {});
+    const auto* e = std::get_if<FieldError>(&r);
+    ASSERT_NE(e, nullptr) << c.what;
+    EXPECT_EQ(e->field, c.field) << c.what << ": " << e->reason;
+    EXPECT_NE(e->reason.find(c.seen), std::string::npos) << c.what << ": " << e->reason;
+    EXPECT_NE(e->reason.find(c.why), std::string::npos) << c.what << ": " << e->reason;
   }
 }
 

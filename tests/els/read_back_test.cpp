@@ -94,6 +94,28 @@ const Record kRecords[] = {
     {"hyperbola 1925-1999: C/1980 E1",
      "    CJ80E010  1982 03 12.5000  3.363900  1.057300  135.0000  114.6000    1.6600  19820315"
      "   5.0  4.0"},
+    // From the MPC's CometEls of 2022 August 24 as Debian's kstars-data
+    // ships it (/usr/share/kstars/cometels.json.gz), written in its columns.
+    {"long-period comet, a = 177 AU: C/1995 O1 Hale-Bopp",
+     "    CJ95O010  1997 03 29.6466  0.890662  0.994972  130.4139  282.7613   89.2742  20220824"
+     "  -2.0  4.0  C/1995 O1 (Hale-Bopp)"},
+    {"periodic comet, perihelion 2027 (beyond the day field of a 1999 epoch): 359P",
+     "0359P         2027 08 21.7605  3.135683  0.324203  200.2447  149.7546   10.2668  20220824"
+     "  13.5  4.0  359P/LONEOS"},
+    {"comet ellipse of q >= 10 AU, a = 16 AU: 167P/CINEOS",
+     "0167P         2001 05  8.5678 11.849449  0.270492  344.7611  295.7105   19.1094  20220824"
+     "   9.5  2.0  167P/CINEOS"},
+    {"hyperbola of q >= 10 AU, perihelion 2031: C/2014 UN271",
+     "    CK14UR1N  2031 01 23.5128 10.942819  1.000293  326.2781  189.8984   95.4304  20220824"
+     "   2.5  3.2  C/2014 UN271 (Bernardinelli-Bernstein)"},
+    {"asteroidal orbit of the comet law's least slope: A/2019 G2",
+     "    AK19G020  2019 12  9.1979  2.292527  0.995334   82.6133  208.1563  159.2110  20220824"
+     "  16.5  2.0  A/2019 G2"},
+    // A minor planet of a >= 100 AU and q < 10 AU (made up, of the kind of
+    // the damocloid 2005 VX3; n = k a^-1.5).
+    {"minor planet of a = 250 AU",
+     "K05V03X 14.00  0.15 K25BL 359.10000  160.00000  200.00000  112.00000  0.9900000  "
+     "0.00024934 250.0000000"},
     {"asteroidal orbit: A/2019 Q4",
      "    AK19Q040  2019 08 20.5000  2.300000  0.550000   45.0000  150.0000   30.0000  20190901"
      "  16.0  4.0  A/2019 Q4"},
@@ -143,8 +165,7 @@ double worst_arcseconds(const std::string& els_line, const Source& s) {
   const auto read = mpeph::elements::read_element_record(els_line);
   EXPECT_EQ(read.outcome, mpeph::elements::RecordOutcome::accepted) << els_line;
   const auto& el = read.elements;
-  const mpeph::astro::OrbitGeometry g =
-      mpeph::astro::orbit_geometry(mpeph::elements::perihelion_orbit(el));
+  const mpeph::astro::OrbitGeometry g = mpeph::astro::orbit_geometry(el.orbit);
   double worst = 0.0;
   for (const double t : {s.epoch - kYear, s.epoch, s.epoch + kYear}) {
     mpeph::checked::clear_float_flags();

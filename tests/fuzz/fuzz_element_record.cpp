@@ -32,13 +32,15 @@ bool angle_ok(double degrees) { return degrees >= 0.0 && degrees < kAngleLimit; 
 // The element set of an accepted line lies inside the ranges of the tests.
 void check_accepted(const OrbitElements& e) {
   if (e.name.size() != kNameLength) std::abort();
-  if (!angle_ok(e.arg_perihelion) || !angle_ok(e.node) || !angle_ok(e.inclination)) std::abort();
-  if (!(e.eccentricity >= 0.0 && e.eccentricity < kEccentricityLimit)) std::abort();
-  if (!(e.perihelion_distance >= 0.0 && e.perihelion_distance < kDistanceLimit)) std::abort();
+  if (!angle_ok(e.orbit.arg_perihelion) || !angle_ok(e.orbit.node) ||
+      !angle_ok(e.orbit.inclination))
+    std::abort();
+  if (!(e.orbit.e >= 0.0 && e.orbit.e < kEccentricityLimit)) std::abort();
+  if (!(e.orbit.q >= 0.0 && e.orbit.q < kDistanceLimit)) std::abort();
   if (!std::isfinite(e.abs_magnitude) || !std::isfinite(e.slope)) std::abort();
   // The calendar date of a perihelion passage far in the past is not
   // promised to be a proper date, only a finite one.
-  if (!std::isfinite(e.perihelion_day)) std::abort();
+  if (!std::isfinite(e.orbit.perihelion.day)) std::abort();
 }
 
 }  // namespace

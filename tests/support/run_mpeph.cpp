@@ -60,8 +60,9 @@ std::string read_source_file(const std::string& relative) {
 namespace {
 
 bool uses_pipes(const RunInput& input) {
+  // A file-size limit would cut a console written to a file short.
   return input.console_reader_stops_after || input.signal || input.answers_stay_open ||
-         input.answers_then_peak_memory;
+         input.answers_then_peak_memory || input.file_size_limit;
 }
 
 void make_fifo(const std::filesystem::path& path) {
@@ -130,7 +131,9 @@ pid_t spawn_mpeph(const RunInput& input, const std::filesystem::path& dir, Conso
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM}) sigaddset(&defaults, s);
+  for (const int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGXFSZ}) {
+    sigaddset(&defaults, s);
+  }
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -146,9 +149,19 @@ pid_t spawn_mpeph(const RunInput& input, const std::filesystem::path& dir, Conso
   std::vector<std::string> added = input.environment;
   for (std::string& e : added) envp.push_back(e.data());
   envp.push_back(nullptr);
+  // The child takes its limits from this process when it is spawned: the
+  // file-size limit is set for that moment only (this process writes no
+  // file meanwhile).
+  struct rlimit own_limit {};
+  ::getrlimit(RLIMIT_FSIZE, &own_limit);
+  if (input.file_size_limit) {
+    const struct rlimit limit { static_cast<rlim_t>(*input.file_size_limit), own_limit.rlim_max };
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+  }
   pid_t pid = 0;
   const int spawned =
       posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
+  if (input.file_size_limit) ::setrlimit(RLIMIT_FSIZE, &own_limit);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (in[0] >= 0) {

@@ -65,6 +65,11 @@ struct RunInput {
   // EPH.OUT made a symbolic link to this path (for instance /dev/full).
   std::optional<std::string> eph_out_link;
   bool console_closed = false;  // the program starts with standard output closed
+  // The program starts with this limit on the size of the files it writes
+  // (RLIMIT_FSIZE, bytes; a shell's `ulimit -f` counts blocks of 1024) and
+  // SIGXFSZ at its default action, which ends a process that passes it.
+  // The console then goes through a pipe.
+  std::optional<std::uint64_t> file_size_limit;
   // The console and the answers go through pipes when any of the three below
   // is set.  The console's reader takes this many bytes and closes its end;
   // only then are the answers sent.

@@ -46,7 +46,7 @@ std::string print_row(const EphemerisRow& row, RowForm form = RowForm::full) {
 }
 
 const std::string kWorkedEdit =
-    "1989 10  1.00     5. 34.56   -12. -3.4   1.235   2.104    123.4    17.2    12.90";
+    "1989 10  1.00     5. 34.56   -12. -3.4   1.235   2.104    123.4    17.2    12.9";
 const std::string kWorkedCellsBefore = "1989 10  1.00 5.34.56-12. -3.4 1.235 2.104123.4 17.212.9";
 const std::string kWorkedCellsAfter = "1989 10 01   05.34.56-12. 03.4 1.235 2.104123.4 17.212.9";
 const std::string kWorkedPrinted =
@@ -84,7 +84,6 @@ TEST(TableWorkedExample, CellsArePickedFromTheRightColumnsAndReworked) {
   edit_row(worked_example_row(), record);
   RowCells cells = pick_cells(record);
   EXPECT_EQ(text(cells.cell), kWorkedCellsBefore);
-  EXPECT_EQ(cells.ra_precision, 0);
   rework_cells(worked_example_row(), RowForm::full, cells);
   EXPECT_EQ(text(cells.cell), kWorkedCellsAfter);
 }
@@ -93,15 +92,6 @@ TEST(TableWorkedExample, PrintedRowMatchesByteForByte) {
   PrintRecord out{};
   make_print_record(worked_example_row(), RowForm::full, out);
   EXPECT_EQ(text(out), kWorkedPrinted);
-}
-
-TEST(TableWorkedExample, PickedPrecisionDigitIsReadBackFromColumn80) {
-  EphemerisRow row = worked_example_row();
-  row.ra_precision = 2;
-  EditRecord record{};
-  edit_row(row, record);
-  EXPECT_EQ(record[kEditColumns - 1], '2');
-  EXPECT_EQ(pick_cells(record).ra_precision, 2);
 }
 
 // One printed field of a row that differs from the worked example.

@@ -104,8 +104,9 @@ class SmallDevice final : public ByteSink {
 };
 
 // Three records of 8 bytes with their line ends (10 each) on devices of every
-// size around them: the file keeps its whole records only, then the Ctrl-Z
-// where it fits; no torn record.
+// size around them: the file keeps its whole records only, then the Ctrl-Z;
+// where the device is full right after a whole record, that record gives
+// its room to the Ctrl-Z.  No torn record, and never a missing Ctrl-Z.
 TEST(TableFileRecords, FullDeviceKeepsWholeRecordsAndTheCtrlZWhereItFits) {
   struct Case {
     std::size_t room;
@@ -113,8 +114,8 @@ TEST(TableFileRecords, FullDeviceKeepsWholeRecordsAndTheCtrlZWhereItFits) {
   };
   const std::string r = "12345678\r\n";
   const Case cases[] = {
-      {0, ""},     {5, "\x1a"},          {10, r},         {11, r + "\x1a"}, {19, r + "\x1a"},
-      {20, r + r}, {29, r + r + "\x1a"}, {30, r + r + r},
+      {0, ""},          {5, "\x1a"},      {10, "\x1a"},         {11, r + "\x1a"},
+      {19, r + "\x1a"}, {20, r + "\x1a"}, {29, r + r + "\x1a"}, {30, r + r + "\x1a"},
   };
   for (const Case& c : cases) {
     SmallDevice device(c.room);
@@ -124,6 +125,27 @@ TEST(TableFileRecords, FullDeviceKeepsWholeRecordsAndTheCtrlZWhereItFits) {
     EXPECT_TRUE(unit.failed());
     EXPECT_EQ(device.bytes, c.kept) << "room " << c.room;
   }
+}
+
+// A device that fills exactly at the end of the first block of output: the
+// record that makes room for the Ctrl-Z was written by the block before, not
+// by the one that failed.
+TEST(TableFileRecords, CtrlZFindsRoomInARecordOfTheBlockBefore) {
+  const std::string r = "12345678\r\n";
+  // Records go out in blocks of 64 KiB: the first holds 6554 records.
+  constexpr std::size_t kFirstBlock = 65540;
+  SmallDevice device(kFirstBlock);
+  OutputUnit unit(device, "EPH.OUT");
+  std::size_t flushed_at = 0;
+  for (std::size_t i = 1; i <= 7000; ++i) {
+    ASSERT_TRUE(unit.deliver("12345678").ok());
+    if (flushed_at == 0 && device.bytes.size() > 0) flushed_at = i;
+  }
+  ASSERT_EQ(flushed_at * r.size(), kFirstBlock);
+  EXPECT_FALSE(unit.close());
+  ASSERT_EQ(device.bytes.size(), kFirstBlock - r.size() + 1);
+  EXPECT_EQ(device.bytes.back(), '\x1a');
+  EXPECT_EQ(device.bytes.substr(device.bytes.size() - 1 - r.size(), r.size()), r);
 }
 
 // A sink that cannot be cut back (a pipe, a device) is left as the failed

@@ -383,7 +383,9 @@ void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& l
   const std::vector<Pixel>& path = chart.path;
   svg += "<g id=\"motion\" fill=\"" + std::string(kPathColour) + "\" stroke=\"" +
          std::string(kPathColour) + "\">\n";
-  if (path.size() > 1) {
+  // A path shorter than a pixel (one row, or rows closer than the table
+  // prints) is marked by a ring.
+  if (path.size() > 1 && path_length(path) >= 1.0) {
     append_polyline(svg, path,
                     "id=\"path\" fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\"");
   } else {
@@ -511,7 +513,15 @@ std::string step_text(const Table& table) {
   if (n < 2) return "one date";
   const double step = (table.rows.back().jd - table.rows.front().jd) / static_cast<double>(n - 1);
   char value[32];
-  std::snprintf(value, sizeof value, "%.2f", step);
+  // A step under 0.01 day: the printed dates repeat, and their span gives
+  // the step to about one figure (none at all when they are all the same).
+  if (step == 0.0) return "steps under 0.01 day, " + std::to_string(n) + " dates";
+  if (step < 0.005) {
+    const int decimals = std::min(5, static_cast<int>(std::ceil(-std::log10(step))));
+    std::snprintf(value, sizeof value, "%.*f", decimals, step);
+  } else {
+    std::snprintf(value, sizeof value, "%.2f", step);
+  }
   std::string s = value;
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();

@@ -1,17 +1,21 @@
 // mpeph-chart: draws a table of mpeph (EPH.OUT) as an SVG chart of the
 // object's path among the stars, in the equinox of the table.
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "astro/site_text.h"
 #include "chart/catalogues.h"
 #include "chart/chart.h"
+#include "chart/input_file.h"
 #include "chart/sky.h"
 #include "chart/table.h"
 
@@ -74,9 +78,9 @@ are carried by their proper motion to the middle of the table's span and,
 for a table of 1950.0, precessed to 1950.0.  Without the packages the chart is drawn without them
 and says so.
 
-Exit status: 0 chart written, 1 the input is not a table of mpeph (the
-message names the line), 2 bad arguments, a file that cannot be read, or the
-chart could not be written.
+Exit status: 0 chart written, 1 the input is not a table of mpeph or is
+larger than a chart can show (the message names the line), 2 bad arguments,
+a file that cannot be read, or the chart could not be written.
 )";
 
 struct Arguments {
@@ -171,13 +175,39 @@ struct PackageFile {
 
 PackageFile package_file(const char* path) { return {path, mpeph::chart::read_file(path)}; }
 
-// Reports the lines of a package's file that could not be read.
+// One line on standard error: "mpeph-chart: FILE: what".
+void tell(std::string_view file, std::string_view what) {
+  std::cerr << "mpeph-chart: " << file << ": " << what << "\n";
+}
+
+// The text of a file named on the command line, or nothing (its failure
+// told, with the system's reason).
+std::optional<std::string> named_file(const std::string& path) {
+  auto text = mpeph::chart::read_input_file(path, mpeph::chart::kMaxCatalogueBytes);
+  if (const auto* failure = std::get_if<mpeph::chart::FileFailure>(&text)) {
+    tell(path, mpeph::chart::failure_text(*failure));
+    return std::nullopt;
+  }
+  return std::move(std::get<std::string>(text));
+}
+
+// Thrown (and caught in main) when a catalogue holds more items than a chart
+// can show: its line is written, the exit status is 2.
+struct TooManyItems {};
+
+// Reports the lines of a data file that could not be read; refuses one
+// beyond the bound of items.
 template <typename Item>
 std::vector<Item> items_of(const std::string& path, mpeph::chart::Catalogue<Item> read,
                            std::string_view form) {
+  if (read.too_many) {
+    tell(path, "more than " + std::to_string(mpeph::chart::kMaxCatalogueItems) +
+                   " items, more than a chart can show");
+    throw TooManyItems{};
+  }
   if (read.bad_lines > 0) {
-    std::cerr << "mpeph-chart: " << path << " line " << read.first_bad_line << ": not " << form
-              << "; " << read.bad_lines << " such line(s) skipped\n";
+    tell(path, "line " + std::to_string(read.first_bad_line) + ": not " + std::string(form) + "; " +
+                   std::to_string(read.bad_lines) + " such line(s) skipped");
   }
   return std::move(read.items);
 }
@@ -191,11 +221,8 @@ std::optional<std::string> load_stars(const Arguments& args, const mpeph::chart:
   std::optional<std::string> text;
   if (args.stars) {
     path = *args.stars;
-    text = read_file(path);
-    if (!text) {
-      std::cerr << "mpeph-chart: cannot read the star file " << path << "\n";
-      return std::nullopt;
-    }
+    text = named_file(path);
+    if (!text) return std::nullopt;
   } else {
     for (const char* candidate : {kDefaultCatalogue, kDefaultStars}) {
       path = candidate;
@@ -234,11 +261,9 @@ std::optional<mpeph::chart::StarData> load_sky(const Arguments& args,
   data.star_source = *star_path;
 
   const std::string figure_path = args.figures.value_or(kDefaultFigures);
-  const std::optional<std::string> figures = read_file(figure_path);
-  if (!figures && args.figures) {
-    std::cerr << "mpeph-chart: cannot read the constellation file " << figure_path << "\n";
-    return std::nullopt;
-  }
+  const std::optional<std::string> figures =
+      args.figures ? named_file(figure_path) : read_file(figure_path);
+  if (!figures && args.figures) return std::nullopt;
   if (figures) {
     data.figures = items_of(figure_path, read_figures(*figures, frame),
                             "a segment (declination and right ascension in hours of both ends)");
@@ -260,36 +285,67 @@ std::optional<mpeph::chart::StarData> load_sky(const Arguments& args,
   return data;
 }
 
+// The table's text, or the exit status of a table that cannot be read (its
+// message written).
+std::variant<std::string, int> read_table_text(const std::string& source, bool standard_input) {
+  auto text = standard_input
+                  ? mpeph::chart::read_input_descriptor(STDIN_FILENO, mpeph::chart::kMaxTableBytes)
+                  : mpeph::chart::read_input_file(source, mpeph::chart::kMaxTableBytes);
+  if (const auto* failure = std::get_if<mpeph::chart::FileFailure>(&text)) {
+    tell(source, mpeph::chart::failure_text(*failure));
+    return failure->too_large ? kExitBadTable : kExitUsage;
+  }
+  return std::move(std::get<std::string>(text));
+}
+
+// The line of an output that failed: status 2.
+int output_failed() {
+  const int error = errno;
+  std::cerr << "mpeph-chart: cannot write to standard output";
+  if (error != 0) std::cerr << " (" << std::strerror(error) << ")";
+  std::cerr << "\n";
+  return kExitUsage;
+}
+
+// Writes a text of its own (the usage, the version): status 0, or 2 with a
+// line when standard output cannot take it.
+int write_own_text(std::string_view text) {
+  errno = 0;
+  std::cout << text;
+  return std::cout.flush() ? kExitOk : output_failed();
+}
+
+// Draws the table read; the exit status.
+int draw(const Arguments& args, const mpeph::chart::Table& table) {
+  std::optional<mpeph::chart::StarData> sky;
+  try {
+    sky = load_sky(args, table);
+  } catch (const TooManyItems&) {
+    return kExitUsage;
+  }
+  if (!sky) return kExitUsage;
+  const mpeph::chart::Chart chart =
+      mpeph::chart::draw_chart(table, *sky, {.label_every = args.label_every, .site = args.site});
+  errno = 0;
+  std::cout << chart.svg;
+  return std::cout.flush() ? kExitOk : output_failed();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Arguments args;
   if (const auto status = parse_arguments(argc, argv, args)) return *status;
-  if (args.help) {
-    std::cout << kUsage;
-    return std::cout.flush() ? kExitOk : kExitUsage;
-  }
-  if (args.version) {
-    std::cout << "mpeph-chart " << MPEPH_VERSION << "\n";
-    return std::cout.flush() ? kExitOk : kExitUsage;
-  }
+  if (args.help) return write_own_text(kUsage);
+  if (args.version) return write_own_text("mpeph-chart " MPEPH_VERSION "\n");
 
-  std::string text;
-  std::string source = "standard input";
-  if (args.table.empty() || args.table == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    source = args.table;
-    const auto file = mpeph::chart::read_file(args.table);
-    if (!file) {
-      std::cerr << "mpeph-chart: cannot read " << args.table << "\n";
-      return kExitUsage;
-    }
-    text = *file;
-  }
-  const auto table = mpeph::chart::read_table(text);
+  const bool standard_input = args.table.empty() || args.table == "-";
+  const std::string source = standard_input ? "standard input" : args.table;
+  const auto text = read_table_text(source, standard_input);
+  if (const int* status = std::get_if<int>(&text)) return *status;
+  const auto table = mpeph::chart::read_table(std::get<std::string>(text));
   if (const auto* e = std::get_if<mpeph::chart::TableError>(&table)) {
-    std::cerr << "mpeph-chart: " << source << " line " << e->line << ": " << e->message << "\n";
+    tell(source, "line " + std::to_string(e->line) + ": " + e->message);
     return kExitBadTable;
   }
   const auto& drawn = std::get<mpeph::chart::Table>(table);
@@ -297,14 +353,5 @@ int main(int argc, char** argv) {
     return usage_error("--site: " + source +
                        " is not a topocentric table (its dates are ET; mpeph --site writes UT)");
   }
-  const auto sky = load_sky(args, drawn);
-  if (!sky) return kExitUsage;
-  const mpeph::chart::Chart chart =
-      mpeph::chart::draw_chart(drawn, *sky, {.label_every = args.label_every, .site = args.site});
-  std::cout << chart.svg;
-  if (!std::cout.flush()) {
-    std::cerr << "mpeph-chart: the chart could not be written\n";
-    return kExitUsage;
-  }
-  return kExitOk;
+  return draw(args, drawn);
 }

@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kMagnitudeColour = "#1f4e9c";
 constexpr const char* kElongationColour = "#d9822b";
 constexpr const char* kAxisColour = "#333333";
+// The width of a character of the labels, as a part of the font size (an
+// upper bound for digits and the month names).
+constexpr double kTextWidthPerCharacter = 0.65;
 constexpr double kFont = 11.0;
 constexpr double kMaxElongation = 180.0;
 constexpr double kLeastMagnitudeRange = 1.0;
@@ -70,6 +73,8 @@ std::vector<Tick> date_ticks(const Table& table) {
   const std::size_t n = table.rows.size();
   const std::size_t every = std::max<std::size_t>(1, (n + 5) / 6);
   for (std::size_t i = 0; i < n; i += every) {
+    // Rows less than 0.01 day apart print the same date: one tick for it.
+    if (!ticks.empty() && table.rows[i].jd == ticks.back().jd) continue;
     ticks.push_back({table.rows[i].jd, date_label(table.rows[i], i == 0)});
   }
   return ticks;
@@ -149,8 +154,17 @@ PlotScales plot_scales(const Table& table, const Area& area) {
 
 void draw_time_axis(std::string& svg, const Table& table, const PlotScales& s) {
   const PlotLayout& l = kPlotLayout;
+  double last_x = 0.0;
+  std::size_t last_length = 0;
   for (const Tick& t : date_ticks(table)) {
     const double x = s.x_of(t.jd);
+    // A label that would run into the one before it is left out (rows
+    // closer than their labels, as under a step of 0.01 day).
+    const double room =
+        kTextWidthPerCharacter * kFont * static_cast<double>(last_length + t.text.size()) / 2.0;
+    if (last_length > 0 && x - last_x < room) continue;
+    last_x = x;
+    last_length = t.text.size();
     append_line(svg, {x, s.top}, {x, s.bottom}, "stroke=\"#e0e0e0\"");
     append_line(svg, {x, s.bottom}, {x, s.bottom + l.tick_length}, stroke(kAxisColour));
     append_text(svg, {x, s.bottom + l.date_text_down}, "middle", kFont, t.text);

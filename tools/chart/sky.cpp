@@ -2,11 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include "astro/precession.h"
+#include "chart/input_file.h"
 
 namespace mpeph::chart {
 namespace {
@@ -117,11 +116,9 @@ Catalogue<Segment> read_figures(std::string_view text, const SkyFrame& frame) {
 }
 
 std::optional<std::string> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  auto read = read_input_file(path, kMaxCatalogueBytes);
+  if (auto* text = std::get_if<std::string>(&read)) return std::move(*text);
+  return std::nullopt;
 }
 
 }  // namespace mpeph::chart

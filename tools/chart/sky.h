@@ -78,7 +78,14 @@ struct Catalogue {
   std::vector<Item> items;
   int first_bad_line = 0;
   int bad_lines = 0;
+  bool too_many = false;  // reading stopped after max_items
 };
+
+// The bounds of a catalogue: its size, its items (a star, a segment, a
+// point), the length of a line (a longer one is a bad line).
+inline constexpr std::size_t kMaxCatalogueBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxCatalogueItems = 1000000;
+inline constexpr std::size_t kMaxCatalogueLine = 4096;
 
 // How a reader took one line of a data file.
 enum class LineRead { kItem, kNoItem, kBad };
@@ -87,9 +94,12 @@ enum class LineRead { kItem, kNoItem, kBad };
 std::string_view line_content(std::string_view line);
 
 // Calls read_item(line, item) for each line that is not blank or a comment
-// and keeps the items it gives; its kBad lines are counted.
+// and keeps the items it gives; its kBad lines are counted, and so are lines
+// longer than kMaxCatalogueLine.  Reading stops once max_items are kept and
+// another line follows (too_many).
 template <typename Item, typename ReadItem>
-Catalogue<Item> read_lines(std::string_view text, ReadItem read_item) {
+Catalogue<Item> read_lines(std::string_view text, ReadItem read_item,
+                           std::size_t max_items = kMaxCatalogueItems) {
   Catalogue<Item> out;
   int number = 0;
   while (!text.empty()) {
@@ -98,8 +108,12 @@ Catalogue<Item> read_lines(std::string_view text, ReadItem read_item) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++number;
     if (line.empty()) continue;
+    if (out.items.size() >= max_items) {
+      out.too_many = true;
+      break;
+    }
     Item item;
-    const LineRead read = read_item(line, item);
+    const LineRead read = line.size() > kMaxCatalogueLine ? LineRead::kBad : read_item(line, item);
     if (read == LineRead::kItem) {
       out.items.push_back(std::move(item));
     } else if (read == LineRead::kBad) {
@@ -121,7 +135,8 @@ Catalogue<Star> read_stars(std::string_view text, const SkyFrame& frame = {});
 // "#" starts a comment.
 Catalogue<Segment> read_figures(std::string_view text, const SkyFrame& frame = {});
 
-// The whole content of a file, or nothing when it cannot be read.
+// The whole content of a file (at most kMaxCatalogueBytes), or nothing when
+// it cannot be read.
 std::optional<std::string> read_file(const std::string& path);
 
 }  // namespace mpeph::chart

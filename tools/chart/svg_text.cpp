@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace mpeph::chart {
@@ -9,6 +11,44 @@ namespace {
 
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// U+FFFD, the replacement character, in UTF-8.
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";
+
+bool continuation(std::string_view text, std::size_t i) {
+  return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xc0) == 0x80;
+}
+
+// The length of the character at text[i] when it is well-formed UTF-8 and
+// allowed in XML text and shown as text: 0 for a byte that starts no such
+// character (a stray or cut sequence, an overlong form, a surrogate, a
+// control character of C0 or C1, DEL, U+FFFE and U+FFFF).
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7f ? 1 : 0;
+  std::size_t length = 0;
+  std::uint32_t code = 0;
+  std::uint32_t least = 0;  // the smallest code point of that length
+  if ((lead & 0xe0) == 0xc0) {
+    length = 2, code = lead & 0x1fu, least = 0x80;
+  } else if ((lead & 0xf0) == 0xe0) {
+    length = 3, code = lead & 0x0fu, least = 0x800;
+  } else if ((lead & 0xf8) == 0xf0) {
+    length = 4, code = lead & 0x07u, least = 0x10000;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (!continuation(text, i + k)) return 0;
+    code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
+  }
+  const bool c1 = code >= 0x80 && code <= 0x9f;
+  const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+  if (code < least || code > 0x10ffff || c1 || surrogate || code == 0xfffe || code == 0xffff) {
+    return 0;
+  }
+  return length;
+}
 
 }  // namespace
 
@@ -22,7 +62,19 @@ std::string number(double x) {
 
 std::string escaped(std::string_view text) {
   std::string out;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = utf8_length(text, i);
+    if (length == 0) {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
+    if (length > 1) {
+      out.append(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    const char c = text[i++];
     switch (c) {
       case '&':
         out += "&amp;";
@@ -40,8 +92,7 @@ std::string escaped(std::string_view text) {
         out += "&apos;";
         break;
       default:
-        // Control characters are not allowed in XML text.
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        out += c;
     }
   }
   return out;

@@ -17,8 +17,10 @@ inline constexpr std::string_view kTextHalo =
 
 // A coordinate or length to two decimals ("12.35", "-0.50").
 std::string number(double x);
-// Text (UTF-8) with the five characters that XML reserves escaped and control
-// characters shown as "?".
+// Text for XML character data or an attribute: the five characters that XML
+// reserves escaped; each byte that is not part of well-formed UTF-8, and
+// each control character (C0, DEL, C1), shown as U+FFFD, so the document is
+// well-formed whatever the text's origin.
 std::string escaped(std::string_view text);
 // Text of outside origin (the table's name line) with every byte that is not
 // printable ASCII shown as "?", so that the document stays valid UTF-8.

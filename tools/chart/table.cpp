@@ -372,15 +372,19 @@ bool read_header(std::string_view line, Table& table) {
 
 }  // namespace
 
-std::variant<Table, TableError> read_table(std::string_view text) {
+std::variant<Table, TableError> read_table(std::string_view text, std::size_t max_rows) {
   const std::size_t stop = text.find(kEndOfFile);
   if (stop != std::string_view::npos) text = text.substr(0, stop);
 
   Table table;
   std::size_t at = 0;
   std::string_view line;
-  if (!next_line(text, at, line) || trim_right(line).empty()) {
+  // The name line may be blank: an object without a name.
+  if (!next_line(text, at, line)) {
     return TableError{1, "no table: the name line of an EPH.OUT is missing"};
+  }
+  if (line.size() > kRowColumns) {
+    return TableError{1, "not an EPH.OUT name line: longer than 75 columns"};
   }
   table.name = std::string(trim_right(line));
   if (!next_line(text, at, line) || !read_header(trim_right(line), table)) {
@@ -412,8 +416,13 @@ std::variant<Table, TableError> read_table(std::string_view text) {
     if (const std::string fault = read_row(padded, row); !fault.empty()) {
       return TableError{number, "not a table row: " + fault};
     }
-    if (!table.rows.empty() && !(row.jd > table.rows.back().jd)) {
-      return TableError{number, "not a table row: its date is not after the previous row's"};
+    // Rows less than 0.01 day apart print the same date.
+    if (!table.rows.empty() && !(row.jd >= table.rows.back().jd)) {
+      return TableError{number, "not a table row: its date is before the previous row's"};
+    }
+    if (table.rows.size() >= max_rows) {
+      return TableError{number, "more than " + std::to_string(max_rows) +
+                                    " rows, more than a chart can show: draw a part of the table"};
     }
     table.rows.push_back(row);
   }

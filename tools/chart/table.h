@@ -2,6 +2,7 @@
 // column header, full and short rows, and the Ctrl-Z that ends the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,9 +45,18 @@ struct TableError {
   std::string message;
 };
 
+// The most rows a table drawn may have, and the largest EPH.OUT read: its
+// name line, header and rows of 75 columns with CR LF, and room for blank
+// lines after them.
+inline constexpr std::size_t kMaxTableRows = 1000000;
+inline constexpr std::size_t kMaxTableBytes = std::size_t{80} << 20;
+
 // Reads a whole EPH.OUT.  Lines may end with CR LF or LF alone; trailing
 // blanks a text editor removed are restored.  Anything after the Ctrl-Z is
-// not read.  A table needs at least one row.
-std::variant<Table, TableError> read_table(std::string_view text);
+// not read.  A table needs at least one row and at most max_rows; its name
+// line may be blank; rows may share a date (a step under 0.01 day prints
+// the same date again) but not go back in time.
+std::variant<Table, TableError> read_table(std::string_view text,
+                                           std::size_t max_rows = kMaxTableRows);
 
 }  // namespace mpeph::chart

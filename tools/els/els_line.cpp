@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "astro/constants.h"
+#include "astro/two_body.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "els/constants.h"
@@ -224,33 +225,6 @@ double perihelion_form_limit(const Layout& l) {
   return l.named ? elements::kDistanceLimit : kPackedPerihelionLimit;
 }
 
-// The form the orbit is written in, or why mpeph cannot be given it.
-std::variant<Form, WriteError> written_form(const ElsOrbit& o, const Layout& l) {
-  if (o.eccentricity >= elements::kEccentricityLimit) {
-    return error_at(l, l.e, o.comet, "mpeph accepts e < 3 only");
-  }
-  if (o.eccentricity >= elements::kOpenOrbitEccentricity) {
-    if (o.perihelion_distance < elements::kDistanceLimit) return Form::open;
-    return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
-  }
-  const bool q_fits = o.perihelion_distance < perihelion_form_limit(l);
-  // A comet's T goes in exactly where the packed layout holds its q.  The
-  // named layout's day field has two decimals only: a passage of mpeph's own
-  // motion near the epoch, with a small M, keeps the comet's place better.
-  if (o.semimajor_axis < elements::kDistanceLimit) {
-    return o.comet && q_fits && !l.named ? Form::perihelion : Form::mean_anomaly;
-  }
-  if (q_fits) return Form::perihelion;
-  if (l.named) return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
-  return error_at(l, l.a, o.comet,
-                  "an ellipse of a = " + number_text(o.semimajor_axis) +
-                      " AU, too large for ELS.IN's axis field, goes in by its perihelion "
-                      "distance, and the packed layout holds q = " +
-                      number_text(o.perihelion_distance) +
-                      " AU only below 10 AU (its point stays in column 73); --named holds q "
-                      "below 100 AU");
-}
-
 double jd_of(const time::CalendarDate& d) { return time::calendar_to_jd(d.year, d.month, d.day); }
 
 // The first and the last day an epoch can fall on (0h).
@@ -270,12 +244,11 @@ double epoch_day_near(double jd) {
 }
 
 // The mean motion (radians per day) with which mpeph moves a line of these
-// written e and a: q = (1 - e) a as its reader forms it, then a = 1 / u with
-// u = (1 - e) / q and n = k / a^1.5, as its two-body motion forms them.
+// written e and a: q = (1 - e) a as its reader forms it, then n as its
+// two-body motion forms it from q and e.
 double mpeph_motion(double e, double a) {
   const double q = (1.0 - e) * a;
-  const double u = (1.0 - e) / q;
-  return astro::kGaussK / std::pow(std::fabs(1.0 / u), 1.5);
+  return astro::conic_size(q, e, astro::kGaussK).n;
 }
 
 // The perihelion passage of mpeph's orbit (mean motion n, rad/day) whose mean
@@ -344,6 +317,46 @@ time::CalendarDate epoch_of(const ElsOrbit& o, double passage) {
   time::CalendarDate epoch = time::jd_to_calendar(epoch_day_near(passage) + kQuarterDay);
   epoch.day = std::floor(epoch.day);
   return epoch;
+}
+
+// Whether the mean-anomaly field holds the days from the catalogue's T to
+// the epoch with all of T's decimals (a perihelion passage of 1900-2027 for
+// an epoch of 1999 December 31).
+bool days_field_holds_t(const ElsOrbit& o, const Layout& l) {
+  constexpr int kCatalogueDayDecimals = 4;  // CometEls gives T to 0.0001 day
+  const double days = jd_of(epoch_of(o, o.perihelion_jd)) - o.perihelion_jd;
+  std::string text;
+  fields::edit_real(text, days, l.spots[l.m].width, kCatalogueDayDecimals);
+  return text.find('*') == std::string::npos;
+}
+
+// The form the orbit is written in, or why mpeph cannot be given it.
+std::variant<Form, WriteError> written_form(const ElsOrbit& o, const Layout& l) {
+  if (o.eccentricity >= elements::kEccentricityLimit) {
+    return error_at(l, l.e, o.comet, "mpeph accepts e < 3 only");
+  }
+  if (o.eccentricity >= elements::kOpenOrbitEccentricity) {
+    if (o.perihelion_distance < elements::kDistanceLimit) return Form::open;
+    return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
+  }
+  const bool q_fits = o.perihelion_distance < perihelion_form_limit(l);
+  // A comet's T goes in exactly where the packed layout holds its q and the
+  // day field the days to the epoch with T's decimals.  Otherwise, and in the
+  // named layout, whose day field has two decimals only, a passage of
+  // mpeph's own motion near the epoch, with a small M, keeps the comet's
+  // place better.
+  if (o.semimajor_axis < elements::kDistanceLimit) {
+    const bool exact = o.comet && q_fits && !l.named && days_field_holds_t(o, l);
+    return exact ? Form::perihelion : Form::mean_anomaly;
+  }
+  if (q_fits) return Form::perihelion;
+  if (l.named) return error_at(l, l.a, o.comet, "mpeph accepts q < 100 AU only");
+  return error_at(l, l.a, o.comet,
+                  "an ellipse of a = " + number_text(o.semimajor_axis) +
+                      " AU and q = " + number_text(o.perihelion_distance) +
+                      " AU: ELS.IN's axis field holds a below 100 AU only, and the packed "
+                      "layout holds the perihelion form below q = 10 AU only (its point stays in "
+                      "column 73); --named holds q below 100 AU");
 }
 
 }  // namespace

@@ -293,6 +293,9 @@ std::variant<SourceOrbit, FieldError> parse_comet(std::string_view line) {
   read_orientation(r, o, kCoArgPerihelion, kCoNode, kCoInclination);
   read_comet_epoch(r, o);
   o.abs_magnitude = r.real(kCoH);
+  if (reaches(line, kCoSlope) && is_blank(line, kCoSlope)) {
+    r.fail(kCoSlope, "blank: the comet law needs the slope n, 2.0 or more");
+  }
   o.slope = r.real(kCoSlope);
   o.slope_given = true;
   check_comet_slope(r, o);

@@ -42,7 +42,7 @@ ReadBack read_back(std::string_view line, const SourceMotion& source, double t0)
       return r;
     }
     const elements::OrbitElements& el = read.elements;
-    const astro::OrbitGeometry g = astro::orbit_geometry(elements::perihelion_orbit(el));
+    const astro::OrbitGeometry g = astro::orbit_geometry(el.orbit);
     checked::check_float_flags();
     for (const double t : {t0 - kReadBackSpanDays, t0, t0 + kReadBackSpanDays}) {
       checked::clear_float_flags();
