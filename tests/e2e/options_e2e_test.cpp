@@ -131,6 +131,38 @@ TEST(OptionsEndToEnd, NamedFilesThatCannotBeOpenedGetTheUnitsReports) {
   }
 }
 
+// A named table file that is the element file itself (or the standard input
+// the element line comes from) is never emptied: the run ends before
+// anything is written, as for an EPH.OUT that is ELS.IN.
+TEST(OptionsEndToEnd, TheTableFileIsNeverTheElementFile) {
+  const std::string ceres = sample("01_ceres");
+  const std::vector<std::string> dates = {"--from", "1989-10-01", "--to", "1989-10-01"};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string standard_input;
+    std::string kept;  // the file that must keep its bytes
+  };
+  const std::vector<Case> cases = {
+      {{"--elements", "x.txt", "--output", "x.txt"}, "", "x.txt"},
+      {{"--elements", "x.txt", "--output", "./sub/../x.txt"}, "", "x.txt"},
+      {{"--output", "ELS.IN"}, "", "ELS.IN"},
+      {{"--elements", "-", "--output", ".stdin"}, ceres, ".stdin"},
+  };
+  for (const Case& c : cases) {
+    RunInput input{.els_in = ceres, .answers = c.standard_input, .arguments = c.arguments};
+    input.arguments.insert(input.arguments.end(), dates.begin(), dates.end());
+    input.other_files = {{"x.txt", ceres}, {"sub/y", ""}};
+    input.collect_files = true;
+    const RunOutput out = run_mpeph(input);
+    EXPECT_EQ(out.exit_status, 2) << c.kept;
+    // The test's own .stdin is not collected; the others keep their bytes.
+    if (c.kept != ".stdin") EXPECT_EQ(out.files.at(c.kept), ceres) << c.kept;
+    EXPECT_NE(out.console.find("Error Code 1003"), std::string::npos) << out.console;
+    EXPECT_NE(out.error_stream.find("the same file"), std::string::npos) << out.error_stream;
+    EXPECT_FALSE(out.eph_out.has_value()) << c.kept;
+  }
+}
+
 // A wrong command line: one line on standard error that names what is wrong,
 // exit status 2, nothing on the console, and no file touched (neither the
 // classic files nor those the options name).
