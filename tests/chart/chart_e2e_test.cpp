@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "chart/chart.h"
+#include "chart/labels.h"
 #include "chart/sky.h"
 #include "chart/table.h"
 #include "chart_support.h"
@@ -204,8 +205,7 @@ TEST_F(CeresChart, SystemCatalogues) {
        {},
        ">Aldebaran</text>",
        1500,
-       "Stars to magnitude 9.0: /usr/share/kstars/stars.dat (J2000.0, carried to 1990.0, "
-       "precessed to 1950.0)"},
+       ": /usr/share/kstars/stars.dat (J2000.0 to 1990.0, precessed to 1950.0)"},
       {testing::kSystemStars,
        {"--stars", testing::kSystemStars},
        ">\u03b1</text>",
@@ -339,12 +339,12 @@ TEST(UnusualPaths, NoStars) {
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("No stars were found in"), std::string::npos);
   EXPECT_EQ(testing::star_discs(run.out).size(), 0u);
-  if (!read_file(testing::kSystemStars)) {
-    // The package is absent here: the default run says what to install.
+  if (!read_file(testing::kSystemStars) && !read_file(testing::kSystemCatalogue)) {
+    // The packages are absent here: the default run says what to install.
     const auto plain = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
     EXPECT_EQ(plain.status, 0);
-    EXPECT_NE(plain.out.find("apt-get install xplanet"), std::string::npos);
-    EXPECT_NE(plain.err.find("apt-get install xplanet"), std::string::npos);
+    EXPECT_NE(plain.out.find("apt-get install kstars-data"), std::string::npos);
+    EXPECT_NE(plain.err.find("apt-get install kstars-data"), std::string::npos);
   }
 }
 
@@ -369,7 +369,8 @@ TEST(UnusualPaths, RepeatedDatesAndABlankName) {
     // Every line but the name and the header is a row.
     const auto lines = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n'));
     ASSERT_EQ(table.rows.size(), lines - 2);
-    EXPECT_NE(d.run.out.find("every 0.001 days, " + std::to_string(lines - 2) + " dates"),
+    // 0.001 day in minutes, as the span of the printed dates gives it.
+    EXPECT_NE(d.run.out.find("every 1.5 min, " + std::to_string(lines - 2) + " dates"),
               std::string::npos);
     EXPECT_EQ(table.rows[0].jd, table.rows[4].jd);  // 1989 Oct 1.00 on rows 1-5
     // The path moves less than a pixel: it is marked by its ring.
@@ -493,6 +494,18 @@ TEST(CommandLine, BadTablesNameTheLine) {
   }
 }
 
+// `printf '\n\n' | mpeph | mpeph-chart`: the console's transcript on
+// standard input gives the chart of EPH.OUT.
+TEST(CommandLine, ConsoleTranscriptOnStandardInput) {
+  ScratchFolder scratch;
+  write_bytes(scratch.path("EPH.OUT"), testing::ceres_table());
+  const std::string console = testing::fixture_path("../../e2e/golden/ceres_default.console");
+  const auto piped = run_program(chart_binary(), {}, scratch, console);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  const auto named = run_program(chart_binary(), {scratch.path("EPH.OUT").string()}, scratch);
+  EXPECT_EQ(piped.out, named.out);
+}
+
 TEST(CommandLine, Arguments) {
   ScratchFolder scratch;
   const std::string table = testing::table_text("X", {{.day = 1}, {.day = 2, .full = false}});
@@ -534,6 +547,71 @@ TEST(CommandLine, Arguments) {
   const auto version = run_program(chart_binary(), {"--version"}, scratch);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("mpeph-chart ", 0), 0u);
+}
+
+// Every label inside the sky area, its box computed from the text element
+// as drawn (position, anchor, font size, content), keeps off every other
+// label and off the path: Ceres among the system's stars and names, a path
+// by the pole (whose circles are labelled inside the area), and Ceres with
+// a label at every row.
+TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
+  using testing::RowText;
+  const std::string by_pole = testing::table_text(
+      "POLAR", {{.day = 1, .ra_hours = 20, .dec_degrees = 84},
+                {.day = 2, .ra_hours = 22, .dec_degrees = 86, .dec_minutes = 30.0},
+                {.day = 3, .ra_hours = 1, .dec_degrees = 88, .dec_minutes = 10.0},
+                {.day = 4, .ra_hours = 6, .dec_degrees = 88, .dec_minutes = 45.0},
+                {.day = 5, .ra_hours = 10, .dec_degrees = 87}});
+  struct Case {
+    std::string name;
+    std::string table;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"Ceres", testing::ceres_table(), {}},
+      {"by the pole", by_pole, {}},
+      {"Ceres, every row", testing::ceres_table(), {"--label-every", "1"}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    write_bytes(scratch.path("EPH.OUT"), c.table);
+    std::vector<std::string> args{scratch.path("EPH.OUT").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = run_program(chart_binary(), args, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Pixel> path = testing::path_points(run.out);
+    std::vector<Box> boxes;
+    std::vector<std::string> texts;
+    std::vector<Box> all;
+    std::vector<std::string> all_texts;
+    for (const auto& t : testing::text_elements(run.out)) {
+      const Box b = text_box(t.at, t.anchor, t.font, t.content);
+      // Every text of the document fits its width (the title, the notes).
+      EXPECT_GE(b.left, 0.0) << c.name << ": " << t.content;
+      EXPECT_LE(b.right, kDocumentWidth) << c.name << ": " << t.content;
+      all.push_back(b);
+      all_texts.push_back(t.content);
+      if (!inside(kSkyArea, t.at)) continue;
+      boxes.push_back(b);
+      texts.push_back(t.content);
+    }
+    // Nor do the texts round the chart and the plot overlap (the scales,
+    // their titles, the key and the notes).
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.size(); ++j) {
+        EXPECT_FALSE(overlap(all[i], all[j]))
+            << c.name << ": " << all_texts[i] << " and " << all_texts[j];
+      }
+    }
+    EXPECT_GT(boxes.size(), 3u) << c.name;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_FALSE(box_meets_path(boxes[i], path)) << c.name << ": " << texts[i];
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        EXPECT_FALSE(overlap(boxes[i], boxes[j]))
+            << c.name << ": " << texts[i] << " and " << texts[j];
+      }
+    }
+  }
 }
 
 // --label-every N labels every N-th row (where a label has room); without

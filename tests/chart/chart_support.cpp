@@ -184,3 +184,31 @@ std::vector<Disc> star_discs(const std::string& svg) {
 }
 
 }  // namespace mpeph::chart::testing
+
+namespace mpeph::chart::testing {
+
+std::vector<TextElement> text_elements(const std::string& svg) {
+  std::vector<TextElement> out;
+  for (std::size_t at = svg.find("<text "); at != std::string::npos;
+       at = svg.find("<text ", at + 1)) {
+    TextElement t;
+    t.at = {std::stod(attribute(svg, at, "x")), std::stod(attribute(svg, at, "y"))};
+    t.font = std::stod(attribute(svg, at, "font-size"));
+    t.anchor = attribute(svg, at, "text-anchor");
+    const std::size_t open = svg.find('>', at) + 1;
+    std::string raw = svg.substr(open, svg.find("</text>", open) - open);
+    // The five escapes the SVG writer uses.
+    static const std::pair<const char*, const char*> kEscapes[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [from, to] : kEscapes) {
+      for (std::size_t p = raw.find(from); p != std::string::npos; p = raw.find(from, p + 1)) {
+        raw.replace(p, std::string(from).size(), to);
+      }
+    }
+    t.content = raw;
+    out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace mpeph::chart::testing

@@ -89,4 +89,14 @@ struct Disc {
 };
 std::vector<Disc> star_discs(const std::string& svg);
 
+// Every <text> element: its baseline point, font size, anchor and content
+// (unescaped).
+struct TextElement {
+  Pixel at;
+  double font = 0.0;
+  std::string anchor;
+  std::string content;
+};
+std::vector<TextElement> text_elements(const std::string& svg);
+
 }  // namespace mpeph::chart::testing

@@ -75,10 +75,11 @@ TEST(StarLayer, CrowdedCellsAreThinned) {
   }
   stars.push_back({from_pixel(frame, {30.0, 30.0}), 8.9, "", ""});
   std::string svg;
-  std::size_t thinned = 0;
-  const std::vector<StarDisc> drawn = draw_stars(svg, frame, stars, 9.0, thinned);
-  EXPECT_GT(thinned, 0u);
-  EXPECT_EQ(drawn.size() + thinned, stars.size());
+  const StarLayer layer = draw_stars(svg, frame, stars, 9.0);
+  const std::vector<StarDisc>& drawn = layer.discs;
+  EXPECT_GT(layer.thinned, 0u);
+  EXPECT_EQ(drawn.size() + layer.thinned, stars.size());
+  EXPECT_DOUBLE_EQ(layer.limit, 9.0);
   EXPECT_EQ(drawn.front().star, &stars.front());  // the brightest is kept
   EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
                           [&stars](const StarDisc& d) { return d.star == &stars.back(); }));
@@ -93,6 +94,28 @@ TEST(StarLayer, CrowdedCellsAreThinned) {
       EXPECT_GT(s.magnitude, faintest_kept);
     }
   }
+}
+
+// A wide field of evenly spread stars gets a brighter limit: no more than
+// the most a chart shows, all of them brighter than the new limit.
+TEST(StarLayer, AWideFieldGetsABrighterLimit) {
+  Frame frame;
+  frame.centre = {1.0, 0.3};
+  frame.scale = 800.0;
+  frame.area = {0.0, 0.0, 1600.0, 1000.0};
+  std::vector<Star> stars;  // four to a cell of 40 pixels
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      stars.push_back({from_pixel(frame, {10.0 + 20.0 * x, 10.0 + 20.0 * y}),
+                       5.0 + 0.001 * (x * 50 + y), "", ""});
+    }
+  }
+  std::string svg;
+  const StarLayer layer = draw_stars(svg, frame, stars, 9.0);
+  EXPECT_LT(layer.limit, 9.0);
+  EXPECT_LE(layer.discs.size(), kMostStars);
+  EXPECT_GT(layer.discs.size(), kMostStars * 9 / 10);
+  for (const StarDisc& d : layer.discs) EXPECT_LE(d.star->magnitude, layer.limit);
 }
 
 }  // namespace

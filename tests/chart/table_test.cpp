@@ -242,6 +242,36 @@ TEST(ReadTable, ToleratedForms) {
   }
 }
 
+// The console's transcript (questions, answers, the table and the closing
+// line) gives the same table as EPH.OUT; a fault in it is reported at its
+// own line of the transcript.
+TEST(ReadTable, ConsoleTranscript) {
+  const std::string console =
+      mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.console");
+  const Table from_console = as_table(read_table(console));
+  const Table from_file = as_table(
+      read_table(mpeph::testing::read_source_file("tests/e2e/golden/ceres_default.EPH.OUT")));
+  EXPECT_EQ(from_console.name, from_file.name);
+  ASSERT_EQ(from_console.rows.size(), from_file.rows.size());
+  for (std::size_t i = 0; i < from_file.rows.size(); ++i) {
+    EXPECT_EQ(from_console.rows[i].jd, from_file.rows[i].jd);
+    EXPECT_EQ(from_console.rows[i].ra_hours, from_file.rows[i].ra_hours);
+    EXPECT_EQ(from_console.rows[i].magnitude, from_file.rows[i].magnitude);
+  }
+  const std::string questions = "Enter step (return for default = 10.0 days)\r\nXX.XXXXX\r\n\r\n";
+  const std::string header =
+      "X\r\nDate    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  \r\n";
+  const std::string good = row_text({.day = 1}) + "\r\n";
+  const auto torn = read_table(questions + header + good + good.substr(0, 30) + "\r\n");
+  const auto* e = std::get_if<TableError>(&torn);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->line, 7);
+  // Without a column header it is no table, as before.
+  const auto none = read_table(questions + "X\r\n" + good);
+  ASSERT_NE(std::get_if<TableError>(&none), nullptr);
+  EXPECT_EQ(std::get_if<TableError>(&none)->line, 2);
+}
+
 // A step under 0.01 day prints the same date on several rows; an object
 // without a name has a blank name line (or an empty one, its blanks
 // removed by an editor).  Both are tables.

@@ -143,7 +143,6 @@ struct GridLayout {
   double label_room = 8.0;        // added to an hour label's width between two labels
   double pole_inset = 12.0;       // a pole circle's label stays this far inside the area
   double pole_offset = 3.0;       // right of and above the circle's lowest point
-  double top_edge_key = 10000.0;  // keeps the top edge's label places apart from the bottom's
 };
 constexpr GridLayout kGridLayout{};
 
@@ -185,13 +184,53 @@ void label_pole_circle(std::string& labels, LabelRoom& room,
   }
 }
 
-// The circles of declination, labelled at the left edge or else the right.
-void draw_declination_circles(std::string& svg, std::string& labels, LabelRoom& room,
-                              const Frame& frame, double dec_step) {
-  const GridLayout& l = kGridLayout;
-  const Area& a = frame.area;
-  const double bottom = a.top + a.height;
-  const double right = a.left + a.width;
+// Labels of grid lines at the four edges of the area, where a line leaves
+// it: a label keeps clear of the others along its edge.
+class EdgeLabeller {
+ public:
+  EdgeLabeller(std::string& labels, const Area& area) : labels_(labels), a_(area) {}
+
+  // Labels the run at the first edge in `order` it crosses where there is
+  // room (0 left, 1 right, 2 bottom, 3 top); false when there is none.
+  bool label(const std::vector<Pixel>& run, const std::string& text,
+             const std::array<int, 4>& order) {
+    const GridLayout& l = kGridLayout;
+    const double bottom = a_.top + a_.height;
+    const double right = a_.left + a_.width;
+    const double width = text_width(text, l.font) + l.label_room;
+    const double height = l.font + l.label_room / 2.0;
+    for (const int edge : order) {
+      const bool side = edge < 2;
+      const std::optional<Pixel> c = side
+                                         ? crossing(run, false, edge == 0 ? a_.left : right,
+                                                    a_.top + l.top_margin, bottom - l.bottom_margin)
+                                         : crossing(run, true, edge == 2 ? bottom : a_.top,
+                                                    a_.left + l.side_margin, right - l.side_margin);
+      if (!c || !edges_[edge].free_at(side ? c->y : c->x, side ? height : width)) continue;
+      if (edge == 0) {
+        append_text(labels_, {a_.left - l.edge_gap, c->y + l.baseline_down}, "end", l.font, text);
+      } else if (edge == 1) {
+        append_text(labels_, {right + l.edge_gap, c->y + l.baseline_down}, "start", l.font, text);
+      } else if (edge == 2) {
+        append_text(labels_, {c->x, bottom + l.bottom_baseline}, "middle", l.font, text);
+      } else {
+        append_text(labels_, {c->x, a_.top - l.edge_gap}, "middle", l.font, text);
+      }
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string& labels_;
+  Area a_;
+  std::array<EdgeLabels, 4> edges_;
+};
+
+// The circles of declination, labelled at the left edge or else the right,
+// or where they leave the area at the bottom or the top.
+void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string& labels,
+                              LabelRoom& room, const Frame& frame, double dec_step) {
   for (double d = -90.0 + dec_step; d < 90.0 - 1e-9; d += dec_step) {
     std::vector<SkyPlace> curve;
     for (double r = 0.0; r <= 360.0 + 1e-9; r += kSampleDegrees) {
@@ -201,31 +240,15 @@ void draw_declination_circles(std::string& svg, std::string& labels, LabelRoom& 
     bool labelled = false;
     for (const auto& run : runs) {
       append_polyline(svg, run, "");
-      if (labelled) continue;
-      const double lo = a.top + l.top_margin;
-      const double hi = bottom - l.bottom_margin;
-      if (const auto c = crossing(run, false, a.left, lo, hi)) {
-        append_text(labels, {a.left - l.edge_gap, c->y + l.baseline_down}, "end", l.font,
-                    dec_label(d));
-        labelled = true;
-      } else if (const auto c2 = crossing(run, false, right, lo, hi)) {
-        append_text(labels, {right + l.edge_gap, c2->y + l.baseline_down}, "start", l.font,
-                    dec_label(d));
-        labelled = true;
-      }
+      labelled = labelled || edges.label(run, dec_label(d), {0, 1, 2, 3});
     }
     if (!labelled) label_pole_circle(labels, room, runs, d);
   }
 }
 
-// The hour circles, labelled at the bottom edge or else the top, where the
-// label does not crowd another.
-void draw_hour_circles(std::string& svg, std::string& labels, const Frame& frame, double ra_step) {
-  const GridLayout& l = kGridLayout;
-  const Area& a = frame.area;
-  const double bottom = a.top + a.height;
-  const double right = a.left + a.width;
-  EdgeLabels edges;
+// The hour circles, labelled at the bottom edge or else the top, or where
+// they leave the area at the sides.
+void draw_hour_circles(std::string& svg, EdgeLabeller& edges, const Frame& frame, double ra_step) {
   for (double m = 0.0; m < kMinutesPerCircle - 1e-9; m += ra_step) {
     std::vector<SkyPlace> curve;
     for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += kSampleDegrees) {
@@ -234,19 +257,7 @@ void draw_hour_circles(std::string& svg, std::string& labels, const Frame& frame
     bool labelled = false;
     for (const auto& run : visible_runs(frame, curve)) {
       append_polyline(svg, run, "");
-      if (labelled) continue;
-      const std::string label = ra_label(m, ra_step);
-      const double room = text_width(label, l.font) + l.label_room;
-      const double lo = a.left + l.side_margin;
-      const double hi = right - l.side_margin;
-      if (const auto c = crossing(run, true, bottom, lo, hi); c && edges.free_at(c->x, room)) {
-        append_text(labels, {c->x, bottom + l.bottom_baseline}, "middle", l.font, label);
-        labelled = true;
-      } else if (const auto c2 = crossing(run, true, a.top, lo, hi);
-                 c2 && edges.free_at(c2->x + l.top_edge_key, room)) {
-        append_text(labels, {c2->x, a.top - l.edge_gap}, "middle", l.font, label);
-        labelled = true;
-      }
+      labelled = labelled || edges.label(run, ra_label(m, ra_step), {2, 3, 0, 1});
     }
   }
 }
@@ -258,8 +269,9 @@ void draw_grid(std::string& svg, std::string& labels, LabelRoom& room, const Fra
       grid_step(field.ra_span_minutes, 8.0, {5, 10, 15, 20, 30, 60, 120, 180, 240, 360});
   svg += "<g id=\"grid\" fill=\"none\" stroke=\"" + std::string(kGridColour) +
          "\" stroke-width=\"0.7\">\n";
-  draw_declination_circles(svg, labels, room, frame, dec_step);
-  draw_hour_circles(svg, labels, frame, ra_step);
+  EdgeLabeller edges(labels, frame.area);
+  draw_declination_circles(svg, edges, labels, room, frame, dec_step);
+  draw_hour_circles(svg, edges, frame, ra_step);
   svg += "</g>\n";
 }
 
@@ -451,14 +463,30 @@ std::size_t tick_spacing(const std::vector<Pixel>& path) {
   }
 }
 
+// The title and subtitle may reach this far into the right margin; bold
+// letters are about this much wider.
+constexpr double kTitleOverhang = 40.0;
+constexpr double kBoldWidening = 1.1;
+
+// The font size, at most `font`, at which the text fits the width.
+double fitted_font(std::string_view text, double font, double width, double widening) {
+  const double w = text_width(text, font) * widening;
+  return w <= width ? font : std::floor(font * width / w * 10.0) / 10.0;
+}
+
 // Stars brighter than this keep their discs clear of every label.
 constexpr double kClearedStarMagnitude = 4.0;
 
-// The faintest stars named: Greek letters down to the fifth magnitude on a
-// wide chart, further on a close one.
+// The faintest stars named: Greek letters to about the fifth magnitude on a
+// chart of some twenty pixels per degree, fewer on a wider one and more on a
+// closer one.
 double named_limit(const Frame& frame, double limit) {
   const double pixels_per_degree = frame.scale * kRadiansPerDegree;
-  return std::min(limit, pixels_per_degree > 40.0 ? 6.0 : 4.6);
+  const double named = pixels_per_degree < 10.0   ? 3.0
+                       : pixels_per_degree < 16.0 ? 4.0
+                       : pixels_per_degree < 40.0 ? 4.6
+                                                  : 6.0;
+  return std::min(limit, named);
 }
 
 // The year of a Julian Date, to a tenth.
@@ -476,24 +504,33 @@ std::string magnitude_text(double m) {
 
 // The two lines under the chart: where the stars came from and how they
 // were brought to the chart, and what the other lines are.
-std::array<std::string, 2> sky_notes(const Table& table, const StarData& stars, std::size_t drawn,
-                                     std::size_t thinned) {
-  std::array<std::string, 2> notes;
-  if (!stars.note.empty()) {
-    notes[0] = stars.note;
-  } else {
-    const SkyFrame frame = sky_frame(table);
-    double faintest = 0.0;
-    for (const Star& s : stars.stars) faintest = std::max(faintest, s.magnitude);
-    notes[0] =
-        "Stars to magnitude " + magnitude_text(std::min(stars.limit, faintest)) + ": " +
-        stars.star_source +
-        (stars.proper_motions ? " (J2000.0, carried to " + year_text(frame.epoch_jd)
-                              : std::string(" (J2000.0")) +
-        (frame.to_1950 ? ", precessed to 1950.0); " : "); ") + std::to_string(drawn) + " drawn" +
-        (thinned > 0 ? ", " + std::to_string(thinned) + " fainter left out where crowded" : "") +
-        ".";
+// Where the stars came from, how they were brought to the chart, and how
+// far they go.
+std::string star_note(const Table& table, const StarData& stars, const StarLayer& layer) {
+  if (!stars.note.empty()) return stars.note;
+  const SkyFrame frame = sky_frame(table);
+  double faintest = 0.0;
+  for (const Star& s : stars.stars) faintest = std::max(faintest, s.magnitude);
+  std::string note = "Stars to magnitude " + magnitude_text(std::min(layer.limit, faintest));
+  if (layer.limit < stars.limit) {
+    note += " (wide field)";
   }
+  note += ": " + stars.star_source +
+          (stars.proper_motions ? " (J2000.0 to " + year_text(frame.epoch_jd)
+                                : std::string(" (J2000.0")) +
+          (frame.to_1950 ? ", precessed to 1950.0); " : "); ") +
+          std::to_string(layer.discs.size()) + " drawn";
+  if (layer.thinned > 0) {
+    note += ", " + std::to_string(layer.thinned) + " left out where crowded";
+  }
+  return note + ".";
+}
+
+// The two lines under the chart: the stars, and what the other lines are.
+std::array<std::string, 2> sky_notes(const Table& table, const StarData& stars,
+                                     const StarLayer& layer) {
+  std::array<std::string, 2> notes;
+  notes[0] = star_note(table, stars, layer);
   std::string lines;
   if (!stars.boundaries.empty()) lines += "dotted: constellation boundaries";
   if (!stars.figures.empty()) lines += std::string(lines.empty() ? "" : "; ") + "lilac: figures";
@@ -512,20 +549,21 @@ std::string step_text(const Table& table) {
   const std::size_t n = table.rows.size();
   if (n < 2) return "one date";
   const double step = (table.rows.back().jd - table.rows.front().jd) / static_cast<double>(n - 1);
+  // Under a day the step is given in hours (the dates carry 0.01 day).
+  const bool in_hours = step < 0.995;
   char value[32];
   // A step under 0.01 day: the printed dates repeat, and their span gives
   // the step to about one figure (none at all when they are all the same).
   if (step == 0.0) return "steps under 0.01 day, " + std::to_string(n) + " dates";
-  if (step < 0.005) {
-    const int decimals = std::min(5, static_cast<int>(std::ceil(-std::log10(step))));
-    std::snprintf(value, sizeof value, "%.*f", decimals, step);
-  } else {
-    std::snprintf(value, sizeof value, "%.2f", step);
-  }
+  // Under an hour the step is given in minutes.
+  const bool in_minutes = in_hours && step * 24.0 < 0.95;
+  const double shown = in_minutes ? step * 1440.0 : in_hours ? step * 24.0 : step;
+  std::snprintf(value, sizeof value, in_hours ? "%.1f" : "%.2f", shown);
   std::string s = value;
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
-  return "every " + s + (s == "1" ? " day" : " days") + ", " + std::to_string(n) + " dates";
+  const std::string unit = in_minutes ? " min" : in_hours ? " h" : s == "1" ? " day" : " days";
+  return "every " + s + unit + ", " + std::to_string(n) + " dates";
 }
 
 }  // namespace
@@ -580,21 +618,32 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   const TableRow& first = table.rows.front();
   const TableRow& last = table.rows.back();
   const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
-  append_text(svg, {kSkyArea.left, 38.0}, "start", 22.0, name, "font-weight=\"bold\"");
+  // The title and the subtitle shrink to the width of the chart where they are longer.
+  const double title_width = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
+  // The site of a topocentric table stands right of the name, which then
+  // shrinks to the room left of it.
+  const std::string site =
+      options.site ? "topocentric: seen from " + site_text(*options.site) : std::string();
+  constexpr double kSiteFont = 13.0;
+  constexpr double kSiteGap = 24.0;
+  const double name_width =
+      site.empty() ? title_width : title_width - text_width(site, kSiteFont) - kSiteGap;
+  append_text(svg, {kSkyArea.left, 38.0}, "start",
+              fitted_font(name, 22.0, name_width, kBoldWidening), name, "font-weight=\"bold\"");
+  if (!site.empty()) {
+    append_text(svg, {kSkyArea.left + kSkyArea.width, 38.0}, "end", kSiteFont, site);
+  }
   const std::string span = table.rows.size() > 1
                                ? date_label(first, true) + " to " + date_label(last, true)
                                : date_label(first, true);
   const bool universal = table.time_scale == table::TimeScale::universal;
   const bool j2000 = table.equinox == table::Equinox::j2000;
-  append_text(svg, {kSkyArea.left, 64.0}, "start", 13.0,
-              span + " (" + step_text(table) + (universal ? "; dates UT" : "; dates ET") +
-                  ") \u00b7 right ascension and declination, mean equator and equinox " +
-                  (j2000 ? "J2000.0" : "1950.0"));
-  // The site, beside the name: the line under them has no room left.
-  if (options.site) {
-    append_text(svg, {kSkyArea.left + kSkyArea.width, 38.0}, "end", 13.0,
-                "topocentric: seen from " + site_text(*options.site));
-  }
+  const std::string subtitle =
+      span + " (" + step_text(table) + (universal ? "; dates UT" : "; dates ET") +
+      ") \u00b7 right ascension and declination, mean equator and equinox " +
+      (j2000 ? "J2000.0" : "1950.0");
+  append_text(svg, {kSkyArea.left, 64.0}, "start", fitted_font(subtitle, 13.0, title_width, 1.0),
+              subtitle);
 
   svg += "<defs><clipPath id=\"sky-clip\"><rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) +
          "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
@@ -607,9 +656,8 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   draw_grid(svg, labels, room, chart.frame);
   draw_boundaries(svg, chart.frame, stars.boundaries);
   draw_figures(svg, chart.frame, stars.figures);
-  std::size_t thinned = 0;
-  const std::vector<StarDisc> discs =
-      draw_stars(svg, chart.frame, stars.stars, stars.limit, thinned);
+  const StarLayer layer = draw_stars(svg, chart.frame, stars.stars, stars.limit);
+  const std::vector<StarDisc>& discs = layer.discs;
   reserve_discs(room, discs, kClearedStarMagnitude);
   const std::vector<Label> dates =
       date_labels(table, chart.path, options, room, chart.tick_every, chart.label_every);
@@ -617,7 +665,7 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
     chart.labelled_rows.push_back(l.row);
     room.taken.push_back(l.box);
   }
-  draw_star_labels(names, room, discs, named_limit(chart.frame, stars.limit));
+  draw_star_labels(names, room, discs, named_limit(chart.frame, layer.limit));
   draw_constellation_names(names, room, chart.frame, stars.names);
   draw_path(svg, chart, dates);
   svg += names;
@@ -628,11 +676,11 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
   const double below = a.top + a.height;
   if (!discs.empty()) {
-    draw_magnitude_key(svg, {a.left, below + 38.0}, discs.front().star->magnitude, stars.limit);
+    draw_magnitude_key(svg, {a.left, below + 38.0}, discs.front().star->magnitude, layer.limit);
   }
   append_text(svg, {a.left + a.width, below + 38.0}, "end", 11.0,
               "stereographic projection, north up, east left", "fill=\"#555555\"");
-  const std::array<std::string, 2> notes = sky_notes(table, stars, discs.size(), thinned);
+  const std::array<std::string, 2> notes = sky_notes(table, stars, layer);
   append_text(svg, {a.left, below + 54.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
   append_text(svg, {a.left, below + 69.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
 

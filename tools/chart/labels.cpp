@@ -10,12 +10,14 @@ namespace {
 // clipped).
 constexpr double kDrawBorder = 60.0;
 
-// Advance widths, in ems, of a sans-serif face (DejaVu Sans, rounded up).
-constexpr double kCapitalWidth = 0.74;
+// Advance widths, in ems, of a sans-serif face (DejaVu Sans as rendered,
+// the mean of each kind rounded up).
+constexpr double kCapitalWidth = 0.70;
 constexpr double kDigitWidth = 0.64;
-constexpr double kLowerWidth = 0.62;
+constexpr double kLowerWidth = 0.58;
 constexpr double kBlankWidth = 0.32;
-constexpr double kOtherWidth = 0.66;
+constexpr double kPunctuationWidth = 0.4;  // . , : ; ( ) ' - /
+constexpr double kOtherWidth = 0.64;       // Greek letters, signs
 // The top of the capitals and the bottom of the descenders from the baseline, ems.
 constexpr double kAscent = 0.8;
 constexpr double kDescent = 0.25;
@@ -39,6 +41,9 @@ double text_width(std::string_view text, double font) {
       ems += kLowerWidth;
     } else if (c == ' ') {
       ems += kBlankWidth;
+    } else if (c == '.' || c == ',' || c == ':' || c == ';' || c == '(' || c == ')' || c == '\'' ||
+               c == '-' || c == '/') {
+      ems += kPunctuationWidth;
     } else {
       ems += kOtherWidth;
     }

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "chart/labels.h"
 #include "chart/svg_text.h"
 #include "time/calendar.h"
 
@@ -15,6 +19,8 @@ namespace {
 
 constexpr const char* kMagnitudeColour = "#1f4e9c";
 constexpr const char* kElongationColour = "#d9822b";
+constexpr const char* kPerihelionColour = "#b03a2e";
+constexpr const char* kClosestColour = "#2e7d32";
 constexpr const char* kAxisColour = "#333333";
 // The width of a character of the labels, as a part of the font size (an
 // upper bound for digits and the month names).
@@ -31,6 +37,12 @@ std::string fill(const char* colour) { return std::string("fill=\"") + colour + 
 std::string one_decimal(double x) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", x);
+  return text;
+}
+
+std::string three_decimals(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", x);
   return text;
 }
 
@@ -87,8 +99,10 @@ struct PlotLayout {
   double date_text_down = 16.0;      // the date texts' baseline under the axis
   double scale_text_gap = 6.0;       // between the frame and a scale's numbers
   double scale_text_down = 4.0;      // a scale number's baseline under its tick
-  double v_title_left = 36.0;        // the title "V" left of the frame
+  double v_title_left = 36.0;        // the title "V" left of the frame, at least
+  double v_title_gap = 6.0;          // between the title "V" and the scale's widest number
   double caption_down = 38.0;        // the captions of the marks under the axis
+  double caption_line = 16.0;        // a second line of them (a comet's) under the first
   double no_magnitude_down = 20.0;   // the note of a table without V, under the top
   double legend_up = 10.0;           // the legend's baseline over the frame
   double legend_line_up = 4.0;       // its sample lines over the baseline
@@ -175,11 +189,13 @@ void draw_time_axis(std::string& svg, const Table& table, const PlotScales& s) {
 void draw_value_scales(std::string& svg, const PlotScales& s) {
   const PlotLayout& l = kPlotLayout;
   const double v_label_step = (s.v_most - s.v_least) / s.v_step > 8.0 ? 2.0 * s.v_step : s.v_step;
+  double widest = 0.0;
   for (double v = s.v_least; v <= s.v_most + 1e-9; v += v_label_step) {
     const double y = s.y_of_v(v);
     append_line(svg, {s.left - l.tick_length, y}, {s.left, y}, stroke(kMagnitudeColour));
     append_text(svg, {s.left - l.scale_text_gap, y + l.scale_text_down}, "end", kFont,
                 one_decimal(v), fill(kMagnitudeColour));
+    widest = std::max(widest, text_width(one_decimal(v), kFont));
   }
   for (double e = 0.0; e <= kMaxElongation; e += kElongationLabelStep) {
     const double y = s.y_of_e(e);
@@ -187,7 +203,11 @@ void draw_value_scales(std::string& svg, const PlotScales& s) {
     append_text(svg, {s.right + l.scale_text_gap, y + l.scale_text_down}, "start", kFont,
                 std::to_string(static_cast<int>(e)) + "\u00b0", fill(kElongationColour));
   }
-  append_text(svg, {s.left - l.v_title_left, s.top + s.height / 2.0}, "middle", kFont, "V",
+  // The title "V" left of the widest number of its scale, clear of them all.
+  const double title_x =
+      std::min(s.left - l.v_title_left,
+               s.left - l.scale_text_gap - widest - l.v_title_gap - text_width("V", kFont) / 2.0);
+  append_text(svg, {title_x, s.top + s.height / 2.0}, "middle", kFont, "V",
               fill(kMagnitudeColour) + " font-weight=\"bold\"");
 }
 
@@ -236,11 +256,48 @@ void draw_mark(std::string& svg, const PlotScales& s, double jd, double y, const
          std::string(l.ring_width) + "\"/>\n";
 }
 
-// The brightest date and the date nearest opposition, marked, with their
-// texts in a line under the date axis (brightest on the left, nearest
-// opposition on the right), where no curve or scale can run through them.
+// A comet's perihelion and closest approach, ringed on the V curve, with
+// their texts in a second line under the date axis.
+void draw_comet_marks(std::string& svg, const Table& table, const PlotScales& s) {
+  const double caption_y = s.bottom + kPlotLayout.caption_down + kPlotLayout.caption_line;
+  const auto mark = [&](std::optional<std::size_t> i, const char* colour) -> const TableRow* {
+    if (!i) return nullptr;
+    const TableRow& row = table.rows[*i];
+    draw_mark(svg, s, row.jd, s.y_of_v(*row.magnitude), colour);
+    return &row;
+  };
+  if (const TableRow* p = mark(perihelion_row(table), kPerihelionColour)) {
+    append_text(svg, {s.left, caption_y}, "start", kFont,
+                "perihelion (least r, ringed): r " + three_decimals(*p->r) + " AU on " +
+                    date_label(*p, true),
+                fill(kPerihelionColour));
+  }
+  if (const TableRow* c = mark(closest_approach_row(table), kClosestColour)) {
+    append_text(svg, {s.right, caption_y}, "end", kFont,
+                "closest approach (least \u0394, ringed): \u0394 " + three_decimals(*c->delta) +
+                    " AU on " + date_label(*c, true),
+                fill(kClosestColour));
+  }
+}
+
+// The brightest date and the date nearest opposition (a comet's table: its
+// perihelion and closest approach), marked, with their texts in a line under
+// the date axis (brightest on the left, nearest opposition on the right),
+// where no curve or scale can run through them.
 void draw_marks(std::string& svg, const Table& table, const PlotScales& s) {
   const double caption_y = s.bottom + kPlotLayout.caption_down;
+  if (comet_table(table)) {
+    if (const auto b = brightest_row(table)) {
+      const TableRow& row = table.rows[*b];
+      draw_mark(svg, s, row.jd, s.y_of_v(*row.magnitude), kMagnitudeColour);
+      append_text(svg, {s.left, caption_y}, "start", kFont,
+                  "brightest (ringed): V " + one_decimal(*row.magnitude) + " on " +
+                      date_label(row, true) + ", by the comet law (no phase term)",
+                  fill(kMagnitudeColour));
+    }
+    draw_comet_marks(svg, table, s);
+    return;
+  }
   if (const auto b = brightest_row(table)) {
     const TableRow& row = table.rows[*b];
     draw_mark(svg, s, row.jd, s.y_of_v(*row.magnitude), kMagnitudeColour);
@@ -297,6 +354,72 @@ std::optional<std::size_t> opposition_row(const Table& table) {
     if (!best || r.elongation > table.rows[*best].elongation) best = i;
   }
   return best;
+}
+
+namespace {
+
+// The full row of least value (the first of equal ones) among those that
+// carry it.
+std::optional<std::size_t> least_row(const Table& table,
+                                     std::optional<double> TableRow::*quantity) {
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const TableRow& r = table.rows[i];
+    if (!r.full || !(r.*quantity) || !r.magnitude) continue;
+    if (!best || *(r.*quantity) < *(table.rows[*best].*quantity)) best = i;
+  }
+  return best;
+}
+
+// The comet law's least slope 2.5 n (n = 2.0), and its largest that the
+// catalogues publish (n = 16) with room to spare.
+constexpr double kLeastCometSlope = 5.0;
+constexpr double kLargestCometSlope = 60.0;
+// Half the printed digit of V, Delta and r; the least spread of log10 r
+// over the table that tells a straight line apart from a constant.
+constexpr double kHalfMagnitudeDigit = 0.05;
+constexpr double kHalfDistanceDigit = 0.0005;
+constexpr double kLeastLogRSpread = 0.02;
+
+}  // namespace
+
+bool comet_table(const Table& table) {
+  std::vector<std::pair<const TableRow*, double>> points;  // the rows and log10 r
+  double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+  for (const TableRow& r : table.rows) {
+    if (!r.full || !r.magnitude || !r.delta || !r.r || *r.delta <= 0.0 || *r.r <= 0.0) continue;
+    const double x = std::log10(*r.r);
+    const double y = *r.magnitude - 5.0 * std::log10(*r.delta);
+    points.push_back({&r, x});
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  const auto n = static_cast<double>(points.size());
+  if (points.size() < 3) return false;
+  const double spread = sxx - sx * sx / n;
+  if (!(spread > 0.0) || std::sqrt(spread / n) < kLeastLogRSpread / 2.0) return false;
+  const double slope = (sxy - sx * sy / n) / spread;
+  if (slope < kLeastCometSlope - 0.5 || slope > kLargestCometSlope) return false;
+  const double intercept = (sy - slope * sx) / n;
+  for (const auto& [row, x] : points) {
+    const double residual = *row->magnitude - 5.0 * std::log10(*row->delta) - intercept - slope * x;
+    // What the printed digits of V, Delta and r allow, twice over for the fit.
+    const double allowed =
+        2.0 * (kHalfMagnitudeDigit + 5.0 / std::numbers::ln10 * kHalfDistanceDigit / *row->delta +
+               slope / std::numbers::ln10 * kHalfDistanceDigit / *row->r);
+    if (std::fabs(residual) > allowed) return false;
+  }
+  return true;
+}
+
+std::optional<std::size_t> perihelion_row(const Table& table) {
+  return least_row(table, &TableRow::r);
+}
+
+std::optional<std::size_t> closest_approach_row(const Table& table) {
+  return least_row(table, &TableRow::delta);
 }
 
 void draw_plot(std::string& svg, const Table& table, const Area& area) {

@@ -27,7 +27,7 @@ constexpr double kRadiusPerMagnitude = 0.55;
 constexpr double kGreatestStarRadius = 6.5;
 // The stars kept in a cell of this many pixels square, at most.
 constexpr double kCellPixels = 40.0;
-constexpr std::size_t kStarsPerCell = 14;
+constexpr std::size_t kStarsPerCell = 10;
 
 constexpr double kStarFont = 10.0;
 constexpr double kConstellationFont = 11.0;
@@ -125,41 +125,47 @@ double star_radius(double magnitude, double limit) {
                   kLeastStarRadius + kRadiusPerMagnitude * std::max(0.0, limit - magnitude));
 }
 
-std::vector<StarDisc> draw_stars(std::string& svg, const Frame& frame,
-                                 const std::vector<Star>& stars, double limit,
-                                 std::size_t& thinned) {
-  std::vector<StarDisc> shown;
+StarLayer draw_stars(std::string& svg, const Frame& frame, const std::vector<Star>& stars,
+                     double limit) {
+  std::vector<const Star*> in_area;
   for (const Star& s : stars) {
     if (s.magnitude > limit) continue;
     if (separation(s.place, frame.centre) > kFarthestDrawn) continue;
-    const double r = star_radius(s.magnitude, limit);
-    const Pixel p = to_pixel(frame, s.place);
-    if (!inside(frame.area, p, r)) continue;
-    shown.push_back({&s, p, r});
+    if (!inside(frame.area, to_pixel(frame, s.place), kGreatestStarRadius)) continue;
+    in_area.push_back(&s);
   }
-  // Brightest first for the thinning, then drawn faintest first so that a
-  // bright star lies over its neighbours.
-  std::stable_sort(shown.begin(), shown.end(), [](const StarDisc& a, const StarDisc& b) {
-    return a.star->magnitude < b.star->magnitude;
-  });
+  // Brightest first, for the limit of a wide field and the thinning; then
+  // drawn faintest first so that a bright star lies over its neighbours.
+  std::stable_sort(in_area.begin(), in_area.end(),
+                   [](const Star* a, const Star* b) { return a->magnitude < b->magnitude; });
+  StarLayer layer;
+  layer.limit = limit;
+  if (in_area.size() > kMostStars) {
+    // A tenth of a magnitude brighter than the first star left out.
+    layer.limit = std::floor(in_area[kMostStars]->magnitude * 10.0 - 1e-9) / 10.0;
+    while (!in_area.empty() && in_area.back()->magnitude > layer.limit) in_area.pop_back();
+  }
   std::map<std::pair<long, long>, std::size_t> in_cell;
-  std::vector<StarDisc> kept;
-  for (const StarDisc& d : shown) {
-    const std::pair<long, long> cell{
-        std::lround(std::floor((d.at.x - frame.area.left) / kCellPixels)),
-        std::lround(std::floor((d.at.y - frame.area.top) / kCellPixels))};
-    if (++in_cell[cell] > kStarsPerCell) continue;
-    kept.push_back(d);
+  for (const Star* s : in_area) {
+    const double r = star_radius(s->magnitude, layer.limit);
+    const Pixel p = to_pixel(frame, s->place);
+    if (!inside(frame.area, p, r)) continue;
+    const std::pair<long, long> cell{std::lround(std::floor((p.x - frame.area.left) / kCellPixels)),
+                                     std::lround(std::floor((p.y - frame.area.top) / kCellPixels))};
+    if (++in_cell[cell] > kStarsPerCell) {
+      ++layer.thinned;
+      continue;
+    }
+    layer.discs.push_back({s, p, r});
   }
-  thinned = shown.size() - kept.size();
   svg += "<g id=\"stars\" fill=\"" + std::string(kStarColour) +
          "\" stroke=\"#ffffff\" stroke-width=\"0.6\">\n";
-  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+  for (auto it = layer.discs.rbegin(); it != layer.discs.rend(); ++it) {
     svg += "<circle cx=\"" + number(it->at.x) + "\" cy=\"" + number(it->at.y) + "\" r=\"" +
            number(it->radius) + "\"/>\n";
   }
   svg += "</g>\n";
-  return kept;
+  return layer;
 }
 
 std::string star_label(const Star& star, double proper_limit) {

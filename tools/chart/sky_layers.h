@@ -32,12 +32,24 @@ struct StarDisc {
 // The disc radius of a star of the magnitude on a chart to `limit`, pixels.
 double star_radius(double magnitude, double limit);
 
+// The stars drawn: their discs (brightest first), the faintest magnitude
+// drawn, and how many were left out in crowded cells.
+struct StarLayer {
+  std::vector<StarDisc> discs;
+  double limit = 0.0;
+  std::size_t thinned = 0;
+};
+
+// The most stars a chart shows: on a wide field the limit is brought in
+// until no more are left.
+inline constexpr std::size_t kMostStars = 3000;
+
 // Draws the stars to `limit` that fall in the area, brightest over faintest;
-// in a cell of the area where more would crowd than a chart can show, the
-// faintest are left out (their count is returned in `thinned`).
-std::vector<StarDisc> draw_stars(std::string& svg, const Frame& frame,
-                                 const std::vector<Star>& stars, double limit,
-                                 std::size_t& thinned);
+// a wide field gets a brighter limit (no more than kMostStars), and in a cell
+// of the area where more would crowd than a chart can show, the faintest are
+// left out.
+StarLayer draw_stars(std::string& svg, const Frame& frame, const std::vector<Star>& stars,
+                     double limit);
 
 // The label a star gets: its proper name when it is brighter than
 // `proper_limit` and has one, else its Greek letter ("α", "α²"), else none.

@@ -9,6 +9,10 @@
 namespace mpeph::chart {
 namespace {
 
+constexpr double kHoursPerDay = 24.0;
+constexpr double kMinutesPerDay = 1440.0;
+constexpr double kHourTolerance = 0.25;  // hours: the 0.01 day of the table, rounded up
+
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -106,21 +110,36 @@ std::string printable(std::string_view text) {
   return out;
 }
 
+std::string time_of_day(double fraction) {
+  // The table gives the day to 0.01 (a quarter of an hour): a time within
+  // that of a whole hour is written as the hour.
+  const double hours = fraction * kHoursPerDay;
+  const double whole = std::round(hours);
+  if (std::fabs(hours - whole) < kHourTolerance && whole < kHoursPerDay) {
+    return std::to_string(static_cast<int>(whole)) + "h";
+  }
+  const int minutes = static_cast<int>(std::lround(fraction * kMinutesPerDay));
+  char text[16];
+  std::snprintf(text, sizeof text, "%dh%02dm", minutes / 60, minutes % 60);
+  return text;
+}
+
 std::string date_label(int year, int month, double day, bool with_year) {
-  char text[48];
   const double whole = std::floor(day);
   const std::string_view name = month >= 1 && month <= 12 ? kMonthNames[month - 1] : "?";
-  if (day - whole < 0.005) {
-    std::snprintf(text, sizeof text, "%.*s %d", static_cast<int>(name.size()), name.data(),
-                  static_cast<int>(whole));
-  } else {
-    std::snprintf(text, sizeof text, "%.*s %.2f", static_cast<int>(name.size()), name.data(), day);
-    // 10.50 reads better as 10.5.
-    std::string s = text;
-    if (s.back() == '0') s.pop_back();
-    std::snprintf(text, sizeof text, "%s", s.c_str());
+  std::string text;
+  if (with_year) {
+    text += std::to_string(year);
+    text += ' ';
   }
-  return with_year ? std::to_string(year) + " " + text : std::string(text);
+  text += name;
+  text += ' ';
+  text += std::to_string(static_cast<int>(whole));
+  if (day - whole >= 0.005) {
+    text += ' ';
+    text += time_of_day(day - whole);
+  }
+  return text;
 }
 
 std::string date_label(const TableRow& row, bool with_year) {

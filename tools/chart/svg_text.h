@@ -25,8 +25,11 @@ std::string escaped(std::string_view text);
 // Text of outside origin (the table's name line) with every byte that is not
 // printable ASCII shown as "?", so that the document stays valid UTF-8.
 std::string printable(std::string_view text);
+// The time of a fraction of a day: "13h", or "2h24m" where it is not near
+// a whole hour.
+std::string time_of_day(double fraction);
 // A row's date as "1989 Oct 1" (with_year) or "Oct 1"; a day with a
-// fraction keeps it ("Mar 10.5").
+// fraction gets its time ("Apr 13 13h").
 std::string date_label(const TableRow& row, bool with_year);
 std::string date_label(int year, int month, double day, bool with_year);
 

@@ -370,6 +370,33 @@ bool read_header(std::string_view line, Table& table) {
   return false;
 }
 
+// Where the table starts: at the first line, or, in a console transcript
+// (the questions and answers before the table), at the name line over the
+// first column header.
+struct TableStart {
+  std::size_t offset = 0;
+  int line = 1;  // of the name line
+  bool transcript = false;
+};
+
+TableStart table_start(std::string_view text) {
+  std::size_t at = 0;
+  std::size_t line_start = 0;
+  std::size_t previous_start = 0;
+  std::string_view line;
+  std::string_view previous;
+  for (int number = 1; next_line(text, at, line); ++number) {
+    if (Table scratch; read_header(trim_right(line), scratch)) {
+      if (number <= 2) return {};
+      return {previous_start, number - 1, true};
+    }
+    previous_start = line_start;
+    previous = line;
+    line_start = at;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::variant<Table, TableError> read_table(std::string_view text, std::size_t max_rows) {
@@ -377,7 +404,8 @@ std::variant<Table, TableError> read_table(std::string_view text, std::size_t ma
   if (stop != std::string_view::npos) text = text.substr(0, stop);
 
   Table table;
-  std::size_t at = 0;
+  const TableStart start = table_start(text);
+  std::size_t at = start.offset;
   std::string_view line;
   // The name line may be blank: an object without a name.
   if (!next_line(text, at, line)) {
@@ -390,12 +418,16 @@ std::variant<Table, TableError> read_table(std::string_view text, std::size_t ma
   if (!next_line(text, at, line) || !read_header(trim_right(line), table)) {
     return TableError{2, "not an EPH.OUT table: the column header is missing"};
   }
-  int number = kFirstRowLine - 1;
+  int number = start.line + 1;
   std::string padded;
   while (next_line(text, at, line)) {
     ++number;
     if (line.size() > kRowColumns) {
       return TableError{number, "not a table row: longer than 75 columns"};
+    }
+    if (start.transcript && !table.rows.empty() && !line.empty() && line.front() != ' ' &&
+        !is_digit(line.front())) {
+      break;  // the console's closing line after the last row
     }
     if (trim_right(line).empty()) {
       // Blank lines may follow the last row (a file saved by an editor);
