@@ -25,21 +25,23 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "ends/run_end.h"
 
 namespace mpeph::checked {
 
-inline constexpr int kDivideByZero = 2100;
-inline constexpr int kMathOverflow = 2101;
-inline constexpr int kSinCosRange = 2102;
-inline constexpr int kExpRange = 2103;
-inline constexpr int kSqrtNegative = 2104;
-inline constexpr int kLogNonPositive = 2105;
-inline constexpr int kArctanZero = 2131;
-inline constexpr int kNegativeToRealPower = 2133;
-inline constexpr int kZeroToNegativePower = 2134;
-inline constexpr int kIndefinite = 2136;
+// The arithmetic report codes, with their messages in ends/run_end.h.
+using ends::kArctanZero;
+using ends::kDivideByZero;
+using ends::kExpRange;
+using ends::kIndefinite;
+using ends::kLogNonPositive;
+using ends::kMathOverflow;
+using ends::kNegativeToRealPower;
+using ends::kSinCosRange;
+using ends::kSqrtNegative;
+using ends::kZeroToNegativePower;
 
 // Largest argument of exp whose result is finite.
 inline constexpr double kExpArgumentLimit = 709.782712893384;
@@ -105,17 +107,14 @@ inline double checked_pow(double base, double exponent, ends::Place at = {}) {
   return std::pow(base, exponent);
 }
 
-// Division a / b where the code divides by a value that can be zero and the
-// report must name this very division.
-inline double checked_div(double a, double b, ends::Place at = {}) {
-  if (b == 0.0) fail_checked(a == 0.0 || std::isnan(a) ? kIndefinite : kDivideByZero, at);
-  return a / b;
-}
-
 // A double truncated toward zero and passed through a 32-bit signed integer;
 // a value outside that range (or not a number) is an invalid operation.
 inline std::int32_t checked_trunc_int32(double x, ends::Place at = {}) {
-  if (!(x > -2147483649.0 && x < 2147483648.0)) fail_checked(kIndefinite, at);
+  constexpr double kBelowInt32 =
+      static_cast<double>(std::numeric_limits<std::int32_t>::min()) - 1.0;
+  constexpr double kAboveInt32 =
+      static_cast<double>(std::numeric_limits<std::int32_t>::max()) + 1.0;
+  if (!(x > kBelowInt32 && x < kAboveInt32)) fail_checked(kIndefinite, at);
   return static_cast<std::int32_t>(x);
 }
 

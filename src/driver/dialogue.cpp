@@ -21,8 +21,6 @@ constexpr std::string_view kStepTemplate = "XX.XXXXX";
 
 constexpr std::int32_t kLastDefaultYear = 0;  // a year of this or less selects the defaults
 constexpr std::int32_t kFirstDefaultYearAbove = 3000;  // and so does this or more
-constexpr double kFirstDay = 1.0;
-constexpr double kDayLimit = 32.0;
 constexpr std::size_t kValueTextLength = 8;
 constexpr char kPoint = '.';
 
@@ -77,7 +75,7 @@ DateReply read_date(units::Console& console) {
   if (year <= kLastDefaultYear || year >= kFirstDefaultYearAbove) return {DateAnswer::defaults};
   if (month < 1 || month > time::kMonthsPerYear) return {};
   const std::optional<double> day = value_of(cells);
-  if (!day || *day < kFirstDay || !(*day < kDayLimit)) return {};
+  if (!day || *day < time::kFirstDay || !(*day < time::kDayLimit)) return {};
   return {DateAnswer::date, time::calendar_to_jd(year, month, *day)};
 }
 

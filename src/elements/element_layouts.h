@@ -32,9 +32,8 @@ inline constexpr double kDefaultSlope = 0.25;
 // The two-digit epoch year counts from this year.
 inline constexpr std::int32_t kEpochYearBase = 1900;
 
-// Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to 12).
-inline constexpr double kFirstDay = 1.0;
-inline constexpr double kDayLimit = 32.0;
+// Range tests: lower bounds inclusive, upper bounds exclusive (the month: 1 to
+// 12; the epoch day: time::kFirstDay to time::kDayLimit).
 inline constexpr double kAngleLimit = 360.0;
 inline constexpr double kEccentricityLimit = 3.0;
 inline constexpr double kDistanceLimit = 100.0;  // a, or q in the perihelion forms, AU

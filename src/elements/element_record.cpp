@@ -88,7 +88,7 @@ RawElements read_named_layout(std::string_view record) {
 
 bool epoch_in_range(const RawElements& raw) {
   if (raw.epoch_month < 1 || raw.epoch_month > time::kMonthsPerYear) return false;
-  return raw.epoch_day >= kFirstDay && raw.epoch_day < kDayLimit;
+  return raw.epoch_day >= time::kFirstDay && raw.epoch_day < time::kDayLimit;
 }
 
 bool angle_in_range(double degrees) { return degrees >= 0.0 && degrees < kAngleLimit; }

@@ -29,25 +29,25 @@ const char* error_class_text(int error_class) {
 
 const char* arithmetic_message(int code) {
   switch (code) {
-    case 2100:
+    case kDivideByZero:
       return "REAL divide by zero ";
-    case 2101:
+    case kMathOverflow:
       return "REAL math overflow ";
-    case 2102:
+    case kSinCosRange:
       return "SIN or COS argument range ";
-    case 2103:
+    case kExpRange:
       return "EXP argument range ";
-    case 2104:
+    case kSqrtNegative:
       return "SQRT of negative argument ";
-    case 2105:
+    case kLogNonPositive:
       return "LN of non-positive argument ";
-    case 2131:
+    case kArctanZero:
       return "ARCTAN argument zero ";
-    case 2133:
+    case kNegativeToRealPower:
       return "negative REAL to REAL power ";
-    case 2134:
+    case kZeroToNegativePower:
       return "REAL zero to negative power ";
-    case 2136:
+    case kIndefinite:
       return "REAL Indefinite (uninitialized or previous error)";
     default:
       return "";

@@ -43,6 +43,18 @@ inline constexpr int kClassDataFormat = 14;
 // The text of an error class (1 to 17); empty for any other number.
 const char* error_class_text(int error_class);
 
+// The codes of the arithmetic failures (the checked functions raise them).
+inline constexpr int kDivideByZero = 2100;
+inline constexpr int kMathOverflow = 2101;
+inline constexpr int kSinCosRange = 2102;
+inline constexpr int kExpRange = 2103;
+inline constexpr int kSqrtNegative = 2104;
+inline constexpr int kLogNonPositive = 2105;
+inline constexpr int kArctanZero = 2131;
+inline constexpr int kNegativeToRealPower = 2133;
+inline constexpr int kZeroToNegativePower = 2134;
+inline constexpr int kIndefinite = 2136;
+
 // The message of an arithmetic failure code (2100 to 2136).
 const char* arithmetic_message(int code);
 

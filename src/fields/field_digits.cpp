@@ -82,13 +82,7 @@ constexpr int kLog10Of2Shift = 18;
 constexpr std::uint64_t kThresholdNumerator = 50018279848418246ull;
 constexpr std::uint64_t kThresholdDenominator = 100000000000000000ull;
 
-constexpr std::array<std::uint64_t, kMaxScale + 1> powers_of_ten() {
-  std::array<std::uint64_t, kMaxScale + 1> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-  return p;
-}
-constexpr auto kPowersOfTen = powers_of_ten();
+static_assert(kPowersOfTen.size() == kMaxScale + 1);
 
 // "00" to "99".
 constexpr std::array<char, 200> two_digit_table() {

@@ -22,12 +22,23 @@
 // of ten, which is what the carried digits give.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fields/format.h"
 
 namespace mpeph::fields {
+
+// The powers of ten that a 64-bit unsigned integer holds: 10^0 to 10^19.
+constexpr std::array<std::uint64_t, 20> powers_of_ten() {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}
+inline constexpr auto kPowersOfTen = powers_of_ten();
 
 // The 16 significant decimal digits D of a finite non-zero magnitude by the
 // rule of the F editor, and its decimal exponent E, with magnitude ≈ 0.D × 10^E

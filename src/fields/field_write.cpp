@@ -89,13 +89,7 @@ constexpr int kMaxKeptDigits = 18;
 constexpr int kSixteen = 16;
 constexpr std::uint64_t kTen = 10;
 
-constexpr std::array<std::uint64_t, kMaxKeptDigits + 1> powers_of_ten() {
-  std::array<std::uint64_t, kMaxKeptDigits + 1> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * kTen;
-  return p;
-}
-constexpr auto kPowersOfTen = powers_of_ten();
+static_assert(kPowersOfTen.size() > kMaxKeptDigits);
 
 // Fw.d from the sixteen digits held as one integer N with E: the field shows
 // q = N / 10^(16 - k) rounded half up on the first discarded digit (k =

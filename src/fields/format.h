@@ -95,9 +95,6 @@ struct InItem {
   static InItem of(double& v) { return {Kind::real, nullptr, &v, nullptr, 0}; }
   // A text item of fixed length: the string's current size.
   static InItem of(std::string& v) { return {Kind::text, nullptr, nullptr, v.data(), v.size()}; }
-  static InItem text(char* data, std::size_t length) {
-    return {Kind::text, nullptr, nullptr, data, length};
-  }
 };
 
 // Value of one written item.

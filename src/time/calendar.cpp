@@ -45,8 +45,10 @@ double apply_old_century_corrections(double jd) {
 // invalid-operation flag is raised, which the calling numeric step reports,
 // and the result is the integer indefinite INT32_MIN.
 std::int32_t whole_to_int32(double x) {
-  constexpr double kBelowInt32 = -2147483649.0;
-  constexpr double kAboveInt32 = 2147483648.0;
+  constexpr double kBelowInt32 =
+      static_cast<double>(std::numeric_limits<std::int32_t>::min()) - 1.0;
+  constexpr double kAboveInt32 =
+      static_cast<double>(std::numeric_limits<std::int32_t>::max()) + 1.0;
   if (x > kBelowInt32 && x < kAboveInt32) return static_cast<std::int32_t>(x);
   std::feraiseexcept(FE_INVALID);
   return std::numeric_limits<std::int32_t>::min();

@@ -24,6 +24,11 @@
 namespace mpeph::time {
 
 inline constexpr std::int32_t kMonthsPerYear = 12;
+// The day of the month a date is given with (an element line's epoch, the
+// dates asked for): from the first (inclusive) to below the 32nd, whatever
+// the month.
+inline constexpr double kFirstDay = 1.0;
+inline constexpr double kDayLimit = 32.0;
 
 struct CalendarDate {
   std::int32_t year = 0;   // astronomical numbering (year 0 is 1 B.C.)

@@ -57,8 +57,6 @@ TEST(CheckedMath, NamedFunctionsReportTheirOwnCondition) {
       {"0^(-1.5)", [] { return checked_pow(g_zero, -1.5); }, kZeroToNegativePower},
       {"0^1.5", [] { return checked_pow(g_zero, 1.5); }, 0},
       {"1e300^1.5 overflows", [] { return checked_pow(g_huge, 1.5); }, kMathOverflow},
-      {"1/0 checked", [] { return checked_div(g_one, g_zero); }, kDivideByZero},
-      {"0/0 checked", [] { return checked_div(g_zero, g_zero); }, kIndefinite},
       {"int32 of 3e9", [] { return double(checked_trunc_int32(3e9 * g_one)); }, kIndefinite},
       {"int32 of -2147483648.9", [] { return double(checked_trunc_int32(-2147483648.9 * g_one)); },
        0},

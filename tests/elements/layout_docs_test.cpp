@@ -16,6 +16,7 @@
 #include "elements/element_layouts.h"
 #include "fields/format.h"
 #include "support/run_mpeph.h"
+#include "time/calendar.h"
 
 namespace mpeph::elements {
 namespace {
@@ -138,12 +139,12 @@ TEST(LayoutTables, ReadmeAndManualPageShowTheFormatsTheReaderUses) {
        ".SS Packed layout",
        fields::format_of<kPackedFormat>(),
        {none, none, none, kAngleLimit, kAngleLimit, kAngleLimit, kEccentricityLimit, none,
-        kDistanceLimit, none, none, none, kDayLimit}},
+        kDistanceLimit, none, none, none, time::kDayLimit}},
       {"named",
        "Named layout (columns 1-66",
        ".SS Named layout",
        fields::format_of<kNamedFormat>(),
-       {none, none, none, none, kDayLimit, none, kAngleLimit, kAngleLimit, kAngleLimit,
+       {none, none, none, none, time::kDayLimit, none, kAngleLimit, kAngleLimit, kAngleLimit,
         kEccentricityLimit, kDistanceLimit}},
   };
   const std::string readme = testing::read_source_file("README.md");

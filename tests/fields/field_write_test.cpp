@@ -367,9 +367,9 @@ TEST(WriteFields, TableRowWorkRecordAndItsCells) {
                          "␣␣␣␣123.4␣␣␣␣12.3␣␣␣␣10.52"));
 
   constexpr std::size_t kCells = 56;
-  std::string cells(kCells, '#');
+  std::vector<std::string> cells(kCells, std::string(1, '#'));
   std::vector<InItem> items;
-  for (std::size_t i = 0; i < kCells; ++i) items.push_back(InItem::text(&cells[i], 1));
+  for (std::string& cell : cells) items.push_back(InItem::of(cell));
   std::int32_t precision = -1;
   items.push_back(InItem::of(precision));
   ASSERT_TRUE(read_internal(work,
@@ -377,7 +377,9 @@ TEST(WriteFields, TableRowWorkRecordAndItsCells) {
                                        "3X,5A1,4X,4A1,I1)"),
                             items)
                   .ok());
-  EXPECT_EQ(cells, blanks("1989␣10␣␣1.00␣5.12.34␣-7.␣45.6␣1.234␣2.345123.4␣12.310.5"));
+  std::string picked;
+  for (const std::string& cell : cells) picked += cell;
+  EXPECT_EQ(picked, blanks("1989␣10␣␣1.00␣5.12.34␣-7.␣45.6␣1.234␣2.345123.4␣12.310.5"));
   EXPECT_EQ(precision, 2);
 }
 

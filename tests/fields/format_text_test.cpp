@@ -139,11 +139,11 @@ TEST(CharacterColumns, AgreeWithReadingAndWritingItemByItem) {
   const CharacterColumns columns = character_columns(format, kItems, kLength);
   std::string record(kLength, ' ');
   for (std::size_t i = 0; i < kLength; ++i) record[i] = static_cast<char>('!' + i);
-  std::string cells(kItems, ' ');
+  std::vector<std::string> cells(kItems, std::string(1, ' '));
   std::vector<InItem> items;
-  for (std::size_t i = 0; i < kItems; ++i) items.push_back(InItem::text(&cells[i], 1));
+  for (std::string& cell : cells) items.push_back(InItem::of(cell));
   ASSERT_TRUE(read_internal(record, format, items).ok());
-  for (std::size_t i = 0; i < kItems; ++i) EXPECT_EQ(cells[i], record[columns.column[i]]) << i;
+  for (std::size_t i = 0; i < kItems; ++i) EXPECT_EQ(cells[i][0], record[columns.column[i]]) << i;
   EXPECT_EQ(columns.end, 79u);  // the precision digit follows in column 80
 
   const FormatText print(" (10A1,3A1,1X,2A1,1X,5A1)\r");

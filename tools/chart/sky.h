@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/constants.h"
 #include "astro/vector3.h"
 
 namespace mpeph::chart {
@@ -36,8 +37,10 @@ double separation(const SkyPlace& a, const SkyPlace& b);
 // 1950.0, with the project's precession.
 SkyPlace precess_j2000_to_1950(const SkyPlace& p);
 
-inline constexpr double kJdJ2000 = 2451545.0;  // the equinox and epoch of the star data
-inline constexpr double kDaysPerJulianYear = 365.25;
+// The equinox and epoch of the star data (J2000.0), and the year of their
+// proper motions.
+using astro::kDaysPerJulianYear;
+using astro::kJdJ2000;
 
 // A proper motion: the rate in right ascension times cos dec, and in
 // declination, radians per Julian year.

@@ -9,12 +9,6 @@ namespace mpeph::els {
 
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 inline constexpr double kFullCircleDegrees = 360.0;
-inline constexpr double kArcsecondsPerDegree = 3600.0;
-inline constexpr double kDaysPerJulianYear = 365.25;
-
-// Epochs (Julian Dates).
-inline constexpr double kJdJ2000 = 2451545.0;
-inline constexpr double kDaysPerJulianCentury = 36525.0;
 
 // Mean obliquity of the ecliptic of J2000.0 (IAU 1976), arcseconds.
 inline constexpr double kObliquityJ2000Arcseconds = 84381.448;

@@ -20,7 +20,7 @@ constexpr std::array<double, 3> kThetaA{2004.3109, -0.42665, -0.041833};
 
 double angle_radians(const std::array<double, 3>& c, double t) {
   const double arcseconds = ((c[2] * t + c[1]) * t + c[0]) * t;
-  return arcseconds / kArcsecondsPerDegree * kRadiansPerDegree;
+  return arcseconds / astro::kArcsecondsPerDegree * kRadiansPerDegree;
 }
 
 // Rotation of ecliptic axes to equatorial axes about the x axis by the obliquity.
@@ -68,7 +68,7 @@ Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
 
 Matrix3 iau1976_precession_from_j2000(double jd) {
   // Interval from J2000.0 to the target epoch, Julian centuries.
-  const double t = (jd - kJdJ2000) / kDaysPerJulianCentury;
+  const double t = (jd - astro::kJdJ2000) / astro::kDaysPerJulianCentury;
   const double zeta = angle_radians(kZetaA, t);
   const double z = angle_radians(kZA, t);
   const double theta = angle_radians(kThetaA, t);
@@ -82,8 +82,8 @@ Matrix3 iau1976_precession_from_j2000(double jd) {
 }
 
 Matrix3 ecliptic_j2000_to_1950() {
-  const Matrix3 to_equator_2000 =
-      ecliptic_to_equator(kObliquityJ2000Arcseconds / kArcsecondsPerDegree * kRadiansPerDegree);
+  const Matrix3 to_equator_2000 = ecliptic_to_equator(
+      kObliquityJ2000Arcseconds / astro::kArcsecondsPerDegree * kRadiansPerDegree);
   const Matrix3 precession = iau1976_precession_from_j2000(astro::kJd1950);
   const Matrix3 to_ecliptic_1950 =
       transpose(ecliptic_to_equator(astro::kObliquity1950Degrees * kRadiansPerDegree));

@@ -52,7 +52,7 @@ ReadBack read_back(std::string_view line, const SourceMotion& source, double t0)
       const astro::Vector3 exact = exact_position_1950(source, t);
       const astro::Vector3 d{moved.x - exact.x, moved.y - exact.y, moved.z - exact.z};
       const double arcseconds =
-          length(d) / length(exact) / kRadiansPerDegree * kArcsecondsPerDegree;
+          length(d) / length(exact) / kRadiansPerDegree * astro::kArcsecondsPerDegree;
       // A position that is not a number fails the criterion.
       r.worst_arcseconds =
           std::isnan(arcseconds) ? INFINITY : std::max(r.worst_arcseconds, arcseconds);
