@@ -156,7 +156,9 @@ TEST(OptionsEndToEnd, TheTableFileIsNeverTheElementFile) {
     const RunOutput out = run_mpeph(input);
     EXPECT_EQ(out.exit_status, 2) << c.kept;
     // The test's own .stdin is not collected; the others keep their bytes.
-    if (c.kept != ".stdin") EXPECT_EQ(out.files.at(c.kept), ceres) << c.kept;
+    if (c.kept != ".stdin") {
+      EXPECT_EQ(out.files.at(c.kept), ceres) << c.kept;
+    }
     EXPECT_NE(out.console.find("Error Code 1003"), std::string::npos) << out.console;
     EXPECT_NE(out.error_stream.find("the same file"), std::string::npos) << out.error_stream;
     EXPECT_FALSE(out.eph_out.has_value()) << c.kept;
