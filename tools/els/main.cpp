@@ -53,7 +53,10 @@ rest a warning says how the heading shows the object (see the README).
 The orbit's pole and perihelion directions are rotated from J2000.0 to
 1950.0 (IAU 1976 precession, mpeph's obliquity 23.445788 degrees). Orbits
 with e >= 1 carry q in the semimajor-axis field and the days from perihelion
-to the epoch in the mean-anomaly field. Each line written is read back with
+to the epoch in the mean-anomaly field; so do comets' ellipses, as -q (q
+below 10 AU), keeping the published perihelion time, and any ellipse of
+a >= 100 AU. A comet's M1 and slope n (2.0 or more) go into H and the slope
+field, where mpeph applies the comet law V = M1 + 5 log Delta + 2.5 n log r. Each line written is read back with
 mpeph's own element reader and moved with mpeph's own two-body motion; a
 line whose position strays more than 0.1" (seen from the Sun) from the
 source orbit's at the source epoch or a year either side gets a warning
