@@ -92,6 +92,23 @@ const char kUsage[] =
     "argument; 3 orbit solution failed; killed by SIGINT, SIGTERM, SIGHUP or\n"
     "SIGQUIT (130, 143, 129, 131).\n";
 
+// A standard stream the program was started without (closed) is opened on
+// /dev/null for reading, before any file is opened: otherwise ELS.IN or
+// EPH.OUT would take its number, and the console or the lines on standard
+// error would be written into the table file.  Writes to it fail as they did
+// (the console counts as lost), reads find the end.
+void fill_closed_standard_streams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = ::open("/dev/null", O_RDONLY);
+      if (opened >= 0 && opened != fd) {
+        ::dup2(opened, fd);
+        ::close(opened);
+      }
+    }
+  }
+}
+
 // A signal the program was started with ignored (SIGHUP under nohup, SIGINT
 // and SIGQUIT for a background job of a shell script) stays ignored.
 void install_handlers() {
@@ -165,6 +182,7 @@ int main(int argc, char** argv) {
     case mpeph::driver::CommandLine::Kind::run:
       break;
   }
+  fill_closed_standard_streams();
   install_handlers();
   mpeph::ends::SignalFlag interrupt(g_interrupt);
   mpeph::units::FdSource console_in(STDIN_FILENO, &interrupt);

@@ -418,5 +418,64 @@ TEST(ElementRecordErrors, StaleFloatingPointFlagsAreClearedAtTheStart) {
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+// --- The words of a line that ends the run ------------------------------------------
+
+// The field, its columns and text for the line on standard error, and the
+// hint of what the line looks like.
+TEST(ElementRecordWords, EndsNameTheFieldItsColumnsAndText) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string words;  // the cause's what
+  };
+  const Case cases[] = {
+      {"packed field not a number", with_columns(kCeres, 41, "10.6x6514"),
+       "columns 41-49 (the inclination, packed layout) \"10.6x6514\" is not a number"},
+      {"named field not a number", with_columns(kVestaNamed, 11, " 3.1x"),
+       "columns 11-15 (H, the absolute magnitude, named layout) \" 3.1x\" is not a number"},
+      {"packed month 13", with_columns(kCeres, 91, "13"),
+       "columns 91-92 (the epoch month, packed layout) \"13\" reads as 13, outside 1 to 12"},
+      {"packed day 0", with_columns(kCeres, 93, " 0"),
+       "columns 93-94 (the epoch day, packed layout) \" 0\" reads as 0, outside 1 to below 32"},
+      {"named node 360", with_columns(kVestaNamed, 39, " 360.00"),
+       "columns 39-45 (the longitude of the ascending node, named layout) \" 360.00\" reads as "
+       "360, outside 0 to below 360"},
+      {"packed e 3", with_columns(kCeres, 50, "3.00000000"),
+       "columns 50-59 (e, the eccentricity, packed layout) \"3.00000000\" reads as 3, outside 0 "
+       "to below 3"},
+      {"packed a 100", with_columns(kCeres, 71, " 1.0000E02"),
+       "columns 71-80 (a, the semimajor axis (q, the perihelion distance, when e >= 1), packed "
+       "layout) \" 1.0000E02\" reads as 100, outside 0 to below 100"},
+  };
+  for (const Case& c : cases) {
+    ElementResult result;
+    const std::optional<ends::RunEnd> end =
+        testing::run_end_of([&] { result = read_element_record(c.line); });
+    EXPECT_EQ(end ? end->cause.what : result.rejection.what, c.words) << c.what;
+  }
+}
+
+TEST(ElementRecordWords, HintSaysWhatTheLineLooksLike) {
+  const std::string mpcorb =
+      "01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057  "
+      "0.88054806   1.0780378";
+  const std::string catalogue =
+      "the line looks like a line of an MPC catalogue (MPCORB.DAT or CometEls.txt): convert it "
+      "with mpeph-els";
+  EXPECT_EQ(run_end_of(mpcorb).cause.hint, catalogue);
+  EXPECT_EQ(run_end_of("").cause.hint,
+            "the line is blank: the element line must be the first line of the file");
+  // Vesta's argument of perihelion one column to the right: its point in column 37.
+  const std::string shifted = "VESTA      3.16 901105  152.19   149.94 103.37  7.14  0.0906 2.3607";
+  const ElementResult result = read_element_record(shifted);
+  EXPECT_EQ(result.outcome, RecordOutcome::rejected);
+  EXPECT_EQ(result.rejection.hint,
+            "the line looks like a named-layout line with its columns shifted: the point of the "
+            "argument of perihelion stands in column 37, where the layout has it in column 36 "
+            "(columns 31-38)");
+  // A line as it should be gets no hint, even when a value is out of range.
+  EXPECT_EQ(read_element_record(with_columns(kCeres, 91, "13")).rejection.hint, "");
+}
+
 }  // namespace
 }  // namespace mpeph::elements

@@ -17,13 +17,14 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-${FUZZ_SECONDS:-60}}
 preset=${FUZZ_PRESET:-fuzz}
 build=${FUZZ_BUILD:-build/$preset}
-targets=(field_read field_edit element_record run els)
+targets=(field_read field_edit element_record run els signal chart_table chart_sky)
 
 cmake --preset "$preset" -B "$build" >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mpeph-fuzz-run-XXXXXX")
-# fuzz_run keeps its ELS.IN and EPH.OUT in a folder under TMPDIR.
+# fuzz_run and fuzz_signal keep their ELS.IN and EPH.OUT in a folder under
+# TMPDIR.
 export TMPDIR="$work"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

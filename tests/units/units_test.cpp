@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -174,6 +175,33 @@ TEST(FdStreams, SourceReadsNothingOnceASignalIsPending) {
   std::string_view record;
   EXPECT_FALSE(unit.next_record(94, record).ok());
   ::close(fd);
+}
+
+// A read or write that fails keeps the system's reason, so that the end of
+// the run can name it: a full device is not a folder that cannot be read.
+TEST(FdStreams, FailedCallsKeepTheSystemsReason) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  FdSink sink(full);
+  EXPECT_FALSE(sink.write("row\r\n", 5));
+  EXPECT_EQ(sink.system_error(), ENOSPC);
+  OutputUnit unit(sink, "EPH.OUT");
+  ASSERT_TRUE(unit.deliver("row").ok());
+  EXPECT_FALSE(unit.close());
+  const ends::RunEnd end = unit.failure();
+  EXPECT_EQ(end.code, kCannotCreateCode);
+  EXPECT_EQ(end.cause.system_error, ENOSPC);
+  EXPECT_EQ(end.cause.what, "cannot write EPH.OUT");
+  ::close(full);
+
+  const int folder = ::open("/", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  FdSource source(folder);
+  InputUnit elements(source, "ELS.IN");
+  std::string_view record;
+  EXPECT_EQ(elements.next_record(94, record).code, kNoDataCode);
+  EXPECT_EQ(elements.system_error(), EISDIR);
+  ::close(folder);
 }
 
 TEST(UnitFileNames, NamesFollowTheEightDotThreeRule) {

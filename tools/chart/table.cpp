@@ -17,7 +17,6 @@ namespace {
 
 constexpr char kEndOfFile = '\x1a';  // Ctrl-Z, the last byte of EPH.OUT
 constexpr std::size_t kRowColumns = table::kPrintColumns;
-constexpr int kFirstRowLine = 3;
 constexpr char kOverflowMark = '*';
 constexpr double kMinutesPerUnit = 60.0;
 constexpr double kLargestAngle = 180.0;
