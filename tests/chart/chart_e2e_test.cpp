@@ -11,6 +11,7 @@
 #include "chart/chart.h"
 #include "chart/labels.h"
 #include "chart/sky.h"
+#include "chart/svg_text.h"
 #include "chart/table.h"
 #include "chart_support.h"
 #include "png.h"
@@ -571,6 +572,7 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
       {"Ceres", testing::ceres_table(), {}},
       {"by the pole", by_pole, {}},
       {"Ceres, every row", testing::ceres_table(), {"--label-every", "1"}},
+      {"Ceres 2026-2027", testing::ceres_table(testing::kLongCeresAnswers), {}},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
@@ -612,6 +614,48 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
       }
     }
   }
+}
+
+// A long path is drawn in panels, each a chart of its own stretch: the
+// stretches follow each other (the last row of one the first of the next)
+// and cover the table, every row of a stretch lies inside its panel at
+// some distance from the edges, each panel's field is a moderate one, and
+// each panel is captioned with its dates.
+TEST(Panels, ALongPathInPanelsOfItsStretches) {
+  ScratchFolder scratch;
+  const std::string text = testing::ceres_table(testing::kLongCeresAnswers);
+  const Drawn d = draw(scratch, text);
+  ASSERT_EQ(d.run.status, 0) << d.run.err;
+  expect_well_formed(scratch, d.svg_path);
+  const Table table = table_of(read_table(text));
+  const Chart chart = draw_chart(table, {}, {});
+  ASSERT_GE(chart.panels.size(), 3u);
+  EXPECT_LE(chart.panels.size(), kMostPanels);
+  EXPECT_EQ(chart.panels.front().first_row, 0u);
+  EXPECT_EQ(chart.panels.back().last_row, table.rows.size() - 1);
+  for (std::size_t k = 0; k < chart.panels.size(); ++k) {
+    const Panel& p = chart.panels[k];
+    if (k > 0) {
+      EXPECT_EQ(p.first_row, chart.panels[k - 1].last_row);
+      EXPECT_GT(p.frame.area.top, chart.panels[k - 1].frame.area.top + kSkyArea.height);
+    }
+    ASSERT_EQ(p.path.size(), p.last_row - p.first_row + 1);
+    for (const Pixel& q : p.path) EXPECT_TRUE(inside(p.frame.area, q, -20.0)) << "panel " << k;
+    // The field across the panel's middle.
+    const Area& a = p.frame.area;
+    const double mid_y = a.top + a.height / 2.0;
+    const double width = separation(from_pixel(p.frame, {a.left, mid_y}),
+                                    from_pixel(p.frame, {a.left + a.width, mid_y}));
+    EXPECT_LT(width / kRadiansPerDegree, 100.0) << "panel " << k;
+    const std::string caption = "Panel " + std::to_string(k + 1) + " of " +
+                                std::to_string(chart.panels.size()) + ": " +
+                                date_label(table.rows[p.first_row], true) + " to " +
+                                date_label(table.rows[p.last_row], true);
+    EXPECT_NE(d.run.out.find(caption), std::string::npos) << caption;
+    EXPECT_FALSE(p.labelled_rows.empty()) << "panel " << k;
+  }
+  // The same table in one chart would spread its rows over 225 degrees.
+  EXPECT_EQ(draw_chart(table_of(read_table(testing::ceres_table())), {}, {}).panels.size(), 1u);
 }
 
 // --label-every N labels every N-th row (where a label has room); without

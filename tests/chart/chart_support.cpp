@@ -116,10 +116,10 @@ std::string fixture_path(const std::string& name) {
   return std::string(MPEPH_CHART_FIXTURES) + "/" + name;
 }
 
-std::string ceres_table() {
+std::string ceres_table(const std::string& answers) {
   mpeph::testing::RunInput input;
   input.els_in = mpeph::testing::read_source_file("examples/01_ceres.ELS.IN");
-  input.answers = "\n\n";  // return at both questions: the default table
+  input.answers = answers;
   const mpeph::testing::RunOutput run = mpeph::testing::run_mpeph(input);
   if (run.exit_status != 0 || !run.eph_out) throw std::runtime_error("mpeph did not write EPH.OUT");
   return *run.eph_out;

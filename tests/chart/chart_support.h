@@ -59,7 +59,10 @@ StarData package_sky(const Table& table, const std::string& star_file);
 
 // Ceres' default table (1989 October 1 to 1990 March 10, every 10 days), as
 // the built mpeph writes it from examples/01_ceres.ELS.IN.
-std::string ceres_table();
+// With other answers to mpeph's questions, another table of Ceres.
+std::string ceres_table(const std::string& answers = "\n\n");
+// Ceres 2026 to 2027 every 5 days, a path of 225 degrees of right ascension.
+inline constexpr const char* kLongCeresAnswers = "2026 01 01\n2027 12 31\n05.00000\n";
 
 // One row of EPH.OUT, laid out by the column table of the README:
 // full rows carry fixed distances, angles and V.

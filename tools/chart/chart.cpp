@@ -23,8 +23,16 @@ constexpr double kMinutesPerCircle = kHoursPerCircle * 60.0;
 constexpr const char* kGridColour = "#9db4cc";
 constexpr const char* kLabelColour = "#333333";
 
-// Grid lines are sampled at this spacing.
-constexpr double kSampleDegrees = 0.25;
+// Grid lines are sampled every few pixels (at the centre's scale), within
+// these bounds in degrees.
+constexpr double kSamplePixels = 4.0;
+constexpr double kLeastSampleDegrees = 0.02;
+constexpr double kGreatestSampleDegrees = 1.0;
+
+double sample_degrees(const Frame& frame) {
+  return std::clamp(kSamplePixels / (frame.scale * kRadiansPerDegree), kLeastSampleDegrees,
+                    kGreatestSampleDegrees);
+}
 
 // Date labels.
 constexpr double kLabelFont = 11.0;
@@ -233,7 +241,8 @@ void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string
                               LabelRoom& room, const Frame& frame, double dec_step) {
   for (double d = -90.0 + dec_step; d < 90.0 - 1e-9; d += dec_step) {
     std::vector<SkyPlace> curve;
-    for (double r = 0.0; r <= 360.0 + 1e-9; r += kSampleDegrees) {
+    const double sample = sample_degrees(frame);
+    for (double r = 0.0; r <= 360.0 + 1e-9; r += sample) {
       curve.push_back({r * kRadiansPerDegree, d * kRadiansPerDegree});
     }
     const auto runs = visible_runs(frame, curve);
@@ -251,7 +260,8 @@ void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string
 void draw_hour_circles(std::string& svg, EdgeLabeller& edges, const Frame& frame, double ra_step) {
   for (double m = 0.0; m < kMinutesPerCircle - 1e-9; m += ra_step) {
     std::vector<SkyPlace> curve;
-    for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += kSampleDegrees) {
+    const double sample = sample_degrees(frame);
+    for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += sample) {
       curve.push_back({m / kMinutesPerCircle * 2.0 * kPi, dd * kRadiansPerDegree});
     }
     bool labelled = false;
@@ -391,17 +401,18 @@ void arrowhead(std::string& svg, const Pixel& tip, const Pixel& direction) {
          "\"/>\n";
 }
 
-void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& labels) {
+void draw_path(std::string& svg, const Panel& chart, const std::vector<Pixel>& drawn,
+               const std::vector<Label>& labels, const std::string& id) {
   const std::vector<Pixel>& path = chart.path;
   svg += "<g id=\"motion\" fill=\"" + std::string(kPathColour) + "\" stroke=\"" +
          std::string(kPathColour) + "\">\n";
   // A path shorter than a pixel (one row, or rows closer than the table
   // prints) is marked by a ring.
-  if (path.size() > 1 && path_length(path) >= 1.0) {
-    append_polyline(svg, path,
-                    "id=\"path\" fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\"");
+  if (drawn.size() > 1 && path_length(drawn) >= 1.0) {
+    append_polyline(svg, drawn,
+                    "id=\"" + id + "\" fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\"");
   } else {
-    svg += "<circle id=\"path\" cx=\"" + number(path[0].x) + "\" cy=\"" + number(path[0].y) +
+    svg += "<circle id=\"" + id + "\" cx=\"" + number(path[0].x) + "\" cy=\"" + number(path[0].y) +
            "\" r=\"3\" fill=\"none\" stroke-width=\"2\"/>\n";
   }
   // A tick across the path at every row (every tick_every-th row where
@@ -596,27 +607,123 @@ double star_limit(const Table& table, std::optional<double> asked) {
   return std::clamp(*faintest + 1.0, kLeastDefaultLimit, kCatalogueLimit);
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> path_stretches(const std::vector<SkyPlace>& path) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  for (double reach = kPanelReachDegrees * kRadiansPerDegree;;
+       reach = std::min(reach * 1.5, kGreatestPanelReachDegrees * kRadiansPerDegree)) {
+    out.clear();
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < path.size() && out.size() < kMostPanels; ++i) {
+      if (separation(path[i], path[first]) > reach) {
+        out.emplace_back(first, i - 1 > first ? i - 1 : i);
+        first = out.back().second;
+      }
+    }
+    const bool at_most = reach >= kGreatestPanelReachDegrees * kRadiansPerDegree;
+    if (out.size() == kMostPanels && !at_most) continue;
+    if (out.size() < kMostPanels && (out.empty() || first < path.size() - 1)) {
+      // A short remainder goes with the stretch before it.
+      bool short_tail = !out.empty();
+      for (std::size_t i = first; i < path.size() && short_tail; ++i) {
+        short_tail = separation(path[i], path[first]) < reach / 3.0;
+      }
+      if (short_tail) {
+        out.back().second = path.size() - 1;
+      } else {
+        out.emplace_back(first, path.size() - 1);
+      }
+    }
+    return out;
+  }
+}
+
+namespace {
+
+// The layout of a document of several panels, pixels.
+constexpr double kPanelCaptionHeight = 30.0;  // over each panel of several
+constexpr double kPanelGap = 75.0;            // from one panel's area to the next one's caption
+constexpr double kPlotGap = kPlotArea.top - kSkyArea.top - kSkyArea.height;
+
+// The rows of a stretch as a table of their own.
+Table stretch_of(const Table& table, std::size_t first, std::size_t last) {
+  Table t;
+  t.name = table.name;
+  t.time_scale = table.time_scale;
+  t.equinox = table.equinox;
+  t.rows.assign(table.rows.begin() + static_cast<std::ptrdiff_t>(first),
+                table.rows.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  return t;
+}
+
+// Draws one panel: the sky of the stretch with its path, labels and grid.
+Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPlace>& places,
+                 const StarData& stars, const ChartOptions& options, const Area& a,
+                 std::size_t index, StarLayer& layer) {
+  Panel panel;
+  panel.frame = fit_frame(places, a);
+  for (const SkyPlace& p : places) panel.path.push_back(to_pixel(panel.frame, p));
+  panel.tick_every = tick_spacing(panel.path);
+  const std::vector<Pixel> drawn = thinned(panel.path);
+  const std::string suffix = index == 0 ? "" : "-" + std::to_string(index + 1);
+  svg += "<defs><clipPath id=\"sky-clip" + suffix + "\"><rect x=\"" + number(a.left) + "\" y=\"" +
+         number(a.top) + "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
+         "\"/></clipPath></defs>\n";
+  std::string labels;  // the grid's labels on the border
+  std::string names;   // names in the sky, clear of each other and of the path
+  LabelRoom room{a, &drawn, {}};
+  svg += "<g clip-path=\"url(#sky-clip" + suffix + ")\">\n";
+  draw_milky_way(svg, panel.frame, stars.milky_way);
+  draw_grid(svg, labels, room, panel.frame);
+  draw_boundaries(svg, panel.frame, stars.boundaries);
+  draw_figures(svg, panel.frame, stars.figures);
+  layer = draw_stars(svg, panel.frame, stars.stars, stars.limit);
+  reserve_discs(room, layer.discs, kClearedStarMagnitude);
+  const std::vector<Label> dates =
+      date_labels(stretch, panel.path, options, room, panel.tick_every, panel.label_every);
+  for (const Label& l : dates) room.taken.push_back(l.box);
+  draw_star_labels(names, room, layer.discs, named_limit(panel.frame, layer.limit));
+  draw_constellation_names(names, room, panel.frame, stars.names);
+  draw_path(svg, panel, drawn, dates, "path" + suffix);
+  svg += names;
+  svg += "</g>\n";
+  svg += "<rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) + "\" width=\"" +
+         number(a.width) + "\" height=\"" + number(a.height) +
+         "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
+  svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
+  for (const Label& l : dates) panel.labelled_rows.push_back(l.row);
+  return panel;
+}
+
+std::string span_text(const Table& table) {
+  const TableRow& first = table.rows.front();
+  const TableRow& last = table.rows.back();
+  return table.rows.size() > 1 ? date_label(first, true) + " to " + date_label(last, true)
+                               : date_label(first, true);
+}
+
+}  // namespace
+
 Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options) {
   Chart chart;
   std::vector<SkyPlace> places;
   for (const TableRow& row : table.rows) {
     places.push_back(place_from_hours_degrees(row.ra_hours, row.dec_degrees));
   }
-  chart.frame = fit_frame(places, kSkyArea);
-  for (const SkyPlace& p : places) chart.path.push_back(to_pixel(chart.frame, p));
-  chart.tick_every = tick_spacing(chart.path);
-  const Area& a = chart.frame.area;
+  const auto stretches = path_stretches(places);
+  const std::size_t n = stretches.size();
+  const double caption = n > 1 ? kPanelCaptionHeight : 0.0;
+  const double pitch = caption + kSkyArea.height + kPanelGap;
+  const double last_bottom = kSkyArea.top + caption + (n - 1) * pitch + kSkyArea.height;
+  const Area plot{kPlotArea.left, last_bottom + kPlotGap, kPlotArea.width, kPlotArea.height};
+  const double height = plot.top + kDocumentHeight - kPlotArea.top;
 
   std::string& svg = chart.svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kDocumentWidth) +
-         "\" height=\"" + number(kDocumentHeight) + "\" viewBox=\"0 0 " + number(kDocumentWidth) +
-         " " + number(kDocumentHeight) +
-         "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
+         "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kDocumentWidth) + " " +
+         number(height) + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
 
-  const TableRow& first = table.rows.front();
-  const TableRow& last = table.rows.back();
   const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
   // The title and the subtitle shrink to the width of the chart where they are longer.
   const double title_width = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
@@ -633,50 +740,51 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   if (!site.empty()) {
     append_text(svg, {kSkyArea.left + kSkyArea.width, 38.0}, "end", kSiteFont, site);
   }
-  const std::string span = table.rows.size() > 1
-                               ? date_label(first, true) + " to " + date_label(last, true)
-                               : date_label(first, true);
   const bool universal = table.time_scale == table::TimeScale::universal;
   const bool j2000 = table.equinox == table::Equinox::j2000;
   const std::string subtitle =
-      span + " (" + step_text(table) + (universal ? "; dates UT" : "; dates ET") +
+      span_text(table) + " (" + step_text(table) + (universal ? "; dates UT" : "; dates ET") +
       ") \u00b7 right ascension and declination, mean equator and equinox " +
       (j2000 ? "J2000.0" : "1950.0");
   append_text(svg, {kSkyArea.left, 64.0}, "start", fitted_font(subtitle, 13.0, title_width, 1.0),
               subtitle);
 
-  svg += "<defs><clipPath id=\"sky-clip\"><rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) +
-         "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
-         "\"/></clipPath></defs>\n";
-  std::string labels;  // the grid's labels on the border
-  std::string names;   // names in the sky, clear of each other and of the path
-  LabelRoom room{a, &chart.path, {}};
-  svg += "<g clip-path=\"url(#sky-clip)\">\n";
-  draw_milky_way(svg, chart.frame, stars.milky_way);
-  draw_grid(svg, labels, room, chart.frame);
-  draw_boundaries(svg, chart.frame, stars.boundaries);
-  draw_figures(svg, chart.frame, stars.figures);
-  const StarLayer layer = draw_stars(svg, chart.frame, stars.stars, stars.limit);
-  const std::vector<StarDisc>& discs = layer.discs;
-  reserve_discs(room, discs, kClearedStarMagnitude);
-  const std::vector<Label> dates =
-      date_labels(table, chart.path, options, room, chart.tick_every, chart.label_every);
-  for (const Label& l : dates) {
-    chart.labelled_rows.push_back(l.row);
-    room.taken.push_back(l.box);
+  StarLayer layer;
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto [first, last] = stretches[k];
+    const Area a{kSkyArea.left, kSkyArea.top + caption + k * pitch, kSkyArea.width,
+                 kSkyArea.height};
+    const Table stretch = stretch_of(table, first, last);
+    if (n > 1) {
+      std::string text =
+          "Panel " + std::to_string(k + 1) + " of " + std::to_string(n) + ": " + span_text(stretch);
+      if (k + 1 == n && last + 1 < table.rows.size()) {
+        text += " (the " + std::to_string(table.rows.size() - 1 - last) +
+                " later rows are not drawn: chart a shorter span)";
+      }
+      append_text(svg, {a.left, a.top - caption + 4.0}, "start", 13.0, text,
+                  "font-weight=\"bold\"");
+    }
+    const std::vector<SkyPlace> part(places.begin() + static_cast<std::ptrdiff_t>(first),
+                                     places.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    Panel panel = draw_panel(svg, stretch, part, stars, options, a, k, layer);
+    panel.first_row = first;
+    panel.last_row = last;
+    for (std::size_t& row : panel.labelled_rows) row += first;
+    chart.panels.push_back(std::move(panel));
   }
-  draw_star_labels(names, room, discs, named_limit(chart.frame, layer.limit));
-  draw_constellation_names(names, room, chart.frame, stars.names);
-  draw_path(svg, chart, dates);
-  svg += names;
-  svg += "</g>\n";
-  svg += "<rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) + "\" width=\"" +
-         number(a.width) + "\" height=\"" + number(a.height) +
-         "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
-  svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
+  const Panel& p0 = chart.panels.front();
+  chart.frame = p0.frame;
+  chart.path = p0.path;
+  chart.label_every = p0.label_every;
+  chart.tick_every = p0.tick_every;
+  chart.labelled_rows = p0.labelled_rows;
+
+  const Area& a = chart.panels.back().frame.area;
   const double below = a.top + a.height;
-  if (!discs.empty()) {
-    draw_magnitude_key(svg, {a.left, below + 38.0}, discs.front().star->magnitude, layer.limit);
+  if (!layer.discs.empty()) {
+    draw_magnitude_key(svg, {a.left, below + 38.0}, layer.discs.front().star->magnitude,
+                       layer.limit);
   }
   append_text(svg, {a.left + a.width, below + 38.0}, "end", 11.0,
               "stereographic projection, north up, east left", "fill=\"#555555\"");
@@ -684,7 +792,7 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   append_text(svg, {a.left, below + 54.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
   append_text(svg, {a.left, below + 69.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
 
-  draw_plot(svg, table, kPlotArea);
+  draw_plot(svg, table, plot);
   svg += "</svg>\n";
   return chart;
 }

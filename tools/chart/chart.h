@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "astro/observer.h"
@@ -61,8 +62,36 @@ inline constexpr Area kPlotArea{70.0, 830.0, 840.0, 160.0};
 // Colours, also what the tests look for in the rendered picture.
 inline constexpr const char* kPathColour = "#d01c1c";
 
+// One sky chart of the document: a stretch of the path (rows first_row to
+// last_row of the table) in its own frame.
+struct Panel {
+  Frame frame;
+  std::size_t first_row = 0;
+  std::size_t last_row = 0;
+  std::vector<Pixel> path;                 // each row's point of the stretch
+  int label_every = 1;                     // the spacing of the date labels used
+  std::size_t tick_every = 1;              // a tick every this many rows (1 unless the rows crowd)
+  std::vector<std::size_t> labelled_rows;  // the rows that got a date label (of the table)
+};
+
+// A path that reaches farther than this from the first row of its stretch
+// goes on in a new panel (a stereographic chart of the stretch).  A table
+// that would need more than kMostPanels gets longer stretches, up to the
+// greatest reach; the rows of a table that needs more panels still are not
+// drawn on the sky (the chart says so; the plot shows them all).
+inline constexpr double kPanelReachDegrees = 35.0;
+inline constexpr double kGreatestPanelReachDegrees = 60.0;
+inline constexpr std::size_t kMostPanels = 16;
+
+// The stretches of the path: the first and last row of each, the last of
+// one the first of the next; the last ends before the table's last row
+// when the table needs more than kMostPanels.
+std::vector<std::pair<std::size_t, std::size_t>> path_stretches(const std::vector<SkyPlace>& path);
+
 struct Chart {
   std::string svg;
+  std::vector<Panel> panels;
+  // Of the first panel, which is the whole chart of a path short enough:
   Frame frame;                             // the projection of the sky chart
   std::vector<Pixel> path;                 // each row's point, in the table's order
   int label_every = 1;                     // the spacing of the date labels used

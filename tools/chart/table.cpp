@@ -24,7 +24,20 @@ constexpr double kLargestAngle = 180.0;
 using table::ColumnSpan;
 using table::RowField;
 
-ColumnSpan span_of(RowField field) { return table::printed_columns(field); }
+// The columns of each field, looked up once: a table of many rows asks for
+// them at every row.
+constexpr std::size_t kFieldCount = static_cast<std::size_t>(RowField::magnitude) + 1;
+
+ColumnSpan span_of(RowField field) {
+  static const std::array<ColumnSpan, kFieldCount> kSpans = [] {
+    std::array<ColumnSpan, kFieldCount> spans{};
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+      spans[i] = table::printed_columns(static_cast<RowField>(i));
+    }
+    return spans;
+  }();
+  return kSpans[static_cast<std::size_t>(field)];
+}
 
 // A field as the reader takes it: integer (I), real (F) or text (A, for the
 // fields that may carry an overflow mark or a sign).
