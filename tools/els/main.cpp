@@ -60,7 +60,10 @@ field, where mpeph applies the comet law V = M1 + 5 log Delta + 2.5 n log r. Eac
 mpeph's own element reader and moved with mpeph's own two-body motion; a
 line whose position strays more than 0.1" (seen from the Sun) from the
 source orbit's at the source epoch or a year either side gets a warning
-with the figure.
+with the figure; beyond 1" (1' in the named layout) it is not written. At
+those dates mpeph's row (place, angles, magnitude) must be computed without
+a report, and G must lie in -0.29761 to 1.0, where the (H, G) law gives a
+magnitude at every phase angle.
 
 What a table is worth: catalogue elements are osculating at their epoch,
 and mpeph moves them by two-body motion alone. A table near the source epoch

@@ -195,6 +195,7 @@ class HeldMessages {
 StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
                              const ConvertOptions& options) {
   StreamSummary summary;
+  SunPlaces suns;
   LineReader reader(input);
   std::string line;
   HeldMessages held;
@@ -213,7 +214,7 @@ StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
     }
     // A line longer than a record can be is cut: its extra columns are not read.
     if (line.size() > kMaxInputColumns) line.resize(kMaxInputColumns);
-    const auto result = convert_mpc_line(line, options);
+    const auto result = convert_mpc_line(line, options, &suns);
     const std::string at = "line " + std::to_string(number) + ": ";
     if (const auto* e = std::get_if<FieldError>(&result)) {
       std::string m = shown(at + e->field + ": " + e->reason + "; line skipped");
