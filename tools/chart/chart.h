@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "astro/observer.h"
 #include "chart/catalogues.h"
 #include "chart/projection.h"
 #include "chart/sky.h"
@@ -21,6 +22,9 @@ struct ChartOptions {
   // across, instead of the chart of the whole path.
   std::optional<std::size_t> finder_row;
   double field_degrees = 5.0;
+  // The observer's site of a topocentric table (mpeph --site), named in the
+  // caption: the table itself does not record it.
+  std::optional<astro::Site> site;
 };
 
 // The fields a finder view may have, degrees across.
@@ -41,6 +45,10 @@ struct ScaleBar {
   Pixel from;
   Pixel to;
 };
+
+// The site as the caption names it: "52.5° N, 13.4° E, 40 m" (a longitude
+// beyond 180° east as west).
+std::string site_text(const astro::Site& site);
 
 struct StarData {
   std::vector<Star> stars;  // to `limit` at most, in the table's frame (sky_frame)
