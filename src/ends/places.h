@@ -1,19 +1,22 @@
 // The one table of report places: where in the program a failure happened,
 // as the place line of the error report prints it ("PC = ssss: oooo", both
-// numbers in hexadecimal).  The first number names the subsystem, the second
-// the operation in it; the words name the computation on the line on
-// standard error.  The units' own failures (a file not found, a full
-// device, a bad line of ELS.IN) carry no place and print 0000: 0000.
+// numbers printed in hexadecimal).  The first number names the subsystem, the
+// second the operation in it; the words name the computation on the line on
+// standard error.  The units' own failures (a file not found, a full device,
+// a bad line of ELS.IN) carry no place and print 0000: 0000.
 //
-// Numbering:
-//   subsystem 1, the run driver: 0001 the orbit's geometry formed once per
-//     object; 0041 to 004A the observables of a row; 0051 and 0052 the
-//     internal records of the printed row.
-//   subsystem 2, the element reader: 0001 to 0004.
+// Numbering, as written below (the driver's operations in hexadecimal, the
+// astronomy's in decimal, so that 201 prints as 00C9):
+//   subsystem 1, the run and its row: 0x01 the orbit's geometry formed once
+//     per object; 0x41 to 0x4A the observables of a row (the aspect and the
+//     magnitude among them, computed in astro/); 0x51 the work record of the
+//     printed row (table/), 0x53 that of the column header.
+//   subsystem 2, the element reader: 1 to 4.
 //   subsystem 4, the positional astronomy: the hundreds name the computation
 //     (1 the Sun, 2 precession, 3 the orbit's orientation, 4 two-body
-//     motion, 5 the geocentric place, 6 the magnitude).
-// A new failure site takes a new row here; numbers are never reused.
+//     motion, 5 the geocentric place, 6 the phase term).
+// A new failure site takes a new row here; numbers are never reused (0x52,
+// the read-back of the precision digit, is retired).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +31,7 @@ inline constexpr std::uint16_t kAstroSubsystem = 4;
 
 namespace place {
 
-// The run driver.
+// The run and its row.
 inline constexpr Place kOrbitGeometry{kDriverSubsystem, 0x01,
                                       "the orientation of the orbit in space"};
 inline constexpr Place kSunDistance{kDriverSubsystem, 0x41, "the Sun's distance from the Earth"};
@@ -45,6 +48,7 @@ inline constexpr Place kSexagesimalSplit{
 inline constexpr Place kWholeHours{kDriverSubsystem, 0x49, "the hours of the right ascension"};
 inline constexpr Place kRowFlags{kDriverSubsystem, 0x4A, "the numbers of the row"};
 inline constexpr Place kEditRecord{kDriverSubsystem, 0x51, "the editing of the row"};
+inline constexpr Place kHeaderRecord{kDriverSubsystem, 0x53, "the editing of the column header"};
 
 // The element reader.
 inline constexpr Place kElementFields{kElementsSubsystem, 1, "a field of the element line"};

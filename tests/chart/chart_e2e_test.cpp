@@ -406,6 +406,64 @@ TEST(UnusualPaths, StarNamesOfAnyBytes) {
             std::string::npos);
 }
 
+// A table of J2000.0 is drawn among the stars as the catalogue gives them,
+// one of 1950.0 among the stars precessed to 1950.0: a star at the first
+// row's J2000.0 place lies on the path's first point only in the first.
+// The caption names the time scale, the equinox and, given, the site.
+TEST(UnusualPaths, TheTablesEquinoxAndTimeScaleAndTheSite) {
+  ScratchFolder scratch;
+  const std::vector<testing::RowText> rows = {
+      {.day = 1, .ra_hours = 5, .ra_minutes = 30.0, .dec_degrees = 20, .dec_minutes = 0.0},
+      {.day = 2, .ra_hours = 5, .ra_minutes = 40.0, .dec_degrees = 21, .full = false}};
+  // The star at 5h 30m, +20 degrees, J2000.0.
+  write_bytes(scratch.path("stars"), "20.0 5.5 4.0\n");
+  struct Case {
+    const char* time_scale;
+    const char* equinox;
+    std::vector<std::string> site;
+    bool star_on_the_path;
+    std::vector<std::string> caption;
+  };
+  const std::vector<Case> cases = {
+      {"UT",
+       "2000",
+       {"--site", "-33.934,18.477,1798"},
+       true,
+       {"dates UT", "equinox J2000.0",
+        "topocentric: seen from 33.934\u00b0 S, 18.477\u00b0 E, 1798 m", "(J2000.0)"}},
+      {"ET", "2000", {}, true, {"dates ET", "equinox J2000.0", "(J2000.0)"}},
+      {"UT",
+       "1950",
+       {"--site", "19.8,204.5"},
+       false,
+       {"dates UT", "equinox 1950.0", "seen from 19.8\u00b0 N, 155.5\u00b0 W, 0 m",
+        "precessed to 1950.0"}},
+  };
+  for (const Case& c : cases) {
+    write_bytes(scratch.path("EPH.OUT"), testing::table_text("X", rows, c.time_scale, c.equinox));
+    std::vector<std::string> arguments = {scratch.path("EPH.OUT").string(), "--stars",
+                                          scratch.path("stars").string()};
+    arguments.insert(arguments.end(), c.site.begin(), c.site.end());
+    const auto run = run_program(chart_binary(), arguments, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& words : c.caption) {
+      EXPECT_NE(run.out.find(words), std::string::npos) << c.equinox << ": " << words;
+    }
+    EXPECT_EQ(run.out.find("topocentric") != std::string::npos, !c.site.empty()) << c.equinox;
+    EXPECT_EQ(run.out.find("precessed") != std::string::npos, !c.star_on_the_path) << c.equinox;
+    const std::vector<Pixel> path = testing::path_points(run.out);
+    const std::vector<testing::Disc> discs = testing::star_discs(run.out);
+    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(discs.size(), 1u) << c.equinox;
+    const double gap = std::hypot(discs[0].centre.x - path[0].x, discs[0].centre.y - path[0].y);
+    if (c.star_on_the_path) {
+      EXPECT_LT(gap, 0.5) << c.equinox;
+    } else {
+      EXPECT_GT(gap, 10.0) << c.equinox;  // 50 years of precession, about 0.7 degree
+    }
+  }
+}
+
 TEST(CommandLine, BadTablesNameTheLine) {
   const std::string good = testing::row_text({.day = 1}) + "\r\n";
   const std::string header =
@@ -467,6 +525,8 @@ TEST(CommandLine, Arguments) {
       {{"--limit", "13", eph}, 2, "--limit wants a magnitude"},
       {{"--limit", "nan", eph}, 2, "--limit wants a magnitude"},
       {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
+      {{"--site", "95,10", eph}, 2, "--site wants LAT,LON[,HEIGHT]"},
+      {{"--site", "52.5,13.4", eph}, 2, "is not a topocentric table"},
       {{eph, eph}, 2, "one table at a time"},
       {{scratch.path("missing").string()}, 2, "missing: cannot open (No such file"},
       {{eph, "--stars", scratch.path("missing").string()}, 2, "missing: cannot open (No such"},

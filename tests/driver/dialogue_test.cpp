@@ -50,7 +50,7 @@ TEST(DateDialogue, TypedDatesAndStepMakeTheSpan) {
     double start, end, step;
   };
   const Case cases[] = {
-      // Typed to the template: 1990 March 15.5 (a published Julian Date).
+      // Typed to the template: 1990 March 15.5 (JD 2447966.0).
       {"1990 03 15.5\n1990 03 15.5\n\n", 2447966.0, 2447966.0, 10.0},
       // Month typed as a blank and a digit in columns 6-7.
       {"1989 10 01.0\n1990  3 10\n 5.5\n", 2447800.5, 2447960.5, 5.5},

@@ -1,7 +1,7 @@
 // Tests of the element-record reader.  The fixtures are the sample element
 // lines of the project (Ceres, Vesta in the named layout, Eros, comet Austin);
-// expected values are the numbers written in their columns, the published
-// elements they were made from, and hand computations of the perihelion
+// expected values are the numbers written in their columns, the elements
+// they were made from (their sources: examples/README.md), and hand computations of the perihelion
 // passage T = epoch - M / n.
 #include "elements/element_record.h"
 
@@ -54,7 +54,8 @@ TEST(ElementRecordSamples, CeresPackedLineGivesItsWrittenElements) {
   EXPECT_EQ(e.orbit.node, 80.03834);
   EXPECT_EQ(e.orbit.inclination, 10.606514);
   EXPECT_EQ(e.orbit.e, 0.078);
-  // Published (equinox J2000) elements: the angles of 1950.0 lie within a degree.
+  // The J2000 elements of the source (examples/README.md): the angles of 1950.0 lie within a
+  // degree.
   EXPECT_NEAR(e.orbit.arg_perihelion, 71.274, 1.0);
   EXPECT_NEAR(e.orbit.node, 80.702, 1.0);
   EXPECT_NEAR(e.orbit.inclination, 10.607, 0.01);
@@ -110,7 +111,8 @@ TEST(ElementRecordSamples, ParabolicCometCarriesQAndDaysFromPerihelion) {
   EXPECT_EQ(e.orbit.arg_perihelion, 61.5709);
   EXPECT_EQ(e.orbit.node, 75.3043);
   EXPECT_EQ(e.orbit.inclination, 58.937);
-  // Published: T = 1990 April 9.9138 (the epoch April 1.0 plus 8.9138 days).
+  // T = 1990 April 9.9138 of the elements published in 1990 (examples/README.md): the epoch
+  // April 1.0 plus 8.9138 days.
   EXPECT_NEAR(perihelion_jd(e), 2447982.5 + 8.9138, 1e-8);
   EXPECT_EQ(e.orbit.perihelion.year, 1990);
   EXPECT_EQ(e.orbit.perihelion.month, 4);

@@ -131,5 +131,33 @@ else
   fail "no checked blocks \"pipeline\" and \"pipeline table\" in $readme"
 fi
 
+# The commands of "For today's observer": each block "command NAME" is one
+# command line, run in a folder of its own whose MPCORB.DAT holds the Icarus
+# line of mpeph-els --help and the line of the block "mpcorb lines"; what
+# it writes to standard output must be the block "output NAME", and it must
+# end with status 0 and write nothing to standard error.
+icarus=$(mpeph-els --help | grep '^01566 ' || true)
+names=$(sed -n 's/^<!-- checked: command \([a-z0-9-]*\) -->$/\1/p' "$readme")
+case " $(echo $names) " in
+*" observer-pipeline "*) ;;
+*) fail "no checked block \"command observer-pipeline\" in $readme" ;;
+esac
+for name in $names; do
+  dir="$work/command-$name"
+  mkdir "$dir"
+  { echo "$icarus"; block "mpcorb lines" || true; } >"$dir/MPCORB.DAT"
+  if ! block "command $name" >"$dir/command" || ! block "output $name" >"$dir/expected"; then
+    fail "command $name: no checked block \"output $name\" beside it"
+    continue
+  fi
+  [ "$(wc -l <"$dir/command")" -eq 1 ] || fail "command $name: the block is not one command line"
+  status=0
+  (cd "$dir" && sh -c "$(cat "$dir/command")" >output 2>errors) || status=$?
+  [ "$status" -eq 0 ] || fail "command $name: ended with status $status: $(cat "$dir/errors")"
+  [ -s "$dir/errors" ] && fail "command $name: wrote to standard error: $(cat "$dir/errors")"
+  plain <"$dir/output" >"$dir/actual"
+  matches "$dir/expected" "$dir/actual" "command $name" || fail "command $name"
+done
+
 [ "$failures" -eq 0 ] || exit 1
-echo "README sample session and pipeline: as the programs print them"
+echo "README sample session, pipeline and commands: as the programs print them"

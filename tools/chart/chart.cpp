@@ -580,7 +580,21 @@ std::string step_text(const Table& table) {
 }  // namespace
 
 SkyFrame sky_frame(const Table& table) {
-  return {(table.rows.front().jd + table.rows.back().jd) / 2.0, true};
+  return {(table.rows.front().jd + table.rows.back().jd) / 2.0,
+          table.equinox == table::Equinox::b1950};
+}
+
+std::string site_text(const astro::Site& site) {
+  const auto degrees = [](double value, const char* positive, const char* negative) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6g\u00b0 %s", std::fabs(value),
+                  value < 0.0 ? negative : positive);
+    return std::string(text);
+  };
+  const double east = site.longitude_deg > 180.0 ? site.longitude_deg - 360.0 : site.longitude_deg;
+  char height[32];
+  std::snprintf(height, sizeof height, "%.6g m", site.height_m);
+  return degrees(site.latitude_deg, "N", "S") + ", " + degrees(east, "E", "W") + ", " + height;
 }
 
 double star_limit(const Table& table, std::optional<double> asked) {
@@ -634,6 +648,8 @@ constexpr double kPlotGap = kPlotArea.top - kSkyArea.top - kSkyArea.height;
 Table stretch_of(const Table& table, std::size_t first, std::size_t last) {
   Table t;
   t.name = table.name;
+  t.time_scale = table.time_scale;
+  t.equinox = table.equinox;
   t.rows.assign(table.rows.begin() + static_cast<std::ptrdiff_t>(first),
                 table.rows.begin() + static_cast<std::ptrdiff_t>(last) + 1);
   return t;
@@ -711,11 +727,25 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
   // The title and the subtitle shrink to the width of the chart where they are longer.
   const double title_width = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
+  // The site of a topocentric table stands right of the name, which then
+  // shrinks to the room left of it.
+  const std::string site =
+      options.site ? "topocentric: seen from " + site_text(*options.site) : std::string();
+  constexpr double kSiteFont = 13.0;
+  constexpr double kSiteGap = 24.0;
+  const double name_width =
+      site.empty() ? title_width : title_width - text_width(site, kSiteFont) - kSiteGap;
   append_text(svg, {kSkyArea.left, 38.0}, "start",
-              fitted_font(name, 22.0, title_width, kBoldWidening), name, "font-weight=\"bold\"");
+              fitted_font(name, 22.0, name_width, kBoldWidening), name, "font-weight=\"bold\"");
+  if (!site.empty()) {
+    append_text(svg, {kSkyArea.left + kSkyArea.width, 38.0}, "end", kSiteFont, site);
+  }
+  const bool universal = table.time_scale == table::TimeScale::universal;
+  const bool j2000 = table.equinox == table::Equinox::j2000;
   const std::string subtitle =
-      span_text(table) + " (" + step_text(table) +
-      "; dates ET) \u00b7 right ascension and declination, mean equator and equinox 1950.0";
+      span_text(table) + " (" + step_text(table) + (universal ? "; dates UT" : "; dates ET") +
+      ") \u00b7 right ascension and declination, mean equator and equinox " +
+      (j2000 ? "J2000.0" : "1950.0");
   append_text(svg, {kSkyArea.left, 64.0}, "start", fitted_font(subtitle, 13.0, title_width, 1.0),
               subtitle);
 

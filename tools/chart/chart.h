@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "astro/observer.h"
 #include "chart/catalogues.h"
 #include "chart/projection.h"
 #include "chart/sky.h"
@@ -17,7 +18,14 @@ namespace mpeph::chart {
 
 struct ChartOptions {
   int label_every = 0;  // a date label every N rows; 0: the smallest N whose labels do not overlap
+  // The observer's site of a topocentric table (mpeph --site), named in the
+  // caption: the table itself does not record it.
+  std::optional<astro::Site> site;
 };
+
+// The site as the caption names it: "52.5° N, 13.4° E, 40 m" (a longitude
+// beyond 180° east as west).
+std::string site_text(const astro::Site& site);
 
 struct StarData {
   std::vector<Star> stars;  // to `limit` at most, in the table's frame (sky_frame)

@@ -1,5 +1,5 @@
 // mpeph-chart: draws a table of mpeph (EPH.OUT) as an SVG chart of the
-// object's path among the stars of 1950.0.
+// object's path among the stars, in the equinox of the table.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "astro/site_text.h"
 #include "chart/catalogues.h"
 #include "chart/chart.h"
 #include "chart/input_file.h"
@@ -40,8 +41,8 @@ constexpr const char* kUsage =
 
 Draws a table written by mpeph (EPH.OUT, or standard input when no file is
 named) as one SVG document: the object's path among the stars on a
-stereographic chart of the mean equator and equinox 1950.0 (north up, east
-left), a tick at every row, date labels and arrows for the direction of
+stereographic chart of the mean equator and equinox of the table, 1950.0 or
+J2000.0 as its heading says (north up, east left), a tick at every row, date labels and arrows for the direction of
 motion; under it a plot of V and of the elongation from the Sun against the
 date, with the brightest date and the date nearest opposition marked.
 
@@ -59,6 +60,10 @@ Options:
                          the free form of the latter (per line: declination
                          in degrees, right ascension in hours, magnitude,
                          J2000.0; "#" starts a comment)
+  --site LAT,LON[,HEIGHT]
+                         the observer's site of a topocentric table (the value
+                         given to mpeph --site), named in the caption; the
+                         table's dates must be UT
   --constellations FILE  constellation figures from FILE instead of
                          /usr/share/xplanet/arcs/constellations (per line: the
                          declination and right ascension in hours of both ends
@@ -69,8 +74,8 @@ Options:
 The stars (to magnitude 9), constellation names, boundaries and the Milky
 Way come from Debian's kstars-data package (apt-get install kstars-data),
 the constellation figures from xplanet (apt-get install xplanet); the stars
-are carried by their proper motion to the middle of the table's span and
-precessed to 1950.0.  Without the packages the chart is drawn without them
+are carried by their proper motion to the middle of the table's span and,
+for a table of 1950.0, precessed to 1950.0.  Without the packages the chart is drawn without them
 and says so.
 
 Exit status: 0 chart written, 1 the input is not a table of mpeph or is
@@ -84,6 +89,7 @@ struct Arguments {
   std::optional<std::string> figures;
   int label_every = 0;
   std::optional<double> limit;
+  std::optional<mpeph::astro::Site> site;
   bool help = false;
   bool version = false;
 };
@@ -120,8 +126,8 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   bool table_named = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
-    const bool takes_value =
-        a == "--label-every" || a == "--stars" || a == "--constellations" || a == "--limit";
+    const bool takes_value = a == "--label-every" || a == "--stars" || a == "--constellations" ||
+                             a == "--limit" || a == "--site";
     if (takes_value && k + 1 >= argc) return usage_error(std::string(a) + " needs a value");
     if (a == "-h" || a == "--help") {
       args.help = true;
@@ -139,6 +145,11 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
         return usage_error("--limit wants a magnitude from " + std::string(kLeastLimitText) +
                            " to " + kGreatestLimitText + ", not \"" + std::string(argv[k]) + "\"");
       args.limit = *m;
+    } else if (a == "--site") {
+      args.site = mpeph::astro::parse_site(argv[++k]);
+      if (!args.site)
+        return usage_error("--site wants LAT,LON[,HEIGHT] as given to mpeph, not \"" +
+                           std::string(argv[k]) + "\"");
     } else if (a == "--stars") {
       args.stars = argv[++k];
     } else if (a == "--constellations") {
@@ -314,7 +325,7 @@ int draw(const Arguments& args, const mpeph::chart::Table& table) {
   }
   if (!sky) return kExitUsage;
   const mpeph::chart::Chart chart =
-      mpeph::chart::draw_chart(table, *sky, {.label_every = args.label_every});
+      mpeph::chart::draw_chart(table, *sky, {.label_every = args.label_every, .site = args.site});
   errno = 0;
   std::cout << chart.svg;
   return std::cout.flush() ? kExitOk : output_failed();
@@ -337,5 +348,10 @@ int main(int argc, char** argv) {
     tell(source, "line " + std::to_string(e->line) + ": " + e->message);
     return kExitBadTable;
   }
-  return draw(args, std::get<mpeph::chart::Table>(table));
+  const auto& drawn = std::get<mpeph::chart::Table>(table);
+  if (args.site && drawn.time_scale != mpeph::table::TimeScale::universal) {
+    return usage_error("--site: " + source +
+                       " is not a topocentric table (its dates are ET; mpeph --site writes UT)");
+  }
+  return draw(args, drawn);
 }

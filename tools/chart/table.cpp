@@ -367,6 +367,21 @@ std::string_view trim_right(std::string_view s) {
   return s;
 }
 
+// The column header of any of mpeph's tables: its time scale and equinox.
+bool read_header(std::string_view line, Table& table) {
+  for (const table::TimeScale scale : {table::TimeScale::ephemeris, table::TimeScale::universal}) {
+    for (const table::Equinox equinox : {table::Equinox::b1950, table::Equinox::j2000}) {
+      const table::PrintRecord header = table::header_line(scale, equinox);
+      if (line == trim_right(std::string_view(header.data(), header.size()))) {
+        table.time_scale = scale;
+        table.equinox = equinox;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Where the table starts: at the first line, or, in a console transcript
 // (the questions and answers before the table), at the name line over the
 // first column header.
@@ -377,14 +392,13 @@ struct TableStart {
 };
 
 TableStart table_start(std::string_view text) {
-  const std::string_view header = trim_right(table::kHeaderLine);
   std::size_t at = 0;
   std::size_t line_start = 0;
   std::size_t previous_start = 0;
   std::string_view line;
   std::string_view previous;
   for (int number = 1; next_line(text, at, line); ++number) {
-    if (trim_right(line) == header) {
+    if (Table scratch; read_header(trim_right(line), scratch)) {
       if (number <= 2) return {};
       return {previous_start, number - 1, true};
     }
@@ -413,8 +427,7 @@ std::variant<Table, TableError> read_table(std::string_view text, std::size_t ma
     return TableError{1, "not an EPH.OUT name line: longer than 75 columns"};
   }
   table.name = std::string(trim_right(line));
-  const std::string_view header = trim_right(table::kHeaderLine);
-  if (!next_line(text, at, line) || trim_right(line) != header) {
+  if (!next_line(text, at, line) || !read_header(trim_right(line), table)) {
     return TableError{2, "not an EPH.OUT table: the column header is missing"};
   }
   int number = start.line + 1;

@@ -200,20 +200,42 @@ void check_mean_motion(Reader& r, const SourceOrbit& o) {
   }
 }
 
+// The text seen in the field, in quotes.
+std::string quoted(std::string_view line, const Column& c) {
+  std::string text = "\"";
+  text.append(trimmed(columns_of(line, c)));
+  text.append("\"");
+  return text;
+}
+
 // The magnitude law: mpeph takes a slope field of 2.0 or more as the slope n
 // of the comet law and a smaller one as G of the (H, G) law.  Neither a G of
 // 2.0 or more nor a comet slope below 2.0 occurs in today's catalogues; such
 // a line would get the other law, so it is an error, never a silent change.
 void check_minor_planet_slope(Reader& r, const SourceOrbit& o) {
   if (o.slope_given && o.slope >= astro::kCometLawSlope) {
-    r.fail(kMpG, std::string(trimmed(columns_of(r.line, kMpG))) +
+    r.fail(kMpG, quoted(r.line, kMpG) +
                      ": mpeph takes a slope of 2.0 or more as a comet's, so G must be below 2.0");
+  }
+}
+
+// G of the (H, G) law: a slope outside what the law takes gives no
+// magnitude at some phase angles (the run would end with the report 2105
+// at the first such row).
+void check_phase_law_slope(Reader& r, const SourceOrbit& o) {
+  if (o.slope_given && o.slope < astro::kCometLawSlope && !astro::phase_law_takes(o.slope)) {
+    char range[96];
+    std::snprintf(range, sizeof range, "%.5f to %.1f", astro::kLeastPhaseLawSlope,
+                  astro::kGreatestPhaseLawSlope);
+    r.fail(kMpG, std::string(trimmed(columns_of(r.line, kMpG))) +
+                     ": mpeph's (H, G) law takes G from " + range +
+                     " only (beyond, it gives no magnitude at some phase angles)");
   }
 }
 
 void check_comet_slope(Reader& r, const SourceOrbit& o) {
   if (!r.error && o.slope < astro::kCometLawSlope) {
-    r.fail(kCoSlope, std::string(trimmed(columns_of(r.line, kCoSlope))) +
+    r.fail(kCoSlope, quoted(r.line, kCoSlope) +
                          ": the comet law needs a slope n of 2.0 or more (mpeph takes a smaller "
                          "one as G of the minor planets' law)");
   }
@@ -233,6 +255,7 @@ std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) 
   o.slope_given = !is_blank(line, kMpG);
   o.slope = o.slope_given ? r.real(kMpG) : kStandardSlope;
   check_minor_planet_slope(r, o);
+  check_phase_law_slope(r, o);
   const auto epoch = unpack_epoch(columns_of(line, kMpEpoch));
   if (!epoch) r.fail(kMpEpoch, "not a packed date: \"" + columns_of(line, kMpEpoch) + "\"");
   o.mean_anomaly = r.real(kMpMeanAnomaly);
@@ -358,9 +381,8 @@ std::string field_name(SourceOrbit::Format format, SourceField field) {
 FieldError source_field_error(std::string_view line, SourceOrbit::Format format, SourceField field,
                               const std::string& reason) {
   const Column& c = column_of(format, field);
-  std::string text = "\"";
-  text.append(trimmed(columns_of(line, c)));
-  text.append("\": ");
+  std::string text = quoted(line, c);
+  text.append(": ");
   text.append(reason);
   return FieldError{c.name, std::move(text)};
 }

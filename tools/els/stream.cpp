@@ -140,26 +140,6 @@ bool is_dash_line(std::string_view line) {
   return body.size() >= kMinDashes && body.find_first_not_of('-') == std::string_view::npos;
 }
 
-// Bytes outside printable ASCII are shown in messages as \xHH: what was
-// seen, and nothing a terminal would take as a control (C0, DEL, C1) or
-// not show at all (a byte-order mark).
-std::string shown(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f) {
-      out += c;
-    } else {
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 0xf];
-    }
-  }
-  return out;
-}
-
 // The messages of the lines before the first record, held back until a
 // record or the end of the input shows that no header (ended by a line of
 // dashes) follows them.  Past kHeldMessages only their count is kept.
@@ -192,9 +172,30 @@ class HeldMessages {
 
 }  // namespace
 
+// Bytes outside printable ASCII are shown in messages as \xHH: what was
+// seen, and nothing a terminal would take as a control (C0, DEL, C1) or
+// not show at all (a byte-order mark).
+std::string shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xf];
+    }
+  }
+  return out;
+}
+
 StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
                              const ConvertOptions& options) {
   StreamSummary summary;
+  SunPlaces suns;
   LineReader reader(input);
   std::string line;
   HeldMessages held;
@@ -213,7 +214,7 @@ StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
     }
     // A line longer than a record can be is cut: its extra columns are not read.
     if (line.size() > kMaxInputColumns) line.resize(kMaxInputColumns);
-    const auto result = convert_mpc_line(line, options);
+    const auto result = convert_mpc_line(line, options, &suns);
     const std::string at = "line " + std::to_string(number) + ": ";
     if (const auto* e = std::get_if<FieldError>(&result)) {
       std::string m = shown(at + e->field + ": " + e->reason + "; line skipped");
@@ -241,7 +242,9 @@ StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
                    ": a Ctrl-Z ends the input here; what follows it is not read");
     ++summary.lines_skipped;
   }
-  if (summary.lines_written == 0) output.message("no element record in the input: nothing written");
+  if (summary.lines_written == 0 && !input.failed()) {
+    output.message("no element record in the input: nothing written");
+  }
   return summary;
 }
 
