@@ -277,5 +277,17 @@ TEST(OptionsEndToEnd, SiteImpliesUniversalTime) {
   EXPECT_EQ(crlf_lines(*a.eph_out).at(1).substr(8, 2), "UT");
 }
 
+// --help names every option, with its value's form.
+TEST(OptionsEndToEnd, HelpDescribesEveryOption) {
+  const RunOutput help = run_mpeph({.els_in = std::nullopt, .arguments = {"--help"}});
+  ASSERT_EQ(help.exit_status, 0);
+  for (const char* words :
+       {"--elements FILE", "--output FILE", "--from DATE --to DATE [--step DAYS]",
+        "YYYY-MM-DD.ddddd", "YYYY-MM-DDTHH:MM[:SS]", "--equinox 2000", "--ut",
+        "--site LAT,LON[,HEIGHT]", "10000000 rows"}) {
+    EXPECT_NE(help.console.find(words), std::string::npos) << words;
+  }
+}
+
 }  // namespace
 }  // namespace mpeph::testing
