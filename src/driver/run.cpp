@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/observer.h"
 #include "checked/checked_math.h"
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
@@ -62,14 +64,30 @@ class FileHandle {
   int fd_;
 };
 
-std::string path_in(const std::string& directory, std::string_view name) {
-  return directory + "/" + std::string(name);
+// A unit's file: the name its reports give, and the path opened.
+struct UnitFile {
+  std::string name;
+  std::string path;
+};
+
+// The classic file of a unit, by the units' file-name rule, in the run's
+// folder; or the file the command line names, taken as it is given (a
+// relative path from the run's folder).
+std::optional<UnitFile> unit_file(const RunEnvironment& environment, std::string_view classic,
+                                  const std::optional<std::string>& given) {
+  if (given) {
+    const bool absolute = !given->empty() && given->front() == '/';
+    return UnitFile{*given, absolute ? *given : environment.directory + "/" + *given};
+  }
+  const std::optional<std::string> name = units::unit_file_name(classic);
+  if (!name) return std::nullopt;
+  return UnitFile{*name, environment.directory + "/" + *name};
 }
 
 // Opens ELS.IN for reading: a missing file, a folder or one that cannot be
 // read is "File not found".  On failure errno tells why (EISDIR for a folder).
-int open_element_file(const RunEnvironment& environment, const std::string& name) {
-  const int fd = ::open(path_in(environment.directory, name).c_str(), O_RDONLY | O_CLOEXEC);
+int open_element_file(const UnitFile& file) {
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -88,6 +106,7 @@ struct OpenRun {
   units::OutputUnit& table_unit;
   ends::Interrupt* interrupt;
   const ErrorLines& errors;
+  const RunOptions& options;
 };
 
 void stop_if_interrupted(const OpenRun& run) { ends::poll(run.interrupt); }
@@ -144,6 +163,15 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   return geometry;
 }
 
+// What the options change in every row.
+RowModel row_model(const RunOptions& options) {
+  RowModel model;
+  model.universal_time = options.time_scale == TimeScale::universal;
+  if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
+  if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
+  return model;
+}
+
 // The rows of the table: the running date starts one step before the initial
 // date and grows by repeated addition; a date equal to the final date still
 // gets its row.  A step too small to move the date ends the table after the
@@ -151,6 +179,7 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
+  const RowModel model = row_model(run.options);
   double table_date = span.start_jd - span.step_days;
   for (std::size_t row_number = 1;; ++row_number) {
     const double next_date = table_date + span.step_days;
@@ -159,7 +188,8 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
     try {
-      const table::EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
+      const table::EphemerisRow row =
+          compute_observables(table_date, e, geometry, model, run.interrupt);
       table::write_table_row(out, row, table::row_form(row_number));
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.
@@ -190,7 +220,8 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   if (element.outcome == elements::RecordOutcome::rejected) {
     return ends::plain_end(EndKind::input_wrong, {}, element_line_cause(run, element.rejection));
   }
-  DialogueOutcome dialogue = ask_dates_and_step(run.console, run.errors);
+  DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
+                                              : ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);
   if (!dialogue.span)
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
@@ -198,7 +229,8 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
   table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
                     fields::format_of<kFileNameFormat>(), element.elements.name);
-  table::write_table_line(table_output(run), table::kHeaderLine);
+  const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
+  table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
   write_rows(run, span, element.elements, geometry);
   stop_if_interrupted(run);
   if (!run.table_unit.close()) return run.table_unit.failure();
@@ -264,12 +296,20 @@ int failed_open(const RunEnvironment& environment, units::Console& console,
   return kExitErrorReport;
 }
 
+// The element line from standard input: no file to open, the console's own
+// input stream (no dialogue reads it then).
+constexpr std::string_view kStandardInputName = "standard input";
+
 int run_with_units(const RunEnvironment& environment, units::Console& console,
-                   const ErrorLines& errors, const std::string& element_name,
-                   const std::string& table_name) {
-  FileHandle element_fd(open_element_file(environment, element_name));
+                   const ErrorLines& errors, const UnitFile& element_file,
+                   const UnitFile& table_file) {
+  const bool element_from_input = environment.options.element_path == kStandardInputPath;
+  const std::string element_name =
+      element_from_input ? std::string(kStandardInputName) : element_file.name;
+  const std::string& table_name = table_file.name;
+  FileHandle element_fd(element_from_input ? -1 : open_element_file(element_file));
   const int element_error = errno;
-  if (element_fd.get() < 0) {
+  if (!element_from_input && element_fd.get() < 0) {
     return failed_open(
         environment, console, errors, element_name,
         ends::unit_failure(
@@ -277,7 +317,7 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
             ends::Cause::system("cannot open " + element_name + " for reading", element_error)));
   }
   const units::TableFile table =
-      units::open_table_file(path_in(environment.directory, table_name), element_fd.get());
+      units::open_table_file(table_file.path, element_from_input ? STDIN_FILENO : element_fd.get());
   FileHandle table_fd(table.fd);
   if (table_fd.get() < 0) {
     // A file that cannot be created, one that another run holds, or the
@@ -288,11 +328,14 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
             units::kCannotCreateCode, ends::kClassDeviceFull, table_name,
             ends::Cause::of(units::table_refusal_words(table, table_name, element_name))));
   }
-  units::FdSource element_source(element_fd.get(), environment.interrupt);
+  units::FdSource element_fd_source(element_fd.get(), environment.interrupt);
+  units::ByteSource& element_source =
+      element_from_input ? environment.console_in : element_fd_source;
   units::FdSink table_sink(table_fd.get(), environment.interrupt);
   units::InputUnit elements_unit(element_source, element_name);
   units::OutputUnit table_unit(table_sink, table_name);
-  const OpenRun run{console, elements_unit, table_unit, environment.interrupt, errors};
+  const OpenRun run{console, elements_unit,      table_unit, environment.interrupt,
+                    errors,  environment.options};
   try {
     const std::optional<RunEnd> end = run_table(run);
     return end ? finish(run, *end) : kExitTableWritten;
@@ -313,11 +356,13 @@ int run_ephemeris(const RunEnvironment& environment) {
         "the console shows nothing more; the run goes on, and the table still goes into " +
             std::string(kTableFile))));
   });
-  const std::optional<std::string> element_name = units::unit_file_name(kElementFile);
-  const std::optional<std::string> table_name = units::unit_file_name(kTableFile);
+  const RunOptions& options = environment.options;
+  const std::optional<UnitFile> element_file =
+      unit_file(environment, kElementFile, options.element_path);
+  const std::optional<UnitFile> table_file = unit_file(environment, kTableFile, options.table_path);
   int status = kExitErrorReport;
-  if (!element_name || !table_name) {
-    const std::string name(element_name ? kTableFile : kElementFile);
+  if (!element_file || !table_file) {
+    const std::string name(element_file ? kTableFile : kElementFile);
     const RunEnd report = ends::unit_failure(
         units::kFileNameCode, ends::kClassFileName, name,
         ends::Cause::of("the file name " + ends::quoted(name) +
@@ -325,7 +370,7 @@ int run_ephemeris(const RunEnvironment& environment) {
     errors.line(ends::plain_words(report));
     console.write_report(report);
   } else {
-    status = run_with_units(environment, console, errors, *element_name, *table_name);
+    status = run_with_units(environment, console, errors, *element_file, *table_file);
   }
   console.flush();
   if (console.broken() && (status == kExitTableWritten || status == kExitInputRejected)) {

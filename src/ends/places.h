@@ -10,7 +10,7 @@
 //   subsystem 1, the run and its row: 0x01 the orbit's geometry formed once
 //     per object; 0x41 to 0x4A the observables of a row (the aspect and the
 //     magnitude among them, computed in astro/); 0x51 the work record of the
-//     printed row (table/).
+//     printed row (table/), 0x53 that of the column header.
 //   subsystem 2, the element reader: 1 to 4.
 //   subsystem 4, the positional astronomy: the hundreds name the computation
 //     (1 the Sun, 2 precession, 3 the orbit's orientation, 4 two-body
@@ -48,6 +48,7 @@ inline constexpr Place kSexagesimalSplit{
 inline constexpr Place kWholeHours{kDriverSubsystem, 0x49, "the hours of the right ascension"};
 inline constexpr Place kRowFlags{kDriverSubsystem, 0x4A, "the numbers of the row"};
 inline constexpr Place kEditRecord{kDriverSubsystem, 0x51, "the editing of the row"};
+inline constexpr Place kHeaderRecord{kDriverSubsystem, 0x53, "the editing of the column header"};
 
 // The element reader.
 inline constexpr Place kElementFields{kElementsSubsystem, 1, "a field of the element line"};
