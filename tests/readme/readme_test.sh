@@ -131,6 +131,33 @@ else
   fail "no checked blocks \"pipeline\" and \"pipeline table\" in $readme"
 fi
 
+# The comet pipeline, run as the README writes it, on a CometEls.txt that
+# holds the README's comet line beside another comet.
+if block "comet line" >"$work/comet.line" && block "comet pipeline" >"$work/comet.command" &&
+  block "comet ELS.IN" >"$work/comet.els.expected" &&
+  block "comet table" >"$work/comet.table.expected"; then
+  mkdir "$work/comet"
+  {
+    echo '0109P         1992 12 19.8047  0.979463  0.962634  153.2308  139.5093  113.3770  20240629   4.0  6.0  109P/Swift-Tuttle'
+    cat "$work/comet.line"
+  } >"$work/comet/CometEls.txt"
+  [ "$(wc -l <"$work/comet.command")" -eq 1 ] || fail "the comet pipeline block is not one command line"
+  status=0
+  (cd "$work/comet" && sh -c "$(cat "$work/comet.command")" >console 2>errors) || status=$?
+  [ "$status" -eq 0 ] || fail "comet pipeline: ended with status $status: $(cat "$work/comet/errors")"
+  plain <"$work/comet/ELS.IN" >"$work/comet.els.actual"
+  matches "$work/comet.els.expected" "$work/comet.els.actual" "comet ELS.IN" || fail "comet ELS.IN"
+  if [ -f "$work/comet/EPH.OUT" ]; then
+    plain <"$work/comet/EPH.OUT" >"$work/comet.table.actual"
+    matches "$work/comet.table.expected" "$work/comet.table.actual" "comet table" ||
+      fail "comet table"
+  else
+    fail "comet pipeline: no EPH.OUT"
+  fi
+else
+  fail "no checked blocks \"comet line\", \"comet pipeline\", \"comet ELS.IN\" and \"comet table\" in $readme"
+fi
+
 # The commands of "For today's observer": each block "command NAME" is one
 # command line, run in a folder of its own that holds the sample files as
 # examples/ and an MPCORB.DAT of the Icarus line of mpeph-els --help and the
@@ -162,4 +189,4 @@ for name in $names; do
 done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "README sample session, pipeline and commands: as the programs print them"
+echo "README sample session, pipelines and commands: as the programs print them"
