@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <csignal>
 #include <string>
 #include <vector>
+
+#include "units/table_file.h"
 
 namespace mpeph::units {
 namespace {
@@ -211,6 +214,21 @@ TEST(UnitFileNames, NamesFollowTheEightDotThreeRule) {
   EXPECT_FALSE(unit_file_name("ABCDEFGHI.X").has_value());
   EXPECT_FALSE(unit_file_name("A.XYZW").has_value());
   EXPECT_FALSE(unit_file_name("").has_value());
+}
+
+// A device shared by every program (here /dev/null, locked by someone else)
+// is written as it is: neither the lock nor the emptying is asked of it.
+TEST(TableFileOpening, DeviceIsTakenWithoutItsLock) {
+  const int other = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const int input = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(input, 0);
+  const TableFile table = open_table_file("/dev/null", input);
+  EXPECT_EQ(table.outcome, TableOpening::opened) << table_refusal_words(table, "EPH.OUT", "ELS.IN");
+  if (table.fd >= 0) ::close(table.fd);
+  ::close(input);
+  ::close(other);
 }
 
 }  // namespace

@@ -409,15 +409,8 @@ TableStart table_start(std::string_view text) {
   return {};
 }
 
-}  // namespace
-
-std::variant<Table, TableError> read_table(std::string_view text, std::size_t max_rows) {
-  const std::size_t stop = text.find(kEndOfFile);
-  if (stop != std::string_view::npos) text = text.substr(0, stop);
-
-  Table table;
-  const TableStart start = table_start(text);
-  std::size_t at = start.offset;
+// The name line and the column header, from `at` on.
+std::optional<TableError> read_heading(std::string_view text, std::size_t& at, Table& table) {
   std::string_view line;
   // The name line may be blank: an object without a name.
   if (!next_line(text, at, line)) {
@@ -430,8 +423,53 @@ std::variant<Table, TableError> read_table(std::string_view text, std::size_t ma
   if (!next_line(text, at, line) || !read_header(trim_right(line), table)) {
     return TableError{2, "not an EPH.OUT table: the column header is missing"};
   }
+  return std::nullopt;
+}
+
+// Whether every line from `at` on is blank.
+bool only_blank_lines_from(std::string_view text, std::size_t at) {
+  std::string_view rest;
+  while (next_line(text, at, rest)) {
+    if (!trim_right(rest).empty()) return false;
+  }
+  return true;
+}
+
+// Reads line `number` as a row and adds it to the table: a row after the
+// previous one's date, within the rows a chart can show.
+std::optional<TableError> add_row(std::string_view line, int number, std::size_t max_rows,
+                                  Table& table) {
+  std::string padded(line);
+  padded.resize(kRowColumns, ' ');
+  TableRow row;
+  row.line = number;
+  if (const std::string fault = read_row(padded, row); !fault.empty()) {
+    return TableError{number, "not a table row: " + fault};
+  }
+  // Rows less than 0.01 day apart print the same date.
+  if (!table.rows.empty() && !(row.jd >= table.rows.back().jd)) {
+    return TableError{number, "not a table row: its date is before the previous row's"};
+  }
+  if (table.rows.size() >= max_rows) {
+    return TableError{number, "more than " + std::to_string(max_rows) +
+                                  " rows, more than a chart can show: draw a part of the table"};
+  }
+  table.rows.push_back(row);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Table, TableError> read_table(std::string_view text, std::size_t max_rows) {
+  const std::size_t stop = text.find(kEndOfFile);
+  if (stop != std::string_view::npos) text = text.substr(0, stop);
+
+  Table table;
+  const TableStart start = table_start(text);
+  std::size_t at = start.offset;
+  if (auto fault = read_heading(text, at, table)) return *fault;
   int number = start.line + 1;
-  std::string padded;
+  std::string_view line;
   while (next_line(text, at, line)) {
     ++number;
     if (line.size() > kRowColumns) {
@@ -444,31 +482,12 @@ std::variant<Table, TableError> read_table(std::string_view text, std::size_t ma
     if (trim_right(line).empty()) {
       // Blank lines may follow the last row (a file saved by an editor);
       // anything after them is not part of the table.
-      std::string_view rest;
-      std::size_t look = at;
-      while (next_line(text, look, rest)) {
-        if (!trim_right(rest).empty()) {
-          return TableError{number, "not a table row: a blank line inside the table"};
-        }
+      if (!only_blank_lines_from(text, at)) {
+        return TableError{number, "not a table row: a blank line inside the table"};
       }
       break;
     }
-    padded.assign(line);
-    padded.resize(kRowColumns, ' ');
-    TableRow row;
-    row.line = number;
-    if (const std::string fault = read_row(padded, row); !fault.empty()) {
-      return TableError{number, "not a table row: " + fault};
-    }
-    // Rows less than 0.01 day apart print the same date.
-    if (!table.rows.empty() && !(row.jd >= table.rows.back().jd)) {
-      return TableError{number, "not a table row: its date is before the previous row's"};
-    }
-    if (table.rows.size() >= max_rows) {
-      return TableError{number, "more than " + std::to_string(max_rows) +
-                                    " rows, more than a chart can show: draw a part of the table"};
-    }
-    table.rows.push_back(row);
+    if (auto fault = add_row(line, number, max_rows, table)) return *fault;
   }
   if (table.rows.empty()) return TableError{number + 1, "the table has no rows"};
   return table;
