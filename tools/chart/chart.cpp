@@ -657,10 +657,11 @@ Table stretch_of(const Table& table, std::size_t first, std::size_t last) {
 
 // Draws one panel: the sky of the stretch with its path, labels and grid.
 Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPlace>& places,
-                 const StarData& stars, const ChartOptions& options, const Area& a,
-                 std::size_t index, StarLayer& layer) {
+                 const StarData& stars, const ChartOptions& options, const Frame& frame,
+                 const std::vector<Box>& reserved, std::size_t index, StarLayer& layer) {
   Panel panel;
-  panel.frame = fit_frame(places, a);
+  panel.frame = frame;
+  const Area& a = frame.area;
   for (const SkyPlace& p : places) panel.path.push_back(to_pixel(panel.frame, p));
   panel.tick_every = tick_spacing(panel.path);
   const std::vector<Pixel> drawn = thinned(panel.path);
@@ -670,7 +671,7 @@ Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPl
          "\"/></clipPath></defs>\n";
   std::string labels;  // the grid's labels on the border
   std::string names;   // names in the sky, clear of each other and of the path
-  LabelRoom room{a, &drawn, {}};
+  LabelRoom room{a, &drawn, reserved};
   svg += "<g clip-path=\"url(#sky-clip" + suffix + ")\">\n";
   draw_milky_way(svg, panel.frame, stars.milky_way);
   draw_grid(svg, labels, room, panel.frame);
@@ -701,29 +702,15 @@ std::string span_text(const Table& table) {
                                : date_label(first, true);
 }
 
-}  // namespace
-
-Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options) {
-  Chart chart;
-  std::vector<SkyPlace> places;
-  for (const TableRow& row : table.rows) {
-    places.push_back(place_from_hours_degrees(row.ra_hours, row.dec_degrees));
-  }
-  const auto stretches = path_stretches(places);
-  const std::size_t n = stretches.size();
-  const double caption = n > 1 ? kPanelCaptionHeight : 0.0;
-  const double pitch = caption + kSkyArea.height + kPanelGap;
-  const double last_bottom = kSkyArea.top + caption + (n - 1) * pitch + kSkyArea.height;
-  const Area plot{kPlotArea.left, last_bottom + kPlotGap, kPlotArea.width, kPlotArea.height};
-  const double height = plot.top + kDocumentHeight - kPlotArea.top;
-
-  std::string& svg = chart.svg;
+// The start of the document, its height given: the white page, the title
+// (the name line) and the subtitle (span, step, frame).
+void begin_document(std::string& svg, const Table& table, const ChartOptions& options,
+                    double height) {
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kDocumentWidth) +
          "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kDocumentWidth) + " " +
          number(height) + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-
   const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
   // The title and the subtitle shrink to the width of the chart where they are longer.
   const double title_width = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
@@ -748,6 +735,207 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
       (j2000 ? "J2000.0" : "1950.0");
   append_text(svg, {kSkyArea.left, 64.0}, "start", fitted_font(subtitle, 13.0, title_width, 1.0),
               subtitle);
+}
+
+// Under the sky: the key of the star discs, the projection, and the notes
+// on the stars and lines; the first line's baseline `down` under the area.
+void draw_notes(std::string& svg, const Table& table, const StarData& stars, const StarLayer& layer,
+                const Area& a, double down) {
+  const double below = a.top + a.height + down;
+  if (!layer.discs.empty()) {
+    draw_magnitude_key(svg, {kSkyArea.left, below}, layer.discs.front().star->magnitude,
+                       layer.limit);
+  }
+  append_text(svg, {kSkyArea.left + kSkyArea.width, below}, "end", 11.0,
+              "stereographic projection, north up, east left", "fill=\"#555555\"");
+  const std::array<std::string, 2> notes = sky_notes(table, stars, layer);
+  append_text(svg, {kSkyArea.left, below + 16.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
+  append_text(svg, {kSkyArea.left, below + 31.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
+}
+
+void keep_first_panel(Chart& chart) {
+  const Panel& p0 = chart.panels.front();
+  chart.frame = p0.frame;
+  chart.path = p0.path;
+  chart.label_every = p0.label_every;
+  chart.tick_every = p0.tick_every;
+  chart.labelled_rows = p0.labelled_rows;
+}
+
+// The scale bars a finder view may have: the longest not over a quarter of
+// the field.
+ScaleBar scale_bar(const Frame& frame, double field_degrees) {
+  static constexpr std::array<std::pair<double, const char*>, 8> kBars{{
+      {5.0, "5\u00b0"},
+      {2.0, "2\u00b0"},
+      {1.0, "1\u00b0"},
+      {0.5, "30\u2032"},
+      {1.0 / 3.0, "20\u2032"},
+      {0.25, "15\u2032"},
+      {1.0 / 6.0, "10\u2032"},
+      {1.0 / 12.0, "5\u2032"},
+  }};
+  ScaleBar bar;
+  for (const auto& [degrees, text] : kBars) {
+    bar.degrees = degrees;
+    bar.text = text;
+    if (degrees <= field_degrees / 4.0) break;
+  }
+  // At the centre's scale: a length on the sky of 2 tan(angle / 2) in the plane.
+  const double length = frame.scale * 2.0 * std::tan(bar.degrees * kRadiansPerDegree / 2.0);
+  const Area& a = frame.area;
+  bar.from = {a.left + 24.0, a.top + a.height - 24.0};
+  bar.to = {bar.from.x + length, bar.from.y};
+  return bar;
+}
+
+// The unit pixel direction of a small step from place p.
+Pixel direction_of_step(const Frame& frame, const SkyPlace& p, const SkyPlace& q) {
+  const Pixel a = to_pixel(frame, p);
+  const Pixel b = to_pixel(frame, q);
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  return {(b.x - a.x) / length, (b.y - a.y) / length};
+}
+
+// The marks of a finder view: the ring round the object, the scale bar, and
+// the arrows to north and east; their boxes go into `reserved`.
+void draw_finder_marks(std::string& svg, Chart& chart, const Frame& frame, const SkyPlace& at,
+                       std::vector<Box>& reserved, double field_degrees) {
+  const Pixel c = to_pixel(frame, at);
+  constexpr double kRing = 9.0;
+  reserved.push_back({c.x - kRing - 2.0, c.y - kRing - 2.0, c.x + kRing + 2.0, c.y + kRing + 2.0});
+  std::string out = "<g id=\"finder-marks\" fill=\"none\" stroke=\"" + std::string(kPathColour) +
+                    "\" stroke-width=\"1.8\">\n";
+  out += "<circle id=\"object\" cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) + "\" r=\"" +
+         number(kRing) + "\"/>\n";
+  const ScaleBar bar = scale_bar(frame, field_degrees);
+  out += "</g>\n<g id=\"scale-bar\" stroke=\"#000000\" stroke-width=\"2\">\n";
+  append_line(out, bar.from, bar.to, "");
+  append_line(out, {bar.from.x, bar.from.y - 4.0}, {bar.from.x, bar.from.y + 4.0}, "");
+  append_line(out, {bar.to.x, bar.to.y - 4.0}, {bar.to.x, bar.to.y + 4.0}, "");
+  const Pixel text_at{(bar.from.x + bar.to.x) / 2.0, bar.from.y - 8.0};
+  append_text(out, text_at, "middle", 12.0, bar.text, "fill=\"#000000\" " + std::string(kTextHalo));
+  reserved.push_back({bar.from.x - 4.0, text_at.y - 12.0, bar.to.x + 4.0, bar.from.y + 6.0});
+  chart.scale_bar = bar;
+  // North and east from the object's place (a step south near the north pole).
+  const double step = 0.05 * kRadiansPerDegree;
+  const bool near_pole = at.dec + step > kPi / 2.0;
+  const SkyPlace north{at.ra, near_pole ? at.dec - step : at.dec + step};
+  chart.north = direction_of_step(frame, at, north);
+  if (near_pole) chart.north = {-chart.north.x, -chart.north.y};
+  chart.east = direction_of_step(frame, at, {at.ra + step / std::cos(at.dec), at.dec});
+  const Area& a = frame.area;
+  const Pixel o{a.left + a.width - 50.0, a.top + 50.0};
+  constexpr double kArrow = 30.0;
+  out += "</g>\n<g id=\"compass\" stroke=\"#000000\" fill=\"#000000\" stroke-width=\"1.5\">\n";
+  for (const auto& [d, text] : {std::pair{chart.north, "N"}, std::pair{chart.east, "E"}}) {
+    const Pixel tip{o.x + kArrow * d.x, o.y + kArrow * d.y};
+    append_line(out, o, tip, "");
+    arrowhead(out, tip, d);
+    append_text(out, {tip.x + 9.0 * d.x, tip.y + 9.0 * d.y + 4.0}, "middle", 12.0, text,
+                "stroke=\"none\"");
+  }
+  reserved.push_back(
+      {o.x - kArrow - 16.0, o.y - kArrow - 16.0, o.x + kArrow + 16.0, o.y + kArrow + 16.0});
+  out += "</g>\n";
+  svg += out;
+}
+
+// The rows round `row` whose points fall in the area: first and last.
+std::pair<std::size_t, std::size_t> rows_in_view(const Frame& frame,
+                                                 const std::vector<SkyPlace>& places,
+                                                 std::size_t row) {
+  const auto in_view = [&](std::size_t i) {
+    return separation(places[i], frame.centre) < kPi / 2.0 &&
+           inside(frame.area, to_pixel(frame, places[i]));
+  };
+  std::size_t first = row;
+  std::size_t last = row;
+  while (first > 0 && in_view(first - 1)) --first;
+  while (last + 1 < places.size() && in_view(last + 1)) ++last;
+  // One row beyond each end, so that the path runs out of the view.
+  return {first > 0 ? first - 1 : first, last + 1 < places.size() ? last + 1 : last};
+}
+
+// RA "5h 55.9m", Dec "+24° 10′" of a row.
+std::string place_text(const TableRow& row) {
+  const int ra_tenths = static_cast<int>(std::lround(row.ra_hours * 600.0)) % 14400;
+  const int dec_minutes = static_cast<int>(std::lround(std::fabs(row.dec_degrees) * 60.0));
+  char text[96];
+  std::snprintf(text, sizeof text, "RA %dh %02d.%dm, Dec %s%d\u00b0 %02d\u2032", ra_tenths / 600,
+                ra_tenths % 600 / 10, ra_tenths % 10, row.dec_degrees < 0.0 ? "\u2212" : "+",
+                dec_minutes / 60, dec_minutes % 60);
+  return text;
+}
+
+Chart draw_finder(const Table& table, const StarData& stars, const ChartOptions& options,
+                  const std::vector<SkyPlace>& places) {
+  Chart chart;
+  const std::size_t row = *options.finder_row;
+  const Area& a = kFinderArea;
+  Frame frame;
+  frame.area = a;
+  frame.centre = places[row];
+  frame.scale = a.width / (4.0 * std::tan(options.field_degrees * kRadiansPerDegree / 4.0));
+  const Area plot{kPlotArea.left, a.top + a.height + kPlotGap + 18.0, kPlotArea.width,
+                  kPlotArea.height};
+  begin_document(chart.svg, table, options, plot.top + kDocumentHeight - kPlotArea.top);
+  const auto [first, last] = rows_in_view(frame, places, row);
+  const Table stretch = stretch_of(table, first, last);
+  const std::vector<SkyPlace> part(places.begin() + static_cast<std::ptrdiff_t>(first),
+                                   places.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  std::string marks;
+  std::vector<Box> reserved;
+  draw_finder_marks(marks, chart, frame, places[row], reserved, options.field_degrees);
+  StarLayer layer;
+  Panel panel = draw_panel(chart.svg, stretch, part, stars, options, frame, reserved, 0, layer);
+  chart.svg += marks;
+  panel.first_row = first;
+  panel.last_row = last;
+  for (std::size_t& r : panel.labelled_rows) r += first;
+  chart.panels.push_back(std::move(panel));
+  keep_first_panel(chart);
+
+  const TableRow& at = table.rows[row];
+  char field[32];
+  std::snprintf(field, sizeof field, "%g", options.field_degrees);
+  std::string caption = "The object on " + date_label(at, true) + ": " + place_text(at);
+  if (at.full && at.magnitude) caption += ", V " + magnitude_text(*at.magnitude);
+  caption += " \u00b7 field " + std::string(field) + "\u00b0 across, ringed at the centre";
+  append_text(chart.svg, {kSkyArea.left, a.top + a.height + 36.0}, "start", 13.0, caption,
+              "font-weight=\"bold\"");
+  draw_notes(chart.svg, table, stars, layer, a, 56.0);
+  draw_plot(chart.svg, table, plot);
+  chart.svg += "</svg>\n";
+  return chart;
+}
+
+}  // namespace
+
+std::optional<std::size_t> row_at(const Table& table, double jd) {
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    if (std::fabs(table.rows[i].jd - jd) < 0.005) return i;
+  }
+  return std::nullopt;
+}
+
+Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options) {
+  std::vector<SkyPlace> places;
+  for (const TableRow& row : table.rows) {
+    places.push_back(place_from_hours_degrees(row.ra_hours, row.dec_degrees));
+  }
+  if (options.finder_row && *options.finder_row < table.rows.size()) {
+    return draw_finder(table, stars, options, places);
+  }
+  Chart chart;
+  const auto stretches = path_stretches(places);
+  const std::size_t n = stretches.size();
+  const double caption = n > 1 ? kPanelCaptionHeight : 0.0;
+  const double pitch = caption + kSkyArea.height + kPanelGap;
+  const double last_bottom = kSkyArea.top + caption + (n - 1) * pitch + kSkyArea.height;
+  const Area plot{kPlotArea.left, last_bottom + kPlotGap, kPlotArea.width, kPlotArea.height};
+  std::string& svg = chart.svg;
+  begin_document(svg, table, options, plot.top + kDocumentHeight - kPlotArea.top);
 
   StarLayer layer;
   for (std::size_t k = 0; k < n; ++k) {
@@ -767,31 +955,14 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
     }
     const std::vector<SkyPlace> part(places.begin() + static_cast<std::ptrdiff_t>(first),
                                      places.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    Panel panel = draw_panel(svg, stretch, part, stars, options, a, k, layer);
+    Panel panel = draw_panel(svg, stretch, part, stars, options, fit_frame(part, a), {}, k, layer);
     panel.first_row = first;
     panel.last_row = last;
     for (std::size_t& row : panel.labelled_rows) row += first;
     chart.panels.push_back(std::move(panel));
   }
-  const Panel& p0 = chart.panels.front();
-  chart.frame = p0.frame;
-  chart.path = p0.path;
-  chart.label_every = p0.label_every;
-  chart.tick_every = p0.tick_every;
-  chart.labelled_rows = p0.labelled_rows;
-
-  const Area& a = chart.panels.back().frame.area;
-  const double below = a.top + a.height;
-  if (!layer.discs.empty()) {
-    draw_magnitude_key(svg, {a.left, below + 38.0}, layer.discs.front().star->magnitude,
-                       layer.limit);
-  }
-  append_text(svg, {a.left + a.width, below + 38.0}, "end", 11.0,
-              "stereographic projection, north up, east left", "fill=\"#555555\"");
-  const std::array<std::string, 2> notes = sky_notes(table, stars, layer);
-  append_text(svg, {a.left, below + 54.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
-  append_text(svg, {a.left, below + 69.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
-
+  keep_first_panel(chart);
+  draw_notes(svg, table, stars, layer, chart.panels.back().frame.area, 38.0);
   draw_plot(svg, table, plot);
   svg += "</svg>\n";
   return chart;

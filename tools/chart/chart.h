@@ -18,9 +18,32 @@ namespace mpeph::chart {
 
 struct ChartOptions {
   int label_every = 0;  // a date label every N rows; 0: the smallest N whose labels do not overlap
+  // A finder view: the sky round the object at this row, `field_degrees`
+  // across, instead of the chart of the whole path.
+  std::optional<std::size_t> finder_row;
+  double field_degrees = 5.0;
   // The observer's site of a topocentric table (mpeph --site), named in the
   // caption: the table itself does not record it.
   std::optional<astro::Site> site;
+};
+
+// The fields a finder view may have, degrees across.
+inline constexpr double kLeastFinderField = 1.0;
+inline constexpr double kGreatestFinderField = 20.0;
+// The area of a finder view (square), pixels.
+inline constexpr Area kFinderArea{165.0, 90.0, 630.0, 630.0};
+
+// The row of the table whose date is the Julian Date (to 0.005 day), or
+// nothing.
+std::optional<std::size_t> row_at(const Table& table, double jd);
+
+// The scale bar of a finder view: its length as an angle, its text ("1°",
+// "30′"), and its ends.
+struct ScaleBar {
+  double degrees = 0.0;
+  std::string text;
+  Pixel from;
+  Pixel to;
 };
 
 // The site as the caption names it: "52.5° N, 13.4° E, 40 m" (a longitude
@@ -90,6 +113,9 @@ std::vector<std::pair<std::size_t, std::size_t>> path_stretches(const std::vecto
 
 struct Chart {
   std::string svg;
+  std::optional<ScaleBar> scale_bar;  // of a finder view
+  Pixel north;                        // of a finder view: the unit directions of north and east
+  Pixel east;
   std::vector<Panel> panels;
   // Of the first panel, which is the whole chart of a path short enough:
   Frame frame;                             // the projection of the sky chart

@@ -22,7 +22,7 @@ constexpr double kArcStep = 1.0 * kRadiansPerDegree;
 
 // Star discs: the radius of a star at the limit, its growth per magnitude,
 // and the largest.
-constexpr double kLeastStarRadius = 0.55;
+constexpr double kLeastStarRadius = 0.75;
 constexpr double kRadiusPerMagnitude = 0.55;
 constexpr double kGreatestStarRadius = 6.5;
 // The stars kept in a cell of this many pixels square, at most.
