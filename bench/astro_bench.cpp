@@ -2,10 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include "astro/constants.h"
+#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/observer.h"
 #include "astro/orientation.h"
 #include "astro/solar.h"
 #include "astro/two_body.h"
+#include "time/delta_t.h"
 
 namespace {
 
@@ -45,5 +48,52 @@ void BM_GeocentricPlace(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GeocentricPlace);
+
+// The astronomy of one row of a 0.001-day table of a main-belt asteroid:
+// the classic geocentric row, the row referred to J2000.0, and the row seen
+// from a site with its dates in UT.
+mpeph::astro::OrbitGeometry main_belt_orbit() {
+  return mpeph::astro::orbit_geometry({73.0, 80.0, 10.6, 2.55, 0.08, {1989, 7, 15.0}});
+}
+
+void BM_RowPlaceClassic(benchmark::State& state) {
+  const mpeph::astro::OrbitGeometry orbit = main_belt_orbit();
+  double t = 2447800.5;
+  for (auto _ : state) {
+    const Vector3 sun = mpeph::astro::solar_position(t);
+    benchmark::DoNotOptimize(mpeph::astro::geocentric_place(t, orbit, sun));
+    t += 0.001;
+  }
+}
+BENCHMARK(BM_RowPlaceClassic);
+
+void BM_RowPlaceJ2000(benchmark::State& state) {
+  const mpeph::astro::OrbitGeometry orbit = main_belt_orbit();
+  const mpeph::astro::Matrix3 to_j2000 = mpeph::astro::precession_1950_to_j2000();
+  double t = 2447800.5;
+  for (auto _ : state) {
+    const Vector3 sun = mpeph::astro::solar_position(t);
+    const mpeph::astro::ObservedPlace seen = mpeph::astro::observed_place(t, orbit, sun, Vector3{});
+    benchmark::DoNotOptimize(
+        mpeph::astro::direction_of(mpeph::astro::rotate(to_j2000, seen.object)));
+    t += 0.001;
+  }
+}
+BENCHMARK(BM_RowPlaceJ2000);
+
+void BM_RowPlaceTopocentricUt(benchmark::State& state) {
+  const mpeph::astro::OrbitGeometry orbit = main_belt_orbit();
+  const Vector3 site = mpeph::astro::site_earth_fixed({48.1, 11.6, 520.0});
+  double t_ut = 2447800.5;
+  for (auto _ : state) {
+    const double t = mpeph::time::ut_to_tt(t_ut);
+    const Vector3 sun = mpeph::astro::solar_position(t);
+    const Vector3 observer = mpeph::astro::observer_position_1950(site, t_ut, t);
+    const mpeph::astro::ObservedPlace seen = mpeph::astro::observed_place(t, orbit, sun, observer);
+    benchmark::DoNotOptimize(mpeph::astro::direction_of(seen.object));
+    t_ut += 0.001;
+  }
+}
+BENCHMARK(BM_RowPlaceTopocentricUt);
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "astro/constants.h"
+#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/observer.h"
 #include "astro/solar.h"
 #include "astro/solar_terms.h"
 #include "driver/observables.h"
@@ -85,6 +87,26 @@ void BM_ComputeObservables(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeObservables);
+
+// The same row under the options that change its computation: 0 the classic
+// model through the model's entry, 1 J2000.0, 2 Universal Time, 3 an
+// observer's site, 4 a site and J2000.0.
+void BM_ComputeObservablesUnderOptions(benchmark::State& state) {
+  const Object object = ceres();
+  const mpeph::astro::Site berlin{52.5, 13.4, 40.0};
+  mpeph::driver::RowModel model;
+  const auto option = state.range(0);
+  if (option == 1 || option == 4) model.to_j2000 = mpeph::astro::precession_1950_to_j2000();
+  if (option >= 2) model.universal_time = true;
+  if (option >= 3) model.site_fixed = mpeph::astro::site_earth_fixed(berlin);
+  double jd = kFirstDate;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        mpeph::driver::compute_observables(jd, object.elements, object.geometry, model));
+    jd += kStep;
+  }
+}
+BENCHMARK(BM_ComputeObservablesUnderOptions)->DenseRange(0, 4);
 
 // ---- Formatting and output -------------------------------------------------
 

@@ -7,6 +7,13 @@
 // in equatorial axes of the mean equator and equinox of 1950.0.  The Sun's
 // vector (Earth -> Sun) comes in from solar_position in the same axes.
 // Light time: 0.0057756 days per AU, i.e. c = 173.14 AU per day.
+//
+// Literature: the light time for unit distance of the IAU (1976) system of
+// astronomical constants, 499.004782 s = 0.00577552 day, rounded here to
+// five figures; the geometric place by iterating the light time on the
+// object's position with the Earth's taken at the table date, as in the
+// Explanatory Supplement to the Astronomical Almanac (P. K. Seidelmann, ed.,
+// 1992), chapter 3.
 #pragma once
 
 #include "astro/orbit.h"

@@ -23,6 +23,22 @@ namespace mpeph::astro {
 // law (0.0 for a blank field, 0.25 in the named layout).
 inline constexpr double kCometLawSlope = 2.0;
 
+// The slopes G for which the (H, G) law gives a magnitude at every phase
+// angle where its phase functions are not both lost to underflow (beyond
+// about 179 degrees).  S = Phi1 + G (Phi2 - Phi1) must stay positive:
+//  - Phi2 / Phi1 rises from 1 to its largest value, 4.36005577 at a phase
+//    angle of 81.88 degrees, so G must exceed -1 / (4.36005577 - 1) =
+//    -0.2976141 (taken at -0.29761, just inside);
+//  - beyond 138 degrees Phi2 / Phi1 falls toward 0, so G must not exceed 1
+//    (G = 1.0001 fails from 164 degrees on, G = 1.5 from 147).
+inline constexpr double kLeastPhaseLawSlope = -0.29761;
+inline constexpr double kGreatestPhaseLawSlope = 1.0;
+
+// Whether the (H, G) law takes the slope G (see above).
+inline bool phase_law_takes(double slope) {
+  return slope >= kLeastPhaseLawSlope && slope <= kGreatestPhaseLawSlope;
+}
+
 // Phase term of the IAU (H, G) magnitude system, in magnitudes.
 //   slope: G; phase_angle: degrees (0..180)
 // An S <= 0 near phase 180 degrees ends the run with the report 2105.

@@ -17,8 +17,9 @@
 //   - nutation: the true equator and equinox of date are taken as the mean
 //     ones.  With the mean sidereal time the equinox part of the nutation
 //     cancels; what is left is the tilt of the true equator, at most 10",
-//     that moves the observer by up to 0.3 km (a direction error of 0.3 km /
-//     Delta: 1.6" at 40000 km, 0.01" at 0.05 AU).
+//     that moves the observer by up to 0.31 km: a direction error of at most
+//     0.31 km / Delta, 1.3" at 0.0003 AU (0.7" measured through the 2029
+//     approach of Apophis at 0.00031 AU), 0.002" at 0.17 AU.
 //   - polar motion: below 0.5", 15 m on the ground.
 //   - UT1 - UTC: the dates are taken as UT1; a UTC date is off by less than
 //     0.9 s of rotation, 0.4 km at the equator.

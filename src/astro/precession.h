@@ -8,6 +8,15 @@
 // Newcomb-type solar theory used here; it is not the IAU 1976 precession of
 // Lieske et al. (1977), whose rate at J2000 is 2306.2181" per century.
 // Units: Julian Dates (ephemeris time), rectangular vectors of any unit.
+//
+// Literature: S. Newcomb, The Elements of the Four Inner Planets and the
+// Fundamental Constants of Astronomy (Washington, 1895), for the constant
+// of precession; the angles zeta, z and theta in these expressions as the
+// Explanatory Supplement to the Astronomical Ephemeris and the American
+// Ephemeris and Nautical Almanac (HMSO, London, 1961) gives them;
+// J. H. Lieske, T. Lederle, W. Fricke and B. Morando, "Expressions for the
+// precession quantities based upon the IAU (1976) system of astronomical
+// constants", A&A 58, 1-16 (1977), for the precession it is not.
 #pragma once
 
 #include "astro/vector3.h"

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "driver/options.h"
 #include "driver/run.h"
 #include "ends/interrupt.h"
 #include "units/units.h"
@@ -48,6 +51,9 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "Usage: mpeph\n"
+    "       mpeph [--elements FILE] [--output FILE]\n"
+    "             [--from DATE --to DATE [--step DAYS]]\n"
+    "             [--equinox 2000|1950] [--ut] [--site LAT,LON[,HEIGHT]]\n"
     "       mpeph --help | -h | --version\n"
     "\n"
     "Computes the ephemeris of one minor planet or comet: right ascension and\n"
@@ -59,10 +65,49 @@ const char kUsage[] =
     "the step (XX.XXXXX days; return selects the defaults), and writes the table\n"
     "to the console and to EPH.OUT.\n"
     "\n"
+    "Options (without them the program is exactly as above):\n"
+    "  --elements FILE   the element line from the first line of FILE instead of\n"
+    "                    ELS.IN; - reads it from standard input (needs --from)\n"
+    "  --output FILE     the table file FILE instead of EPH.OUT (same bytes)\n"
+    "  --from DATE --to DATE [--step DAYS]\n"
+    "                    the table's dates without the dialogue; DATE is\n"
+    "                    YYYY-MM-DD, YYYY-MM-DD.ddddd or YYYY-MM-DDTHH:MM[:SS]\n"
+    "                    (Julian calendar before 1582-10-15); DAYS a positive\n"
+    "                    number (default 10), or hours or minutes as 6h, 30m;\n"
+    "                    at most 10000000 rows\n"
+    "  --equinox 2000    places referred to the mean equator and equinox J2000.0\n"
+    "                    (the heading shows (2000)); 1950 is the default\n"
+    "  --ut              dates in Universal Time (the heading shows UT):\n"
+    "                    ET = UT + Delta T (Espenak and Meeus 2006)\n"
+    "  --site LAT,LON[,HEIGHT]\n"
+    "                    topocentric places, distances and angles for an observer\n"
+    "                    at geodetic latitude LAT (degrees north), longitude LON\n"
+    "                    (degrees east) and HEIGHT metres above the ellipsoid\n"
+    "                    (WGS84); implies --ut\n"
+    "Any other argument, a repeated option, a malformed value or a forbidden\n"
+    "combination is named in one line on standard error; no file is touched.\n"
+    "\n"
     "Exit status: 0 table written; 1 input rejected (Input wrong, empty ELS.IN,\n"
     "end of console input); 2 error report, console not writable, or a wrong\n"
     "argument; 3 orbit solution failed; killed by SIGINT, SIGTERM, SIGHUP or\n"
     "SIGQUIT (130, 143, 129, 131).\n";
+
+// A standard stream the program was started without (closed) is opened on
+// /dev/null for reading, before any file is opened: otherwise ELS.IN or
+// EPH.OUT would take its number, and the console or the lines on standard
+// error would be written into the table file.  Writes to it fail as they did
+// (the console counts as lost), reads find the end.
+void fill_closed_standard_streams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = ::open("/dev/null", O_RDONLY);
+      if (opened >= 0 && opened != fd) {
+        ::dup2(opened, fd);
+        ::close(opened);
+      }
+    }
+  }
+}
 
 // A signal the program was started with ignored (SIGHUP under nohup, SIGINT
 // and SIGQUIT for a background job of a shell script) stays ignored.
@@ -113,17 +158,6 @@ int die_of(int signal_number) {
   return mpeph::driver::kExitSignalBase + signal_number;  // not reached
 }
 
-// One line on standard error naming the argument that is not understood; its
-// control characters are shown as '?', so that the report stays one line.
-int reject_argument(const char* argument) {
-  std::string shown(argument);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  std::fprintf(stderr, "mpeph: unexpected argument \"%s\"; see mpeph --help\n", shown.c_str());
-  return kExitUsage;
-}
-
 // Writes the usage or the version: status 0, or 2 with one line on standard
 // error when standard output cannot take it.
 int write_own_text(const char* text) {
@@ -135,27 +169,28 @@ int write_own_text(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const auto is = [](const char* argument, const char* option) {
-      return std::strcmp(argument, option) == 0;
-    };
-    const auto known = [&](const char* a) {
-      return is(a, "--help") || is(a, "-h") || is(a, "--version");
-    };
-    // The first argument not understood; after a known one, any second.
-    for (int k = 1; k < argc; ++k) {
-      if (!known(argv[k]) || k > 1) return reject_argument(argv[k]);
-    }
-    const char* text = is(argv[1], "--version") ? "mpeph " MPEPH_VERSION "\n" : kUsage;
-    return write_own_text(text);
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const mpeph::driver::CommandLine command = mpeph::driver::parse_command_line(arguments);
+  switch (command.kind) {
+    case mpeph::driver::CommandLine::Kind::error:
+      std::fprintf(stderr, "%s\n", command.error.c_str());
+      return kExitUsage;
+    case mpeph::driver::CommandLine::Kind::version:
+      return write_own_text("mpeph " MPEPH_VERSION "\n");
+    case mpeph::driver::CommandLine::Kind::help:
+      return write_own_text(kUsage);
+    case mpeph::driver::CommandLine::Kind::run:
+      break;
   }
+  fill_closed_standard_streams();
   install_handlers();
   mpeph::ends::SignalFlag interrupt(g_interrupt);
   mpeph::units::FdSource console_in(STDIN_FILENO, &interrupt);
   mpeph::units::FdSink console_out(STDOUT_FILENO, &interrupt);
   mpeph::units::FdSink error_out(STDERR_FILENO, &interrupt);
   const mpeph::driver::RunEnvironment environment{
-      console_in, console_out, ::isatty(STDIN_FILENO) == 1, ".", &interrupt, &error_out};
+      console_in, console_out,    ::isatty(STDIN_FILENO) == 1, ".", &interrupt,
+      &error_out, command.options};
   const int status = mpeph::driver::run_ephemeris(environment);
   if (g_interrupt != 0) return die_of(g_interrupt);
   return status;

@@ -6,10 +6,12 @@
 
 #include "astro/aspect.h"
 #include "astro/magnitude.h"
+#include "astro/observer.h"
 #include "astro/solar.h"
 #include "checked/checked_math.h"
 #include "ends/places.h"
 #include "table/row_format.h"
+#include "time/delta_t.h"
 
 namespace mpeph::driver {
 namespace {
@@ -151,6 +153,27 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
   const time::CalendarDate date = time::jd_to_calendar(jd);
   const table::EphemerisRow row =
       observables_from_place(place, sun, date, elements.abs_magnitude, elements.slope);
+  checked::check_float_flags(ends::place::kRowFlags);
+  return row;
+}
+
+table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
+                                        const astro::OrbitGeometry& orbit, const RowModel& model,
+                                        ends::Interrupt* interrupt) {
+  if (model.classic()) return compute_observables(jd, elements, orbit, interrupt);
+  checked::clear_float_flags();
+  const double jd_et = model.universal_time ? time::ut_to_tt(jd) : jd;
+  const astro::Vector3 sun = astro::solar_position(jd_et);
+  const astro::Vector3 observer = model.site_fixed
+                                      ? astro::observer_position_1950(*model.site_fixed, jd, jd_et)
+                                      : astro::Vector3{};
+  const astro::ObservedPlace seen = astro::observed_place(jd_et, orbit, sun, observer, interrupt);
+  const astro::Direction direction = astro::direction_of(
+      model.to_j2000 ? astro::rotate(*model.to_j2000, seen.object) : seen.object);
+  const astro::GeocentricPlace place{direction.ra_hours, direction.dec_degrees, seen.delta, seen.r};
+  const time::CalendarDate date = time::jd_to_calendar(jd);
+  const table::EphemerisRow row =
+      observables_from_place(place, seen.sun, date, elements.abs_magnitude, elements.slope);
   checked::check_float_flags(ends::place::kRowFlags);
   return row;
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "astro/geocentric.h"
+#include "astro/rotation.h"
 #include "astro/vector3.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
@@ -38,6 +40,16 @@ table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
                                            const time::CalendarDate& date, double abs_magnitude,
                                            double slope);
 
+// What the options change in the computation of every row, formed once per
+// run.  The default is the classic table: dates in ephemeris time, places
+// geocentric and referred to 1950.0.
+struct RowModel {
+  bool universal_time = false;  // table dates in UT: each row computed for ET = UT + Delta T
+  std::optional<astro::Matrix3> to_j2000;    // the places referred to J2000.0
+  std::optional<astro::Vector3> site_fixed;  // the observer's Earth-fixed vector, AU
+  bool classic() const { return !universal_time && !to_j2000 && !site_fixed; }
+};
+
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the
 // elements for H and G).  Clears the floating-point failure flags at its
 // start and checks them at its end: any arithmetic failure of the row throws
@@ -45,6 +57,16 @@ table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
 // (interrupt) is noticed inside the light-time passes and Kepler's equation.
 table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
                                         const astro::OrbitGeometry& orbit,
+                                        ends::Interrupt* interrupt = nullptr);
+
+// The same row under a model: jd is the table date in the model's time scale
+// (the row prints it); the Sun and the object are taken at its ephemeris
+// time; distances, elongation and phase angle are those seen from the
+// observer (the Earth's centre without a site), the light time that to the
+// observer; right ascension and declination are referred to the model's
+// equinox.  The classic model gives exactly the row above.
+table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
+                                        const astro::OrbitGeometry& orbit, const RowModel& model,
                                         ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::driver

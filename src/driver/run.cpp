@@ -5,15 +5,20 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 
+#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/observer.h"
 #include "checked/checked_math.h"
+#include "driver/diagnostics.h"
 #include "driver/dialogue.h"
 #include "driver/observables.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
+#include "ends/explain.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
@@ -59,18 +64,36 @@ class FileHandle {
   int fd_;
 };
 
-std::string path_in(const std::string& directory, std::string_view name) {
-  return directory + "/" + std::string(name);
+// A unit's file: the name its reports give, and the path opened.
+struct UnitFile {
+  std::string name;
+  std::string path;
+};
+
+// The classic file of a unit, by the units' file-name rule, in the run's
+// folder; or the file the command line names, taken as it is given (a
+// relative path from the run's folder).
+std::optional<UnitFile> unit_file(const RunEnvironment& environment, std::string_view classic,
+                                  const std::optional<std::string>& given) {
+  if (given) {
+    const bool absolute = !given->empty() && given->front() == '/';
+    return UnitFile{*given, absolute ? *given : environment.directory + "/" + *given};
+  }
+  const std::optional<std::string> name = units::unit_file_name(classic);
+  if (!name) return std::nullopt;
+  return UnitFile{*name, environment.directory + "/" + *name};
 }
 
 // Opens ELS.IN for reading: a missing file, a folder or one that cannot be
-// read is "File not found".
-int open_element_file(const RunEnvironment& environment, const std::string& name) {
-  const int fd = ::open(path_in(environment.directory, name).c_str(), O_RDONLY | O_CLOEXEC);
+// read is "File not found".  On failure errno tells why (EISDIR for a folder).
+int open_element_file(const UnitFile& file) {
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int reason = S_ISDIR(info.st_mode) ? EISDIR : errno;
     ::close(fd);
+    errno = reason;
     return -1;
   }
   return fd;
@@ -82,6 +105,8 @@ struct OpenRun {
   units::InputUnit& elements_unit;
   units::OutputUnit& table_unit;
   ends::Interrupt* interrupt;
+  const ErrorLines& errors;
+  const RunOptions& options;
 };
 
 void stop_if_interrupted(const OpenRun& run) { ends::poll(run.interrupt); }
@@ -99,11 +124,36 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
       fields::read_fields(run.elements_unit, fields::format_of<kElementLineFormat>(), items);
   if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
   if (!status.ok()) {
-    const int error_class =
-        status.code == units::kNoDataCode ? ends::kClassOperation : ends::kClassDataFormat;
-    throw ends::unit_failure(status.code, error_class, run.elements_unit.file_name());
+    const bool unreadable = status.code == units::kNoDataCode;
+    const std::string& name = run.elements_unit.file_name();
+    throw ends::unit_failure(
+        status.code, unreadable ? ends::kClassOperation : ends::kClassDataFormat, name,
+        ends::Cause::system("cannot read the first line of " + name,
+                            unreadable ? run.elements_unit.system_error() : 0));
   }
   return RecordRead::line;
+}
+
+// The cause of an end that the element line brought about, with the file
+// and the line: "ELS.IN line 1, columns 91-92 (...)"; a cause that names no
+// field gets the line as where it happened.
+ends::Cause element_line_cause(const OpenRun& run, ends::Cause cause) {
+  const std::string line = run.elements_unit.file_name() + " line 1";
+  if (cause.what.empty()) {
+    cause.during = "on " + line;
+  } else {
+    cause.what = line + ", " + cause.what;
+  }
+  return cause;
+}
+
+elements::ElementResult read_elements(const OpenRun& run, const std::string& record) {
+  try {
+    return elements::read_element_record(record);
+  } catch (RunEnd& end) {
+    end.cause = element_line_cause(run, std::move(end.cause));
+    throw;
+  }
 }
 
 astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
@@ -113,6 +163,15 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   return geometry;
 }
 
+// What the options change in every row.
+RowModel row_model(const RunOptions& options) {
+  RowModel model;
+  model.universal_time = options.time_scale == TimeScale::universal;
+  if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
+  if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
+  return model;
+}
+
 // The rows of the table: the running date starts one step before the initial
 // date and grows by repeated addition; a date equal to the final date still
 // gets its row.  A step too small to move the date ends the table after the
@@ -120,6 +179,7 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
+  const RowModel model = row_model(run.options);
   double table_date = span.start_jd - span.step_days;
   for (std::size_t row_number = 1;; ++row_number) {
     const double next_date = table_date + span.step_days;
@@ -127,8 +187,17 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     table_date = next_date;
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
-    const table::EphemerisRow row = compute_observables(table_date, e, geometry, run.interrupt);
-    table::write_table_row(out, row, table::row_form(row_number));
+    try {
+      const table::EphemerisRow row =
+          compute_observables(table_date, e, geometry, model, run.interrupt);
+      table::write_table_row(out, row, table::row_form(row_number));
+    } catch (RunEnd& end) {
+      // The row's computation knows what failed; the date is known here.
+      if (end.cause.during.empty() && end.kind != EndKind::interrupted) {
+        end.cause.during = "for the table date " + date_words(table_date);
+      }
+      throw;
+    }
   }
 }
 
@@ -139,24 +208,32 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
 // site.  Returns nothing when the table was written to its last row.
 std::optional<RunEnd> run_table(const OpenRun& run) {
   std::string record;
-  if (read_first_line(run, record) == RecordRead::no_line) return ends::plain_end(EndKind::stop);
-  const elements::ElementResult element = elements::read_element_record(record);
-  if (element.outcome == elements::RecordOutcome::rejected) {
-    return ends::plain_end(EndKind::input_wrong);
+  if (read_first_line(run, record) == RecordRead::no_line) {
+    const std::string& name = run.elements_unit.file_name();
+    return ends::plain_end(
+        EndKind::stop, {},
+        ends::Cause::of(
+            name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
+            "the element line must be the first line of " + name));
   }
-  const std::optional<TableSpan> span = ask_dates_and_step(run.console);
+  const elements::ElementResult element = read_elements(run, record);
+  if (element.outcome == elements::RecordOutcome::rejected) {
+    return ends::plain_end(EndKind::input_wrong, {}, element_line_cause(run, element.rejection));
+  }
+  DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
+                                              : ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);
-  if (!span) return ends::plain_end(EndKind::input_wrong);
+  if (!dialogue.span)
+    return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
+  const TableSpan& span = *dialogue.span;
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
   table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
                     fields::format_of<kFileNameFormat>(), element.elements.name);
-  table::write_table_line(table_output(run), table::kHeaderLine);
-  write_rows(run, *span, element.elements, geometry);
+  const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
+  table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
+  write_rows(run, span, element.elements, geometry);
   stop_if_interrupted(run);
-  if (!run.table_unit.close()) {
-    return ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull,
-                              run.table_unit.file_name());
-  }
+  if (!run.table_unit.close()) return run.table_unit.failure();
   run.console.write_stop_text();
   return std::nullopt;
 }
@@ -166,6 +243,9 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
 int finish_interrupted(const OpenRun& run, int signal_number) {
   run.table_unit.close();
   run.console.end_line();
+  run.errors.line(ends::plain_words(ends::Cause::of(
+      "ended by " + ends::signal_words(signal_number),
+      run.table_unit.file_name() + " keeps the lines written, closed with its Ctrl-Z")));
   return kExitSignalBase + signal_number;
 }
 
@@ -176,6 +256,7 @@ int finish(const OpenRun& run, const RunEnd& end) {
   const int signal_number =
       end.kind == EndKind::interrupted ? end.code : ends::pending_signal(run.interrupt);
   if (signal_number != 0) return finish_interrupted(run, signal_number);
+  run.errors.line(ends::plain_words(end));
   switch (end.kind) {
     case EndKind::stop:
       run.table_unit.close();
@@ -200,50 +281,61 @@ int finish(const OpenRun& run, const RunEnd& end) {
   return kExitErrorReport;
 }
 
-// One line on standard error: "mpeph: " and the words.
-void error_line(const RunEnvironment& environment, const std::string& words) {
-  if (environment.error_out == nullptr) return;
-  const std::string line = "mpeph: " + words + "\n";
-  environment.error_out->write(line.data(), line.size());
-}
-
 // The end of a run whose open of a unit failed: an open that a signal cut
 // short (a FIFO with nobody at its other end) ends the run as interrupted,
 // before any file is written; any other failure is the unit's report.
-int failed_open(const RunEnvironment& environment, units::Console& console, const RunEnd& report) {
+int failed_open(const RunEnvironment& environment, units::Console& console,
+                const ErrorLines& errors, const std::string& name, const RunEnd& report) {
   if (const int signal_number = ends::pending_signal(environment.interrupt); signal_number != 0) {
+    errors.line("ended by " + ends::signal_words(signal_number) + " while opening " + name +
+                "; no file was written");
     return kExitSignalBase + signal_number;
   }
+  errors.line(ends::plain_words(report));
   console.write_report(report);
   return kExitErrorReport;
 }
 
+// The element line from standard input: no file to open, the console's own
+// input stream (no dialogue reads it then).
+constexpr std::string_view kStandardInputName = "standard input";
+
 int run_with_units(const RunEnvironment& environment, units::Console& console,
-                   const std::string& element_name, const std::string& table_name) {
-  FileHandle element_fd(open_element_file(environment, element_name));
-  if (element_fd.get() < 0) {
+                   const ErrorLines& errors, const UnitFile& element_file,
+                   const UnitFile& table_file) {
+  const bool element_from_input = environment.options.element_path == kStandardInputPath;
+  const std::string element_name =
+      element_from_input ? std::string(kStandardInputName) : element_file.name;
+  const std::string& table_name = table_file.name;
+  FileHandle element_fd(element_from_input ? -1 : open_element_file(element_file));
+  const int element_error = errno;
+  if (!element_from_input && element_fd.get() < 0) {
     return failed_open(
-        environment, console,
-        ends::unit_failure(units::kFileNotFoundCode, ends::kClassFileNotFound, element_name));
+        environment, console, errors, element_name,
+        ends::unit_failure(
+            units::kFileNotFoundCode, ends::kClassFileNotFound, element_name,
+            ends::Cause::system("cannot open " + element_name + " for reading", element_error)));
   }
   const units::TableFile table =
-      units::open_table_file(path_in(environment.directory, table_name), element_fd.get());
+      units::open_table_file(table_file.path, element_from_input ? STDIN_FILENO : element_fd.get());
   FileHandle table_fd(table.fd);
   if (table_fd.get() < 0) {
-    // A refusal that a signal brought about (an open of a FIFO cut short)
-    // ends the run as interrupted, without a line of its own.
-    if (ends::pending_signal(environment.interrupt) == 0) {
-      error_line(environment, units::table_refusal_words(table, table_name, element_name));
-    }
+    // A file that cannot be created, one that another run holds, or the
+    // element file itself: the same report, the line tells which.
     return failed_open(
-        environment, console,
-        ends::unit_failure(units::kCannotCreateCode, ends::kClassDeviceFull, table_name));
+        environment, console, errors, table_name,
+        ends::unit_failure(
+            units::kCannotCreateCode, ends::kClassDeviceFull, table_name,
+            ends::Cause::of(units::table_refusal_words(table, table_name, element_name))));
   }
-  units::FdSource element_source(element_fd.get(), environment.interrupt);
+  units::FdSource element_fd_source(element_fd.get(), environment.interrupt);
+  units::ByteSource& element_source =
+      element_from_input ? environment.console_in : element_fd_source;
   units::FdSink table_sink(table_fd.get(), environment.interrupt);
   units::InputUnit elements_unit(element_source, element_name);
   units::OutputUnit table_unit(table_sink, table_name);
-  const OpenRun run{console, elements_unit, table_unit, environment.interrupt};
+  const OpenRun run{console, elements_unit,      table_unit, environment.interrupt,
+                    errors,  environment.options};
   try {
     const std::optional<RunEnd> end = run_table(run);
     return end ? finish(run, *end) : kExitTableWritten;
@@ -257,14 +349,28 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
 int run_ephemeris(const RunEnvironment& environment) {
   units::Console console(environment.console_in, environment.console_out,
                          environment.console_is_terminal);
-  const std::optional<std::string> element_name = units::unit_file_name(kElementFile);
-  const std::optional<std::string> table_name = units::unit_file_name(kTableFile);
+  const ErrorLines errors(environment.error_out);
+  console.on_loss([&errors](int system_error) {
+    errors.line(ends::plain_words(ends::Cause::system(
+        "standard output can no longer be written", system_error,
+        "the console shows nothing more; the run goes on, and the table still goes into " +
+            std::string(kTableFile))));
+  });
+  const RunOptions& options = environment.options;
+  const std::optional<UnitFile> element_file =
+      unit_file(environment, kElementFile, options.element_path);
+  const std::optional<UnitFile> table_file = unit_file(environment, kTableFile, options.table_path);
   int status = kExitErrorReport;
-  if (!element_name || !table_name) {
-    console.write_report(ends::unit_failure(units::kFileNameCode, ends::kClassFileName,
-                                            std::string(element_name ? kTableFile : kElementFile)));
+  if (!element_file || !table_file) {
+    const std::string name(element_file ? kTableFile : kElementFile);
+    const RunEnd report = ends::unit_failure(
+        units::kFileNameCode, ends::kClassFileName, name,
+        ends::Cause::of("the file name " + ends::quoted(name) +
+                        " is not a name of up to 8 characters and an extension of up to 3"));
+    errors.line(ends::plain_words(report));
+    console.write_report(report);
   } else {
-    status = run_with_units(environment, console, *element_name, *table_name);
+    status = run_with_units(environment, console, errors, *element_file, *table_file);
   }
   console.flush();
   if (console.broken() && (status == kExitTableWritten || status == kExitInputRejected)) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/options.h"
 #include "ends/interrupt.h"
 #include "units/units.h"
 
@@ -32,6 +33,8 @@ struct RunEnvironment {
   // Standard error: one line in plain words for every end but a finished
   // table, and the notes on the answers.  Null: no such lines.
   units::ByteSink* error_out = nullptr;
+  // The settings of the command line; the defaults are the classic run.
+  RunOptions options{};
 };
 
 // Runs the program: opens ELS.IN and EPH.OUT, reads the first element line,

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "astro/constants.h"
 #include "checked/checked_math.h"
+#include "elements/element_diagnosis.h"
 #include "elements/element_layouts.h"
 #include "elements/packed_name.h"
 #include "ends/places.h"
@@ -33,12 +35,18 @@ struct RawElements {
 };
 
 // Reads the fields of the 94-character record; a field error ends the run
-// with the report of an internal record.
+// with the report of an internal record, its cause the field of the layout
+// that failed.
 void read_or_fail(std::string_view record, const fields::FormatText& format,
-                  std::span<const fields::InItem> items) {
+                  std::span<const fields::InItem> items, Layout layout) {
   const fields::FieldStatus status = fields::read_internal(record, format, items);
   if (!status.ok()) {
-    throw ends::internal_record_failure(status.code, ends::place::kElementFields);
+    ends::RunEnd end = ends::internal_record_failure(status.code, ends::place::kElementFields);
+    if (status.item >= 0) {
+      const ElementField field = field_of_item(layout, static_cast<std::size_t>(status.item));
+      end.cause.what = field_words(record, layout, field) + " is not a number";
+    }
+    throw end;
   }
 }
 
@@ -46,7 +54,7 @@ bool is_packed_layout(std::string_view record) {
   const fields::FormatText& format = fields::format_of<kLayoutTestFormat>();
   std::string column73(1, ' ');
   const std::array items = {fields::InItem::of(column73)};
-  read_or_fail(record, format, items);
+  read_or_fail(record, format, items, Layout::packed);
   return column73[0] == kPackedLayoutMark;
 }
 
@@ -67,7 +75,7 @@ RawElements read_packed_layout(std::string_view record) {
                             fields::InItem::of(raw.epoch_year),
                             fields::InItem::of(raw.epoch_month),
                             fields::InItem::of(raw.epoch_day)};
-  read_or_fail(record, format, items);
+  read_or_fail(record, format, items, Layout::packed);
   raw.name = decode_packed_field(packed);
   return raw;
 }
@@ -82,16 +90,43 @@ RawElements read_named_layout(std::string_view record) {
       fields::InItem::of(raw.arg_perihelion), fields::InItem::of(raw.node),
       fields::InItem::of(raw.inclination),    fields::InItem::of(raw.eccentricity),
       fields::InItem::of(raw.semimajor_axis)};
-  read_or_fail(record, format, items);
+  read_or_fail(record, format, items, Layout::named);
   return raw;
 }
 
-bool epoch_in_range(const RawElements& raw) {
-  if (raw.epoch_month < 1 || raw.epoch_month > time::kMonthsPerYear) return false;
-  return raw.epoch_day >= time::kFirstDay && raw.epoch_day < time::kDayLimit;
+// A value that fails its range test: its field, the value read and the
+// range it must lie in, in words.
+struct OutOfRange {
+  ElementField field;
+  double value;
+  std::string range;
+};
+
+std::string below(double limit) { return "below " + fields::decimal_words(limit); }
+
+std::optional<OutOfRange> epoch_out_of_range(const RawElements& raw) {
+  if (raw.epoch_month < 1 || raw.epoch_month > time::kMonthsPerYear) {
+    return OutOfRange{ElementField::epoch_month, static_cast<double>(raw.epoch_month),
+                      "1 to " + fields::integer_words(time::kMonthsPerYear)};
+  }
+  if (!(raw.epoch_day >= time::kFirstDay && raw.epoch_day < time::kDayLimit)) {
+    return OutOfRange{ElementField::epoch_day, raw.epoch_day,
+                      fields::decimal_words(time::kFirstDay) + " to " + below(time::kDayLimit)};
+  }
+  return std::nullopt;
 }
 
 bool angle_in_range(double degrees) { return degrees >= 0.0 && degrees < kAngleLimit; }
+
+// The rejection of a value out of range.
+ElementResult rejected(std::string_view record, Layout layout, const OutOfRange& fault) {
+  ElementResult result;
+  result.outcome = RecordOutcome::rejected;
+  result.rejection =
+      ends::Cause::of(field_words(record, layout, fault.field) + " reads as " +
+                      fields::decimal_words(fault.value) + ", outside " + fault.range);
+  return result;
+}
 
 // How the axis and mean-anomaly fields give the orbit's size and timing.
 struct OrbitForm {
@@ -110,15 +145,30 @@ OrbitForm orbit_form(const RawElements& raw) {
   return {false, raw.semimajor_axis};
 }
 
-// The range tests of the angles, the eccentricity and the orbit size, in this order.
-bool orbit_in_range(const RawElements& raw, const OrbitForm& form) {
-  if (!angle_in_range(raw.arg_perihelion)) return false;
-  if (!angle_in_range(raw.node)) return false;
-  if (!angle_in_range(raw.inclination)) return false;
-  if (!(raw.eccentricity >= 0.0 && raw.eccentricity < kEccentricityLimit)) return false;
+// The range tests of the angles, the eccentricity and the orbit size, in
+// this order: the first that fails.
+std::optional<OutOfRange> orbit_out_of_range(const RawElements& raw, const OrbitForm& form) {
+  const std::string angles = "0 to " + below(kAngleLimit);
+  if (!angle_in_range(raw.arg_perihelion)) {
+    return OutOfRange{ElementField::arg_perihelion, raw.arg_perihelion, angles};
+  }
+  if (!angle_in_range(raw.node)) return OutOfRange{ElementField::node, raw.node, angles};
+  if (!angle_in_range(raw.inclination)) {
+    return OutOfRange{ElementField::inclination, raw.inclination, angles};
+  }
+  if (!(raw.eccentricity >= 0.0 && raw.eccentricity < kEccentricityLimit)) {
+    return OutOfRange{ElementField::eccentricity, raw.eccentricity,
+                      "0 to " + below(kEccentricityLimit)};
+  }
   const double size = form.size;
-  if (form.from_perihelion) return size > 0.0 && size < kDistanceLimit;
-  return size >= 0.0 && size < kDistanceLimit;
+  if (form.from_perihelion) {
+    if (size > 0.0 && size < kDistanceLimit) return std::nullopt;
+    return OutOfRange{ElementField::semimajor_axis, raw.semimajor_axis,
+                      "q above 0 and " + below(kDistanceLimit)};
+  }
+  if (size >= 0.0 && size < kDistanceLimit) return std::nullopt;
+  return OutOfRange{ElementField::semimajor_axis, raw.semimajor_axis,
+                    "0 to " + below(kDistanceLimit)};
 }
 
 }  // namespace
@@ -130,12 +180,10 @@ double mean_motion_of_axis(double a) {
          astro::kDegree;
 }
 
-ElementResult read_element_record(std::string_view record) {
-  checked::clear_float_flags();
-  std::string line(record.substr(0, kRecordLength));
-  line.resize(kRecordLength, ' ');
+namespace {
 
-  const bool packed = is_packed_layout(line);
+ElementResult read_layout(const std::string& line, Layout layout) {
+  const bool packed = layout == Layout::packed;
   RawElements raw = packed ? read_packed_layout(line) : read_named_layout(line);
   const OrbitForm form = orbit_form(raw);
   if (!packed && !form.from_perihelion) {
@@ -144,17 +192,16 @@ ElementResult read_element_record(std::string_view record) {
     checked::check_float_flags(ends::place::kAxisMeanMotion);
   }
 
-  ElementResult result;
-  result.outcome = RecordOutcome::rejected;
-  if (!epoch_in_range(raw)) return result;
+  if (const auto fault = epoch_out_of_range(raw)) return rejected(line, layout, *fault);
   const double epoch_jd =
       time::calendar_to_jd(raw.epoch_year + kEpochYearBase, raw.epoch_month, raw.epoch_day);
   const double perihelion_jd = form.from_perihelion ? epoch_jd - raw.mean_anomaly
                                                     : epoch_jd - raw.mean_anomaly / raw.mean_motion;
   const time::CalendarDate passage = time::jd_to_calendar(perihelion_jd);
   checked::check_float_flags(ends::place::kPerihelionPassage);
-  if (!orbit_in_range(raw, form)) return result;
+  if (const auto fault = orbit_out_of_range(raw, form)) return rejected(line, layout, *fault);
 
+  ElementResult result;
   OrbitElements& elements = result.elements;
   elements.name = raw.name;
   elements.abs_magnitude = raw.abs_magnitude;
@@ -169,6 +216,27 @@ ElementResult read_element_record(std::string_view record) {
   checked::check_float_flags(ends::place::kPerihelionDistance);
   result.outcome = RecordOutcome::accepted;
   return result;
+}
+
+}  // namespace
+
+// A line that ends the run or is rejected gets the hint of what it looks
+// like (a catalogue line, a shifted column, a blank line).
+ElementResult read_element_record(std::string_view record) {
+  checked::clear_float_flags();
+  std::string line(record.substr(0, kRecordLength));
+  line.resize(kRecordLength, ' ');
+  const Layout layout = is_packed_layout(line) ? Layout::packed : Layout::named;
+  try {
+    ElementResult result = read_layout(line, layout);
+    if (result.outcome == RecordOutcome::rejected) {
+      result.rejection.hint = record_hint(line, layout);
+    }
+    return result;
+  } catch (ends::RunEnd& end) {
+    if (end.cause.hint.empty()) end.cause.hint = record_hint(line, layout);
+    throw;
+  }
 }
 
 }  // namespace mpeph::elements

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "astro/orbit.h"
+#include "ends/run_end.h"
 
 namespace mpeph::elements {
 
@@ -38,6 +39,9 @@ enum class RecordOutcome { accepted, rejected };
 
 struct ElementResult {
   RecordOutcome outcome = RecordOutcome::rejected;
+  // When rejected: the field out of range, its columns, the text there and
+  // the range it must lie in (for the line on standard error).
+  ends::Cause rejection{};
   OrbitElements elements{};  // filled only when accepted
 };
 

@@ -27,36 +27,60 @@ const char* error_class_text(int error_class) {
   return kTexts[static_cast<std::size_t>(error_class)];
 }
 
-const char* arithmetic_message(int code) {
-  switch (code) {
-    case kDivideByZero:
-      return "REAL divide by zero ";
-    case kMathOverflow:
-      return "REAL math overflow ";
-    case kSinCosRange:
-      return "SIN or COS argument range ";
-    case kExpRange:
-      return "EXP argument range ";
-    case kSqrtNegative:
-      return "SQRT of negative argument ";
-    case kLogNonPositive:
-      return "LN of non-positive argument ";
-    case kArctanZero:
-      return "ARCTAN argument zero ";
-    case kNegativeToRealPower:
-      return "negative REAL to REAL power ";
-    case kZeroToNegativePower:
-      return "REAL zero to negative power ";
-    case kIndefinite:
-      return "REAL Indefinite (uninitialized or previous error)";
-    default:
-      return "";
+namespace {
+
+// The arithmetic failures: the report's message, and what it means in plain
+// words for the line on standard error.
+struct ArithmeticCondition {
+  int code;
+  const char* message;
+  const char* words;
+};
+
+constexpr std::array<ArithmeticCondition, 10> kArithmetic = {{
+    {kDivideByZero, "REAL divide by zero ", "a division by zero"},
+    {kMathOverflow, "REAL math overflow ", "a result too large for a double"},
+    {kSinCosRange, "SIN or COS argument range ",
+     "the sine or cosine of an angle too large to reduce"},
+    {kExpRange, "EXP argument range ", "an exponential too large for a double"},
+    {kSqrtNegative, "SQRT of negative argument ", "the square root of a negative number"},
+    {kLogNonPositive, "LN of non-positive argument ",
+     "the logarithm of zero or of a negative number"},
+    {kArctanZero, "ARCTAN argument zero ",
+     "the direction of a zero vector (arc tangent of 0 and 0)"},
+    {kNegativeToRealPower, "negative REAL to REAL power ",
+     "a negative number raised to a fractional power"},
+    {kZeroToNegativePower, "REAL zero to negative power ", "zero raised to a negative power"},
+    {kIndefinite, "REAL Indefinite (uninitialized or previous error)",
+     "an invalid operation (0/0, infinity - infinity, or a value that is not a number)"},
+}};
+
+const ArithmeticCondition* arithmetic_condition(int code) {
+  for (const ArithmeticCondition& c : kArithmetic) {
+    if (c.code == code) return &c;
   }
+  return nullptr;
 }
 
-RunEnd unit_failure(int code, int error_class, const std::string& file_name, Place at) {
-  return RunEnd{EndKind::error_report, code, error_class,
-                std::string(error_class_text(error_class)) + " error in file " + file_name, at};
+}  // namespace
+
+const char* arithmetic_message(int code) {
+  const ArithmeticCondition* c = arithmetic_condition(code);
+  return c == nullptr ? "" : c->message;
+}
+
+const char* arithmetic_words(int code) {
+  const ArithmeticCondition* c = arithmetic_condition(code);
+  return c == nullptr ? "" : c->words;
+}
+
+RunEnd unit_failure(int code, int error_class, const std::string& file_name, Cause cause) {
+  return RunEnd{EndKind::error_report,
+                code,
+                error_class,
+                std::string(error_class_text(error_class)) + " error in file " + file_name,
+                {},
+                std::move(cause)};
 }
 
 RunEnd internal_record_failure(int code, Place at) {

@@ -27,6 +27,7 @@ FieldStatus scan(Engine& engine, const FormatText& format, std::span<const Item>
   FieldStatus status = engine.start();
   std::size_t index = 0;
   int served = 0;
+  int number = 0;  // of the item, for a field error
   for (const Item& item : items) {
     while (status.ok() && (index == list.size() || list[index].kind == Kind::skip)) {
       if (index == list.size()) {
@@ -39,7 +40,11 @@ FieldStatus scan(Engine& engine, const FormatText& format, std::span<const Item>
     if (!status.ok()) return status;
     const Descriptor& d = list[index];
     status = engine.field(d, item);
-    if (!status.ok()) return status;
+    if (!status.ok()) {
+      status.item = number;
+      return status;
+    }
+    ++number;
     if (++served == d.repeat) {
       ++index;
       served = 0;

@@ -218,4 +218,41 @@ void edit_integer(std::string& out, std::int32_t v, int width) {
   detail::edit_integer_into(std::span<char>(out.data() + start, out.size() - start), v);
 }
 
+namespace {
+constexpr int kIntegerWordsWidth = 11;  // the digits and sign of any 32-bit value
+constexpr int kDecimalWordsWidth = 24;  // a number to five decimals, up to 10^17
+constexpr int kDecimalWordsDecimals = 5;
+
+void drop_leading_blanks(std::string& text) {
+  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+}
+}  // namespace
+
+void drop_empty_decimals(std::string& text) {
+  if (text.find('.') == std::string::npos) return;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+}
+
+std::string integer_words(std::int32_t v) {
+  std::string text;
+  edit_integer(text, v, kIntegerWordsWidth);
+  drop_leading_blanks(text);
+  return text;
+}
+
+std::string decimal_words(double x) {
+  std::string text;
+  edit_real(text, x, kDecimalWordsWidth, kDecimalWordsDecimals);
+  drop_empty_decimals(text);
+  drop_leading_blanks(text);
+  // The edit leaves out the zero before the point (".5", "-.5"), and the
+  // dropped decimals leave nothing of a zero.
+  const std::size_t digits_at = text.starts_with('-') ? 1 : 0;
+  if (digits_at == text.size() || text[digits_at] == '.') {
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(digits_at), '0');
+  }
+  return text;
+}
+
 }  // namespace mpeph::fields

@@ -27,15 +27,18 @@ inline constexpr int kBadIntegerText = 1274;        // I text not an integer or 
 inline constexpr int kItemKindMismatch = 1274;      // an item under a descriptor of another kind
 
 // Outcome of a read or write: ok, end of file (external sources only), or a
-// field error with its code.
+// field error with its code.  A field error of an item also tells which item
+// (counted from 0 in the read's or write's list), so that a message can name
+// the field; -1 for a failure that is not one item's.
 struct FieldStatus {
   enum class Kind { ok, end_of_file, field_error };
   Kind kind = Kind::ok;
   int code = 0;
+  int item = -1;
   constexpr bool ok() const { return kind == Kind::ok; }
   static constexpr FieldStatus success() { return {}; }
-  static constexpr FieldStatus end() { return {Kind::end_of_file, 0}; }
-  static constexpr FieldStatus error(int c) { return {Kind::field_error, c}; }
+  static constexpr FieldStatus end() { return {Kind::end_of_file, 0, -1}; }
+  static constexpr FieldStatus error(int c) { return {Kind::field_error, c, -1}; }
 };
 
 // A parsed format text such as " (I4,I3,1X,A2,A1,A5)\r" (the rules of the
@@ -171,6 +174,15 @@ struct CharacterColumns {
 CharacterColumns character_columns(const FormatText& format, std::size_t items,
                                    std::size_t record_length);
 
+// Where item `item` (counted from 0) stands in the first record of a format:
+// its first column (counted from 1) and its width.  A width of 0: the format
+// serves no such item in one record, or serves it with A of the item's length.
+struct ItemColumns {
+  std::size_t first = 0;
+  std::size_t width = 0;
+};
+ItemColumns item_columns(const FormatText& format, std::size_t item);
+
 // Single-field editors, for records that a format text does not lay out
 // whole (the code line of the error report, a field of an element line).
 // Appends the Fw.d text of x (w characters) to out.  A value that is not a
@@ -180,5 +192,14 @@ CharacterColumns character_columns(const FormatText& format, std::size_t items,
 void edit_real(std::string& out, double x, int width, int decimals);
 // Appends the Iw text of v (w characters) to out.
 void edit_integer(std::string& out, std::int32_t v, int width);
+
+// Numbers for the words of a message: v as the I edit gives it, without
+// blanks ("12", "-3"); x to five decimals at most, without the zeros that
+// end them and with the zero before the point ("31.5", "0.25", "0").
+std::string integer_words(std::int32_t v);
+std::string decimal_words(double x);
+// Drops the decimals of an edited number that say nothing: its trailing
+// zeros, and the point when no decimal is left.
+void drop_empty_decimals(std::string& text);
 
 }  // namespace mpeph::fields

@@ -15,10 +15,27 @@
 
 namespace mpeph::table {
 
-const std::string_view kHeaderLine =
+namespace {
+
+constexpr std::string_view kClassicHeader =
     "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  ";
 
-namespace {
+// The header in five pieces: what stands before the time scale's word, the
+// word, what stands between it and the equinox's year, the year, the rest.
+constexpr fields::FormatLiteral kHeaderFormat{"(A8,A2,A11,A4,A50)"};
+constexpr std::size_t kTimeWordItem = 1;
+constexpr std::size_t kEquinoxItem = 3;
+
+constexpr std::size_t header_column_of(std::size_t item) {
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < item; ++i) {
+    column += static_cast<std::size_t>(fields::item_descriptor(kHeaderFormat.view(), i).width);
+  }
+  return column;
+}
+static_assert(header_column_of(5) == kPrintColumns);
+static_assert(kClassicHeader.substr(header_column_of(kTimeWordItem), 2) == "ET" &&
+              kClassicHeader.substr(header_column_of(kEquinoxItem), 4) == "1950");
 
 // Cell numbers (1 to 56) of the characters the rework looks at, and the
 // first and last cells of the printed fields.
@@ -195,6 +212,8 @@ std::size_t printed_column_of(std::size_t cell_number) {
 
 }  // namespace
 
+const std::string_view kHeaderLine = kClassicHeader;
+
 void edit_row(const EphemerisRow& row, EditRecord& record) {
   using fields::OutItem;
   const auto items = std::to_array<OutItem>(
@@ -241,6 +260,24 @@ ColumnSpan printed_columns(RowField field) {
 
 int printed_decimals(RowField field) {
   return kFieldCells[static_cast<std::size_t>(field)].decimals;
+}
+
+PrintRecord header_line(TimeScale scale, Equinox equinox) {
+  using fields::OutItem;
+  const auto piece = [](std::size_t item) {
+    const std::size_t first = header_column_of(item);
+    return kClassicHeader.substr(first, header_column_of(item + 1) - first);
+  };
+  const std::string_view time_word = scale == TimeScale::universal ? "UT" : piece(kTimeWordItem);
+  const std::string_view year = equinox == Equinox::j2000 ? "2000" : piece(kEquinoxItem);
+  const auto items =
+      std::to_array<OutItem>({OutItem::of(piece(0)), OutItem::of(time_word), OutItem::of(piece(2)),
+                              OutItem::of(year), OutItem::of(piece(4))});
+  PrintRecord line{};
+  throw_on_failure(
+      fields::write_internal(std::span<char>(line), fields::format_of<kHeaderFormat>(), items),
+      ends::place::kHeaderRecord);
+  return line;
 }
 
 void make_print_record(const EphemerisRow& row, RowForm form, PrintRecord& out) {

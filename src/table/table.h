@@ -16,6 +16,17 @@ using PrintRecord = std::array<char, kPrintColumns>;
 // "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V" and two blanks.
 extern const std::string_view kHeaderLine;
 
+// The time scale of the table's dates: ephemeris time (the time of the
+// equations of motion, "ET"), or Universal Time ("UT", ET = UT + Delta T).
+enum class TimeScale { ephemeris, universal };
+
+// The mean equator and equinox the places are referred to: "(1950)" or "(2000)".
+enum class Equinox { b1950, j2000 };
+
+// The column header of a table in that time scale and equinox: kHeaderLine
+// with its words "ET" and "1950" replaced in their columns.
+PrintRecord header_line(TimeScale scale, Equinox equinox);
+
 // A full row shows every column; every second row of the table (the 2nd,
 // 4th, ...) shows only the date and the position.
 enum class RowForm { full, place_only };

@@ -20,9 +20,10 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
   fields::write_fields(out.console, console_format, items);
   const fields::FieldStatus status = fields::write_fields(out.table_unit, file_format, items);
   if (!status.ok()) {
-    const int error_class =
-        status.code == units::kCannotCreateCode ? ends::kClassDeviceFull : ends::kClassDataFormat;
-    throw ends::unit_failure(status.code, error_class, out.table_unit.file_name());
+    if (status.code == units::kCannotCreateCode) throw out.table_unit.failure();
+    throw ends::unit_failure(
+        status.code, ends::kClassDataFormat, out.table_unit.file_name(),
+        ends::Cause::of("cannot edit a line of " + out.table_unit.file_name()));
   }
 }
 

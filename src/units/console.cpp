@@ -31,7 +31,10 @@ void Console::put(std::string_view bytes) {
 }
 
 void Console::flush() {
-  if (!broken_ && !buffer_.empty() && !out_.write(buffer_.data(), buffer_.size())) broken_ = true;
+  if (!broken_ && !buffer_.empty() && !out_.write(buffer_.data(), buffer_.size())) {
+    broken_ = true;
+    if (loss_notice_) loss_notice_(out_.system_error());
+  }
   buffer_.clear();
 }
 

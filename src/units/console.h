@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,15 @@ class Console final : public fields::RecordSink, public fields::RecordSource {
   // The console could not be written at some point; its output is dropped
   // from then on.
   bool broken() const { return broken_; }
+  // Called once, at the write that fails, with the system's reason (an errno
+  // value, or 0): the run can say at once that the console is gone.
+  void on_loss(std::function<void(int system_error)> notice) { loss_notice_ = std::move(notice); }
+
+  // The last answer line as read (without its line end), for telling what
+  // was typed; empty before the first.
+  std::string_view last_answer() const { return answer_; }
+  // After a read that failed (kNoDataCode): the system's reason, or 0.
+  int input_error() const { return reader_.system_error(); }
 
  private:
   void put(std::string_view bytes);
@@ -69,6 +79,7 @@ class Console final : public fields::RecordSink, public fields::RecordSource {
   bool input_is_terminal_;
   ConsoleLineState state_ = ConsoleLineState::fresh;
   bool broken_ = false;
+  std::function<void(int)> loss_notice_;
   std::string buffer_;
   std::string answer_;
 };

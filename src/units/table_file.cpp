@@ -64,15 +64,18 @@ TableFile open_table_file(const std::string& path, int input_fd) {
       input.st_ino == info.st_ino) {
     return refused(TableOpening::same_as_input, fd);
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    TableFile table = refused(TableOpening::in_use, fd);
-    table.holder = flock_holder(info);
-    return table;
-  }
-  // A FIFO or a device is not emptied, as opening it to be emptied would
-  // not empty it either.
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-    return refused(TableOpening::cannot_open, fd, errno);
+  // Only a file that holds the table is locked and emptied.  A FIFO or a
+  // device (EPH.OUT linked to /dev/null or a terminal) is not emptied by an
+  // opening either, and its lock would be shared by every program that
+  // writes there: two runs that both discard their table into /dev/null
+  // must not refuse each other.
+  if (S_ISREG(info.st_mode)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      TableFile table = refused(TableOpening::in_use, fd);
+      table.holder = flock_holder(info);
+      return table;
+    }
+    if (::ftruncate(fd, 0) != 0) return refused(TableOpening::cannot_open, fd, errno);
   }
   TableFile table;
   table.fd = fd;

@@ -5,7 +5,8 @@
 // finds the lock taken leaves the first run's file as it is, instead of both
 // writing into it at once.  A file that is the element file itself (the same
 // device and inode, through a symbolic or a hard link) is never emptied.
-// A symbolic link is followed, as a shell's redirection would.
+// A symbolic link is followed, as a shell's redirection would.  A device or
+// a FIFO is written as it is, neither locked nor emptied.
 #pragma once
 
 #include <string>

@@ -28,6 +28,7 @@ bool FdSink::write(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
+      error_ = errno;
       if (errno != EINTR) return false;
       if (ends::pending_signal(interrupt_) != 0 && ++idle_cuts == 2) return false;
       continue;
@@ -47,9 +48,13 @@ bool FdSink::cut_back(std::uint64_t length) {
 
 std::ptrdiff_t FdSource::read(char* data, std::size_t size) {
   for (;;) {
-    if (ends::pending_signal(interrupt_) != 0) return -1;
+    if (ends::pending_signal(interrupt_) != 0) {
+      error_ = EINTR;
+      return -1;
+    }
     const ssize_t n = ::read(fd_, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = errno;
     return n < 0 ? -1 : n;
   }
 }
@@ -194,6 +199,14 @@ void OutputUnit::cut_back_after_failure(std::size_t delivered) {
   if (sink_.write(&end_of_file, 1)) return;
   if (end == 0 || !sink_.cut_back(one_record_less)) return;
   sink_.write(&end_of_file, 1);
+}
+
+ends::RunEnd OutputUnit::failure() const {
+  return ends::unit_failure(
+      kCannotCreateCode, ends::kClassDeviceFull, file_name_,
+      ends::Cause::system(
+          "cannot write " + file_name_, system_error(),
+          file_name_ + " keeps the whole lines written before, and its Ctrl-Z where it fits"));
 }
 
 bool OutputUnit::close() {

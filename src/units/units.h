@@ -37,6 +37,9 @@ class ByteSink {
   // Cuts what the destination holds back to its first `length` bytes, where
   // the next write then goes; false when it cannot (a pipe, a device).
   virtual bool cut_back(std::uint64_t /*length*/) { return false; }
+  // After a write that failed: the system's reason (an errno value), 0 when
+  // there is none to tell.
+  virtual int system_error() const { return 0; }
 };
 
 // A supplier of bytes.  read returns the number of bytes read, 0 at the end,
@@ -45,6 +48,9 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   virtual std::ptrdiff_t read(char* data, std::size_t size) = 0;
+  // After a read that failed: the system's reason (an errno value), 0 when
+  // there is none to tell.
+  virtual int system_error() const { return 0; }
 };
 
 // Byte streams over POSIX file descriptors.  A call cut short by a signal
@@ -60,11 +66,13 @@ class FdSink final : public ByteSink {
   std::size_t delivered_before_failure() const override { return delivered_; }
   // Truncates the file and places the next write at its new end.
   bool cut_back(std::uint64_t length) override;
+  int system_error() const override { return error_; }
 
  private:
   int fd_;
   ends::Interrupt* interrupt_;
   std::size_t delivered_ = 0;
+  int error_ = 0;
 };
 
 class FdSource final : public ByteSource {
@@ -72,10 +80,12 @@ class FdSource final : public ByteSource {
   explicit FdSource(int fd, ends::Interrupt* interrupt = nullptr)
       : fd_(fd), interrupt_(interrupt) {}
   std::ptrdiff_t read(char* data, std::size_t size) override;
+  int system_error() const override { return error_; }
 
  private:
   int fd_;
   ends::Interrupt* interrupt_;
+  int error_ = 0;
 };
 
 // Byte streams over strings, for tests.
@@ -106,6 +116,8 @@ class ByteReader {
   int get();
   // The next byte without taking it.
   int peek();
+  // After -2: the source's reason for failing (an errno value, or 0).
+  int system_error() const { return source_.system_error(); }
 
  private:
   bool fill();
@@ -137,6 +149,8 @@ class InputUnit final : public fields::RecordSource {
       : reader_(source), file_name_(std::move(file_name)) {}
   fields::FieldStatus next_record(std::size_t max_columns, std::string_view& record) override;
   const std::string& file_name() const { return file_name_; }
+  // After a read that failed (kNoDataCode): the system's reason, or 0.
+  int system_error() const { return reader_.system_error(); }
 
  private:
   ByteReader reader_;
@@ -163,6 +177,11 @@ class OutputUnit final : public fields::RecordSink {
   bool close();
   bool failed() const { return failed_; }
   const std::string& file_name() const { return file_name_; }
+  // After a failure: the system's reason (ENOSPC, EFBIG, EIO...), or 0.
+  int system_error() const { return sink_.system_error(); }
+  // After a failure: the end of the run it makes, the report 1003 with the
+  // system's reason.
+  ends::RunEnd failure() const;
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;

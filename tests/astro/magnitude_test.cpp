@@ -86,6 +86,40 @@ TEST(PhaseTerm, VanishingOrNegativeMixtureEndsWithLogarithmReport) {
   }
 }
 
+// The first phase angle, on a grid of 0.01 degree up to 179 degrees, where
+// the phase term fails; 0 when it never does.
+double first_failing_phase(double slope) {
+  for (int k = 0; k <= 17900; ++k) {
+    const double beta = 0.01 * k;
+    checked::clear_float_flags();
+    if (mpeph::testing::run_end_of([&] { phase_term(slope, beta); })) return beta;
+  }
+  return 0.0;
+}
+
+// The slopes the law takes are exactly those that give a term up to 179
+// degrees: at the two bounds and inside them it never fails; just outside,
+// it fails below about 82 degrees (G too small) or beyond 164 (G above 1).
+TEST(PhaseTerm, SlopesTheLawTakesGiveATermAtEveryPhaseAndOthersDoNot) {
+  for (const double g : {kLeastPhaseLawSlope, -0.25, 0.0, 0.15, 0.5, kGreatestPhaseLawSlope}) {
+    SCOPED_TRACE(g);
+    EXPECT_TRUE(phase_law_takes(g));
+    EXPECT_EQ(first_failing_phase(g), 0.0);
+  }
+  struct Outside {
+    double slope;
+    double fails_from, fails_by;  // degrees
+  };
+  for (const Outside& o : {Outside{-0.2977, 80.0, 83.0}, Outside{-0.99, 12.0, 13.0},
+                           Outside{1.0001, 164.0, 165.0}, Outside{1.5, 146.0, 148.0}}) {
+    SCOPED_TRACE(o.slope);
+    EXPECT_FALSE(phase_law_takes(o.slope));
+    const double beta = first_failing_phase(o.slope);
+    EXPECT_GE(beta, o.fails_from);
+    EXPECT_LE(beta, o.fails_by);
+  }
+}
+
 // --- The comet law ------------------------------------------------------------
 
 // A slope of 2.0 or more is a comet's n: V = M1 + 5 log10 Delta + 2.5 n

@@ -74,7 +74,7 @@ TEST(SiderealTime, StaysWithinOneTurn) {
 
 TEST(ObserverPosition, TurnsAboutThePoleOfTheDateAndKeepsItsDistance) {
   const Vector3 site = site_earth_fixed({48.0, 11.0, 500.0});
-  const double jd = 2462240.5;  // 2029 April 13.0
+  const double jd = 2462239.5;  // 2029 April 13.0
   const Vector3 a = observer_position_1950(site, jd, jd);
   EXPECT_NEAR(length(a), length(site), 1e-18);
   // Half a sidereal day later (the same precession) the observer is on the

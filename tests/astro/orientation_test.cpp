@@ -16,7 +16,10 @@ using testing::dot;
 using testing::length;
 using testing::near;
 
-TEST(OrbitOrientation, PublishedVectorsForZeroAnglesAndRightAngledPerihelion) {
+// With all angles zero P is the x axis and Q = (0, cos eps, sin eps) for
+// Newcomb's obliquity of 1950.0, eps = 23.445788 degrees; a perihelion 90
+// degrees on swaps them (Q turns to -x).
+TEST(OrbitOrientation, VectorsForZeroAnglesAndRightAngledPerihelionFollowTheObliquity) {
   struct Case {
     double w, node, i;
     Vector3 p, q;

@@ -15,7 +15,11 @@ using testing::dot;
 using testing::length;
 using testing::near;
 
-TEST(Precession, PublishedRowAndColumnCatchAWrongAngleOrDirection) {
+// Reference values of the rotation to nine decimals, from Newcomb's angles
+// for 2000 January 1.5 and 1900 January 0.5 to 1950.0: the image of the x
+// axis is the matrix's first row after 1950 (the transposed rotation) and
+// its first column before.
+TEST(Precession, ReferenceRowAndColumnCatchAWrongAngleOrDirection) {
   struct Case {
     double jd;
     Vector3 image_of_x;

@@ -19,19 +19,21 @@ using testing::near;
 
 constexpr double kSixDecimals = 5e-7;
 
-struct PublishedSun {
+struct ReferenceSun {
   double jd;
   Vector3 sun;
   double distance;
 };
 
-TEST(SolarPosition, PublishedPositionsBeforeAtAndAfter1950CatchWrongTermsOrPrecession) {
-  const PublishedSun cases[] = {
+// Reference positions of the Sun (rectangular, AU, equator and equinox of
+// 1950.0) to six decimals at 1950.0, 1900 and 2000.
+TEST(SolarPosition, ReferencePositionsBeforeAtAndAfter1950CatchWrongTermsOrPrecession) {
+  const ReferenceSun cases[] = {
       {2433282.5, {0.170924, -0.888329, -0.385258}, 0.983243},  // 1950.0, no precession
       {2415020.0, {0.176529, -0.887387, -0.384966}, 0.983268},  // 1900, forward rotation
       {2451545.0, {0.165329, -0.889342, -0.385575}, 0.983327},  // 2000, transposed rotation
   };
-  for (const PublishedSun& c : cases) {
+  for (const ReferenceSun& c : cases) {
     SCOPED_TRACE(c.jd);
     const Vector3 sun = solar_position(c.jd);
     EXPECT_TRUE(near(sun, c.sun, kSixDecimals));
@@ -39,7 +41,7 @@ TEST(SolarPosition, PublishedPositionsBeforeAtAndAfter1950CatchWrongTermsOrPrece
   }
 }
 
-TEST(SolarPosition, LatitudeCoefficientsAddUpToThePublishedBoundOf1725) {
+TEST(SolarPosition, LatitudeCoefficientsAddUpTo1725) {
   // A mistyped or misplaced latitude coefficient changes this checksum.
   long total = 0;
   for (const LunarLatitudeTerm& t : kLunarLatitudeTerms) total += std::abs(t.latitude_sin);

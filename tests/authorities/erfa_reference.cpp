@@ -62,6 +62,25 @@ astro::Vector3 sun_geocentric_1950(double jd) {
   return {-e.x, -e.y, -e.z};
 }
 
+astro::Vector3 observer_geocentric_1950(double latitude_deg, double longitude_deg, double height_m,
+                                        double jd_ut, double jd_tt, EarthRotation rotation) {
+  const bool apparent = rotation == EarthRotation::apparent;
+  const double theta = apparent ? eraGst94(jd_ut, 0.0) : eraGmst82(jd_ut, 0.0);
+  double pv[2][3];
+  eraPvtob(longitude_deg * ERFA_DD2R, latitude_deg * ERFA_DD2R, height_m, 0.0, 0.0, 0.0, theta, pv);
+  astro::Vector3 of_date{pv[0][0] / ERFA_DAU, pv[0][1] / ERFA_DAU, pv[0][2] / ERFA_DAU};
+  if (apparent) {
+    double nutation[3][3];  // mean -> true equator and equinox of date
+    eraNutm80(jd_tt, 0.0, nutation);
+    of_date = apply(transpose(from_erfa(nutation)), of_date);
+  }
+  double p_date[3][3];
+  double p_1950[3][3];
+  eraPmat76(jd_tt, 0.0, p_date);
+  eraPmat76(kJd1950, 0.0, p_1950);
+  return apply(multiply(from_erfa(p_1950), transpose(from_erfa(p_date))), of_date);
+}
+
 astro::Vector3 apply(const Matrix& m, const astro::Vector3& v) {
   return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
           m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,

@@ -35,6 +35,20 @@ astro::Vector3 earth_heliocentric_1950(double jd);
 // The Sun as seen from the Earth: the reverse of the above.
 astro::Vector3 sun_geocentric_1950(double jd);
 
+// How the Earth is turned under the observer.
+enum class EarthRotation {
+  mean_sidereal_time,  // GMST 1982 about the mean pole of date: mpeph's model
+  apparent,            // apparent sidereal time (eraGst94) and the IAU 1980 nutation
+};
+
+// The observer's geocentric vector at the UT Julian Date jd_ut (TT jd_tt),
+// AU, in equatorial axes of the mean equator and equinox of 1950.0: the
+// site on the WGS84 ellipsoid by eraPvtob (no polar motion), turned by the
+// sidereal time of `rotation`, then by the IAU 1976 precession (eraPmat76)
+// from the date to 1950.0.
+astro::Vector3 observer_geocentric_1950(double latitude_deg, double longitude_deg, double height_m,
+                                        double jd_ut, double jd_tt, EarthRotation rotation);
+
 // An ERFA matrix r[row][column] as a Matrix.
 Matrix from_erfa(const double r[3][3]);
 

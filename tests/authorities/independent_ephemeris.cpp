@@ -186,7 +186,13 @@ double conic_speed(const Conic& o, double r) {
 }
 
 ReferenceRow reference_row(const Conic& orbit, double jd) {
-  const astro::Vector3 earth = earth_heliocentric_1950(jd);
+  return reference_row_seen_from(orbit, jd, {0.0, 0.0, 0.0});
+}
+
+ReferenceRow reference_row_seen_from(const Conic& orbit, double jd,
+                                     const astro::Vector3& observer) {
+  const astro::Vector3 centre = earth_heliocentric_1950(jd);
+  const astro::Vector3 earth{centre.x + observer.x, centre.y + observer.y, centre.z + observer.z};
   double emitted = jd;
   astro::Vector3 p{};
   astro::Vector3 g{};

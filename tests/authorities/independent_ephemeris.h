@@ -57,6 +57,12 @@ struct ReferenceRow {
 // less the light time, the Earth at jd.
 ReferenceRow reference_row(const Conic& orbit, double jd);
 
+// The same row seen from `observer` (the vector from the Earth's centre to
+// the observer at jd, AU, 1950.0 axes): light time on the observer's
+// distance, elongation and phase from the observer; sun_distance is the
+// observer's distance from the Sun.
+ReferenceRow reference_row_seen_from(const Conic& orbit, double jd, const astro::Vector3& observer);
+
 // The light time for one AU, days (ERFA's astronomical unit and speed of light).
 double light_time_per_au();
 

@@ -31,16 +31,6 @@ constexpr double kMetresPerAu = ERFA_DAU;
 
 astro::Vector3 vector_of(const double p[3]) { return {p[0], p[1], p[2]}; }
 
-// ERFA's matrix from the mean equator and equinox of jd (TT) to those of
-// 1950.0 (IAU 1976): P76(1950.0) P76(jd)^T.
-Matrix iau1976_to_1950(double jd) {
-  double p_date[3][3];
-  double p_1950[3][3];
-  eraPmat76(jd, 0.0, p_date);
-  eraPmat76(kJd1950, 0.0, p_1950);
-  return multiply(from_erfa(p_1950), transpose(from_erfa(p_date)));
-}
-
 TEST(AuthorityEquinox, RotationTo2000AgreesWithIau1976) {
   double p_1950[3][3];
   eraPmat76(kJd1950, 0.0, p_1950);  // J2000.0 -> 1950.0
@@ -97,43 +87,30 @@ TEST(AuthorityObserver, MeanSiderealTimeAgreesWithEraGmst82) {
   EXPECT_LT(worst_arcsec, 1e-4);
 }
 
-// The observer's geocentric vector by ERFA, m, 1950.0 axes: eraPvtob turned
-// by `theta`, then from the equator of `to_mean_of_date` (identity, or the
-// nutation's inverse) and the IAU 1976 precession to 1950.0.
-astro::Vector3 erfa_observer(const astro::Site& s, double theta, const Matrix& to_mean_of_date,
-                             double jd_tt) {
-  double pv[2][3];
-  eraPvtob(s.longitude_deg * ERFA_DD2R, s.latitude_deg * ERFA_DD2R, s.height_m, 0.0, 0.0, 0.0,
-           theta, pv);
-  return authorities::apply(iau1976_to_1950(jd_tt),
-                            authorities::apply(to_mean_of_date, vector_of(pv[0])));
-}
-
 TEST(AuthorityObserver, PlaceIn1950AxesAgreesWithErfaAndNutationCostsUnderAThirdOfAKilometre) {
   const astro::Site sites[] = {
       {0.0, 0.0, 0.0},          {51.4779, -0.0015, 46.0},
       {-33.9, 18.5, 10.0},      {19.8207, -155.4681, 4205.0},
       {-89.99, 139.27, 2835.0}, {64.1, 21.9, 50.0},
   };
-  const Matrix identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   double worst_model_km = 0.0;
   double worst_neglect_km = 0.0;
   double neglect_at_jd = 0.0;
   for (int k = 0; k <= 400; ++k) {
     const double jd_ut = kJd1900 + (kJd2100 - kJd1900) * k / 400.0 + 0.1234 * (k % 8);
     const double jd_tt = jd_ut + 60.0 / ERFA_DAYSEC;  // the time scale hardly matters here
-    double nutation[3][3];
-    eraNutm80(jd_tt, 0.0, nutation);  // mean -> true of date
-    const Matrix true_to_mean = transpose(from_erfa(nutation));
     for (const astro::Site& s : sites) {
-      const astro::Vector3 mine_au =
+      const astro::Vector3 mine =
           astro::observer_position_1950(astro::site_earth_fixed(s), jd_ut, jd_tt);
-      const astro::Vector3 mine{mine_au.x * kMetresPerAu, mine_au.y * kMetresPerAu,
-                                mine_au.z * kMetresPerAu};
-      const astro::Vector3 same_model = erfa_observer(s, eraGmst82(jd_ut, 0.0), identity, jd_tt);
-      const astro::Vector3 full = erfa_observer(s, eraGst94(jd_ut, 0.0), true_to_mean, jd_tt);
-      worst_model_km = std::fmax(worst_model_km, length(difference(mine, same_model)) / 1000.0);
-      const double neglect_km = length(difference(mine, full)) / 1000.0;
+      const auto erfa = [&](EarthRotation rotation) {
+        return observer_geocentric_1950(s.latitude_deg, s.longitude_deg, s.height_m, jd_ut, jd_tt,
+                                        rotation);
+      };
+      const double au_in_km = kMetresPerAu / 1000.0;
+      worst_model_km =
+          std::fmax(worst_model_km,
+                    length(difference(mine, erfa(EarthRotation::mean_sidereal_time))) * au_in_km);
+      const double neglect_km = length(difference(mine, erfa(EarthRotation::apparent))) * au_in_km;
       if (neglect_km > worst_neglect_km) {
         worst_neglect_km = neglect_km;
         neglect_at_jd = jd_ut;

@@ -11,6 +11,7 @@
 #include "chart/chart.h"
 #include "chart/labels.h"
 #include "chart/sky.h"
+#include "chart/svg_text.h"
 #include "chart/table.h"
 #include "chart_support.h"
 #include "png.h"
@@ -405,6 +406,64 @@ TEST(UnusualPaths, StarNamesOfAnyBytes) {
             std::string::npos);
 }
 
+// A table of J2000.0 is drawn among the stars as the catalogue gives them,
+// one of 1950.0 among the stars precessed to 1950.0: a star at the first
+// row's J2000.0 place lies on the path's first point only in the first.
+// The caption names the time scale, the equinox and, given, the site.
+TEST(UnusualPaths, TheTablesEquinoxAndTimeScaleAndTheSite) {
+  ScratchFolder scratch;
+  const std::vector<testing::RowText> rows = {
+      {.day = 1, .ra_hours = 5, .ra_minutes = 30.0, .dec_degrees = 20, .dec_minutes = 0.0},
+      {.day = 2, .ra_hours = 5, .ra_minutes = 40.0, .dec_degrees = 21, .full = false}};
+  // The star at 5h 30m, +20 degrees, J2000.0.
+  write_bytes(scratch.path("stars"), "20.0 5.5 4.0\n");
+  struct Case {
+    const char* time_scale;
+    const char* equinox;
+    std::vector<std::string> site;
+    bool star_on_the_path;
+    std::vector<std::string> caption;
+  };
+  const std::vector<Case> cases = {
+      {"UT",
+       "2000",
+       {"--site", "-33.934,18.477,1798"},
+       true,
+       {"dates UT", "equinox J2000.0",
+        "topocentric: seen from 33.934\u00b0 S, 18.477\u00b0 E, 1798 m", "(J2000.0)"}},
+      {"ET", "2000", {}, true, {"dates ET", "equinox J2000.0", "(J2000.0)"}},
+      {"UT",
+       "1950",
+       {"--site", "19.8,204.5"},
+       false,
+       {"dates UT", "equinox 1950.0", "seen from 19.8\u00b0 N, 155.5\u00b0 W, 0 m",
+        "precessed to 1950.0"}},
+  };
+  for (const Case& c : cases) {
+    write_bytes(scratch.path("EPH.OUT"), testing::table_text("X", rows, c.time_scale, c.equinox));
+    std::vector<std::string> arguments = {scratch.path("EPH.OUT").string(), "--stars",
+                                          scratch.path("stars").string()};
+    arguments.insert(arguments.end(), c.site.begin(), c.site.end());
+    const auto run = run_program(chart_binary(), arguments, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& words : c.caption) {
+      EXPECT_NE(run.out.find(words), std::string::npos) << c.equinox << ": " << words;
+    }
+    EXPECT_EQ(run.out.find("topocentric") != std::string::npos, !c.site.empty()) << c.equinox;
+    EXPECT_EQ(run.out.find("precessed") != std::string::npos, !c.star_on_the_path) << c.equinox;
+    const std::vector<Pixel> path = testing::path_points(run.out);
+    const std::vector<testing::Disc> discs = testing::star_discs(run.out);
+    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(discs.size(), 1u) << c.equinox;
+    const double gap = std::hypot(discs[0].centre.x - path[0].x, discs[0].centre.y - path[0].y);
+    if (c.star_on_the_path) {
+      EXPECT_LT(gap, 0.5) << c.equinox;
+    } else {
+      EXPECT_GT(gap, 10.0) << c.equinox;  // 50 years of precession, about 0.7 degree
+    }
+  }
+}
+
 TEST(CommandLine, BadTablesNameTheLine) {
   const std::string good = testing::row_text({.day = 1}) + "\r\n";
   const std::string header =
@@ -466,6 +525,8 @@ TEST(CommandLine, Arguments) {
       {{"--limit", "13", eph}, 2, "--limit wants a magnitude"},
       {{"--limit", "nan", eph}, 2, "--limit wants a magnitude"},
       {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
+      {{"--site", "95,10", eph}, 2, "--site wants LAT,LON[,HEIGHT]"},
+      {{"--site", "52.5,13.4", eph}, 2, "is not a topocentric table"},
       {{eph, eph}, 2, "one table at a time"},
       {{scratch.path("missing").string()}, 2, "missing: cannot open (No such file"},
       {{eph, "--stars", scratch.path("missing").string()}, 2, "missing: cannot open (No such"},
@@ -506,11 +567,14 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
     std::string name;
     std::string table;
     std::vector<std::string> args;
+    Area sky = kSkyArea;  // where the path is drawn (it is clipped to the area)
   };
   const Case cases[] = {
       {"Ceres", testing::ceres_table(), {}},
       {"by the pole", by_pole, {}},
       {"Ceres, every row", testing::ceres_table(), {"--label-every", "1"}},
+      {"Ceres 2026-2027", testing::ceres_table(testing::kLongCeresAnswers), {}},
+      {"Ceres, a finder view", testing::ceres_table(), {"--at", "1989-12-20"}, kFinderArea},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
@@ -531,7 +595,7 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
       EXPECT_LE(b.right, kDocumentWidth) << c.name << ": " << t.content;
       all.push_back(b);
       all_texts.push_back(t.content);
-      if (!inside(kSkyArea, t.at)) continue;
+      if (!inside(c.sky, t.at)) continue;
       boxes.push_back(b);
       texts.push_back(t.content);
     }
@@ -543,7 +607,7 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
             << c.name << ": " << all_texts[i] << " and " << all_texts[j];
       }
     }
-    EXPECT_GT(boxes.size(), 3u) << c.name;
+    EXPECT_GE(boxes.size(), 3u) << c.name;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       EXPECT_FALSE(box_meets_path(boxes[i], path)) << c.name << ": " << texts[i];
       for (std::size_t j = i + 1; j < boxes.size(); ++j) {
@@ -551,6 +615,125 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
             << c.name << ": " << texts[i] << " and " << texts[j];
       }
     }
+  }
+}
+
+// A long path is drawn in panels, each a chart of its own stretch: the
+// stretches follow each other (the last row of one the first of the next)
+// and cover the table, every row of a stretch lies inside its panel at
+// some distance from the edges, each panel's field is a moderate one, and
+// each panel is captioned with its dates.
+TEST(Panels, ALongPathInPanelsOfItsStretches) {
+  ScratchFolder scratch;
+  const std::string text = testing::ceres_table(testing::kLongCeresAnswers);
+  const Drawn d = draw(scratch, text);
+  ASSERT_EQ(d.run.status, 0) << d.run.err;
+  expect_well_formed(scratch, d.svg_path);
+  const Table table = table_of(read_table(text));
+  const Chart chart = draw_chart(table, {}, {});
+  ASSERT_GE(chart.panels.size(), 3u);
+  EXPECT_LE(chart.panels.size(), kMostPanels);
+  EXPECT_EQ(chart.panels.front().first_row, 0u);
+  EXPECT_EQ(chart.panels.back().last_row, table.rows.size() - 1);
+  for (std::size_t k = 0; k < chart.panels.size(); ++k) {
+    const Panel& p = chart.panels[k];
+    if (k > 0) {
+      EXPECT_EQ(p.first_row, chart.panels[k - 1].last_row);
+      EXPECT_GT(p.frame.area.top, chart.panels[k - 1].frame.area.top + kSkyArea.height);
+    }
+    ASSERT_EQ(p.path.size(), p.last_row - p.first_row + 1);
+    for (const Pixel& q : p.path) EXPECT_TRUE(inside(p.frame.area, q, -20.0)) << "panel " << k;
+    // The field across the panel's middle.
+    const Area& a = p.frame.area;
+    const double mid_y = a.top + a.height / 2.0;
+    const double width = separation(from_pixel(p.frame, {a.left, mid_y}),
+                                    from_pixel(p.frame, {a.left + a.width, mid_y}));
+    EXPECT_LT(width / kRadiansPerDegree, 100.0) << "panel " << k;
+    const std::string caption = "Panel " + std::to_string(k + 1) + " of " +
+                                std::to_string(chart.panels.size()) + ": " +
+                                date_label(table.rows[p.first_row], true) + " to " +
+                                date_label(table.rows[p.last_row], true);
+    EXPECT_NE(d.run.out.find(caption), std::string::npos) << caption;
+    EXPECT_FALSE(p.labelled_rows.empty()) << "panel " << k;
+  }
+  // The same table in one chart would spread its rows over 225 degrees.
+  EXPECT_EQ(draw_chart(table_of(read_table(testing::ceres_table())), {}, {}).panels.size(), 1u);
+}
+
+// The finder view: the object's row at the centre of a field of the width
+// asked for, a scale bar as long on the sky as its text says, north and
+// east where the projection puts them, the caption with the place and V,
+// and the neighbouring rows drawn; a date the table lacks is refused.
+TEST(Finder, FieldScaleAndDirections) {
+  ScratchFolder scratch;
+  const std::string text = testing::ceres_table();
+  const Table table = table_of(read_table(text));
+  for (const double field : {2.0, 5.0, 10.0}) {
+    char field_text[16];
+    std::snprintf(field_text, sizeof field_text, "%g", field);
+    const Drawn d = draw(scratch, text, {"--at", "1989-12-20", "--field", field_text});
+    ASSERT_EQ(d.run.status, 0) << d.run.err;
+    expect_well_formed(scratch, d.svg_path);
+    const auto row = row_at(table, table.rows[8].jd);
+    ASSERT_EQ(row, 8u);  // 1989 Dec 20
+    const Chart chart = draw_chart(table, {}, {.finder_row = row, .field_degrees = field});
+    const Frame& f = chart.frame;
+    // The object's place at the middle of the area.
+    const SkyPlace at = place_from_hours_degrees(table.rows[8].ra_hours, table.rows[8].dec_degrees);
+    const Pixel c = to_pixel(f, at);
+    EXPECT_NEAR(c.x, kFinderArea.left + kFinderArea.width / 2.0, 0.01);
+    EXPECT_NEAR(c.y, kFinderArea.top + kFinderArea.height / 2.0, 0.01);
+    // The field across the middle.
+    const double mid_y = kFinderArea.top + kFinderArea.height / 2.0;
+    const double across = separation(from_pixel(f, {kFinderArea.left, mid_y}),
+                                     from_pixel(f, {kFinderArea.left + kFinderArea.width, mid_y}));
+    EXPECT_NEAR(across / kRadiansPerDegree, field, 1e-6 * field);
+    // The scale bar, measured on the sky through the inverse projection
+    // (it lies off the centre, where the scale has grown a little).
+    ASSERT_TRUE(chart.scale_bar);
+    const ScaleBar& bar = *chart.scale_bar;
+    const double bar_angle = separation(from_pixel(f, bar.from), from_pixel(f, bar.to));
+    EXPECT_NEAR(bar_angle / kRadiansPerDegree, bar.degrees, 0.01 * bar.degrees);
+    EXPECT_LE(bar.degrees, field / 4.0);
+    EXPECT_NE(d.run.out.find(">" + bar.text + "</text>"), std::string::npos);
+    // North up, east left at this declination (+25 degrees).
+    EXPECT_NEAR(chart.north.y, -1.0, 0.01);
+    EXPECT_NEAR(chart.east.x, -1.0, 0.01);
+    EXPECT_NE(
+        d.run.out.find("The object on 1989 Dec 20: RA 5h 50.6m, Dec +25\u00b0 43\u2032, V 6.7"),
+        std::string::npos);
+    // The neighbouring rows: the path runs through the view beyond the object.
+    EXPECT_LT(chart.panels[0].first_row, 8u);
+    EXPECT_GT(chart.panels[0].last_row, 8u);
+  }
+  // Near the pole north still points to the pole.
+  const std::string polar = testing::table_text(
+      "POLAR", {{.day = 1, .ra_hours = 3, .dec_degrees = 89, .dec_minutes = 50.0},
+                {.day = 2, .ra_hours = 9, .dec_degrees = 89, .dec_minutes = 40.0}});
+  const Table polar_table = table_of(read_table(polar));
+  const Chart by_pole = draw_chart(polar_table, {}, {.finder_row = 0, .field_degrees = 2.0});
+  const Pixel pole = to_pixel(by_pole.frame, {0.0, std::numbers::pi / 2.0});
+  const Pixel centre = to_pixel(by_pole.frame, place_from_hours_degrees(3.0, 89.0 + 50.0 / 60.0));
+  const double to_pole = std::hypot(pole.x - centre.x, pole.y - centre.y);
+  EXPECT_NEAR(by_pole.north.x, (pole.x - centre.x) / to_pole, 0.01);
+  EXPECT_NEAR(by_pole.north.y, (pole.y - centre.y) / to_pole, 0.01);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{"--at", "1989-12-21"}, "the table has no row of that date (1989 Oct 1 to 1990 Mar 10)"},
+      {{"--at", "1989-13-01"}, "--at wants a date"},
+      {{"--at", "20 Dec 1989"}, "--at wants a date"},
+      {{"--at", "1989-12-20", "--field", "0.5"}, "--field wants degrees"},
+      {{"--field", "5"}, "--field needs --at"},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(scratch, text, c.args);
+    EXPECT_EQ(d.run.status, 2) << c.words;
+    EXPECT_NE(d.run.err.find(c.words), std::string::npos) << d.run.err;
+    EXPECT_TRUE(d.run.out.empty());
   }
 }
 

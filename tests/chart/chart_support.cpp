@@ -116,10 +116,10 @@ std::string fixture_path(const std::string& name) {
   return std::string(MPEPH_CHART_FIXTURES) + "/" + name;
 }
 
-std::string ceres_table() {
+std::string ceres_table(const std::string& answers) {
   mpeph::testing::RunInput input;
   input.els_in = mpeph::testing::read_source_file("examples/01_ceres.ELS.IN");
-  input.answers = "\n\n";  // return at both questions: the default table
+  input.answers = answers;
   const mpeph::testing::RunOutput run = mpeph::testing::run_mpeph(input);
   if (run.exit_status != 0 || !run.eph_out) throw std::runtime_error("mpeph did not write EPH.OUT");
   return *run.eph_out;
@@ -135,10 +135,12 @@ std::string row_text(const RowText& row) {
   return out;
 }
 
-std::string table_text(const std::string& name, const std::vector<RowText>& rows) {
+std::string table_text(const std::string& name, const std::vector<RowText>& rows,
+                       const std::string& time_scale, const std::string& equinox) {
   std::string out = name;
   out.resize(9, ' ');
-  out += "\r\nDate    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  \r\n";
+  out += "\r\nDate    " + time_scale + "    R. A. (" + equinox +
+         ") Decl.     Delta      r     Elong.  Phase     V  \r\n";
   for (const RowText& r : rows) out += row_text(r) + "\r\n";
   return out + "\x1a";
 }

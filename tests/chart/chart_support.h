@@ -59,7 +59,10 @@ StarData package_sky(const Table& table, const std::string& star_file);
 
 // Ceres' default table (1989 October 1 to 1990 March 10, every 10 days), as
 // the built mpeph writes it from examples/01_ceres.ELS.IN.
-std::string ceres_table();
+// With other answers to mpeph's questions, another table of Ceres.
+std::string ceres_table(const std::string& answers = "\n\n");
+// Ceres 2026 to 2027 every 5 days, a path of 225 degrees of right ascension.
+inline constexpr const char* kLongCeresAnswers = "2026 01 01\n2027 12 31\n05.00000\n";
 
 // One row of EPH.OUT, laid out by the column table of the README:
 // full rows carry fixed distances, angles and V.
@@ -75,8 +78,10 @@ struct RowText {
   bool full = true;
 };
 std::string row_text(const RowText& row);
-// A whole EPH.OUT: name line, header, rows, CR LF line ends and Ctrl-Z.
-std::string table_text(const std::string& name, const std::vector<RowText>& rows);
+// A whole EPH.OUT: name line, header, rows, CR LF line ends and Ctrl-Z; the
+// header names the time scale ("ET", "UT") and the equinox ("1950", "2000").
+std::string table_text(const std::string& name, const std::vector<RowText>& rows,
+                       const std::string& time_scale = "ET", const std::string& equinox = "1950");
 
 // The points of the path polyline, or its one point (a single row).
 std::vector<Pixel> path_points(const std::string& svg);

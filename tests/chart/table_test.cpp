@@ -302,6 +302,31 @@ TEST(ReadTable, RowsBeyondTheBoundAreRefused) {
 }
 
 // What is not a table gets the line it stops at.
+// The header says the time scale of the dates and the equinox of the places.
+TEST(ReadTable, TheHeaderTellsTheTimeScaleAndTheEquinox) {
+  struct Case {
+    const char* time_scale;
+    const char* equinox;
+    table::TimeScale scale;
+    table::Equinox frame;
+  };
+  for (const Case& c : {Case{"ET", "1950", table::TimeScale::ephemeris, table::Equinox::b1950},
+                        Case{"ET", "2000", table::TimeScale::ephemeris, table::Equinox::j2000},
+                        Case{"UT", "1950", table::TimeScale::universal, table::Equinox::b1950},
+                        Case{"UT", "2000", table::TimeScale::universal, table::Equinox::j2000}}) {
+    const Table t = as_table(read_table(table_text("X", {{.day = 1}}, c.time_scale, c.equinox)));
+    EXPECT_EQ(t.time_scale, c.scale) << c.time_scale << c.equinox;
+    EXPECT_EQ(t.equinox, c.frame) << c.time_scale << c.equinox;
+    EXPECT_EQ(t.rows.size(), 1u);
+  }
+  for (const auto& [scale, equinox] : {std::pair{"TT", "1950"}, std::pair{"UT", "2050"},
+                                       std::pair{"ET", "J2000"}, std::pair{"ut", "2000"}}) {
+    const auto result = read_table(table_text("X", {{.day = 1}}, scale, equinox));
+    ASSERT_TRUE(std::holds_alternative<TableError>(result)) << scale << equinox;
+    EXPECT_EQ(std::get<TableError>(result).line, 2);
+  }
+}
+
 TEST(ReadTable, NotATable) {
   const std::string header =
       "X\r\nDate    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  \r\n";

@@ -1,7 +1,7 @@
 // Tests of the element-record reader.  The fixtures are the sample element
 // lines of the project (Ceres, Vesta in the named layout, Eros, comet Austin);
-// expected values are the numbers written in their columns, the published
-// elements they were made from, and hand computations of the perihelion
+// expected values are the numbers written in their columns, the elements
+// they were made from (their sources: examples/README.md), and hand computations of the perihelion
 // passage T = epoch - M / n.
 #include "elements/element_record.h"
 
@@ -54,7 +54,8 @@ TEST(ElementRecordSamples, CeresPackedLineGivesItsWrittenElements) {
   EXPECT_EQ(e.orbit.node, 80.03834);
   EXPECT_EQ(e.orbit.inclination, 10.606514);
   EXPECT_EQ(e.orbit.e, 0.078);
-  // Published (equinox J2000) elements: the angles of 1950.0 lie within a degree.
+  // The J2000 elements of the source (examples/README.md): the angles of 1950.0 lie within a
+  // degree.
   EXPECT_NEAR(e.orbit.arg_perihelion, 71.274, 1.0);
   EXPECT_NEAR(e.orbit.node, 80.702, 1.0);
   EXPECT_NEAR(e.orbit.inclination, 10.607, 0.01);
@@ -110,7 +111,8 @@ TEST(ElementRecordSamples, ParabolicCometCarriesQAndDaysFromPerihelion) {
   EXPECT_EQ(e.orbit.arg_perihelion, 61.5709);
   EXPECT_EQ(e.orbit.node, 75.3043);
   EXPECT_EQ(e.orbit.inclination, 58.937);
-  // Published: T = 1990 April 9.9138 (the epoch April 1.0 plus 8.9138 days).
+  // T = 1990 April 9.9138 of the elements published in 1990 (examples/README.md): the epoch
+  // April 1.0 plus 8.9138 days.
   EXPECT_NEAR(perihelion_jd(e), 2447982.5 + 8.9138, 1e-8);
   EXPECT_EQ(e.orbit.perihelion.year, 1990);
   EXPECT_EQ(e.orbit.perihelion.month, 4);
@@ -416,6 +418,65 @@ TEST(ElementRecordErrors, StaleFloatingPointFlagsAreClearedAtTheStart) {
   const ElementResult result = read_element_record(kCeres);
   EXPECT_EQ(result.outcome, RecordOutcome::accepted);
   std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// --- The words of a line that ends the run ------------------------------------------
+
+// The field, its columns and text for the line on standard error, and the
+// hint of what the line looks like.
+TEST(ElementRecordWords, EndsNameTheFieldItsColumnsAndText) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string words;  // the cause's what
+  };
+  const Case cases[] = {
+      {"packed field not a number", with_columns(kCeres, 41, "10.6x6514"),
+       "columns 41-49 (the inclination, packed layout) \"10.6x6514\" is not a number"},
+      {"named field not a number", with_columns(kVestaNamed, 11, " 3.1x"),
+       "columns 11-15 (H, the absolute magnitude, named layout) \" 3.1x\" is not a number"},
+      {"packed month 13", with_columns(kCeres, 91, "13"),
+       "columns 91-92 (the epoch month, packed layout) \"13\" reads as 13, outside 1 to 12"},
+      {"packed day 0", with_columns(kCeres, 93, " 0"),
+       "columns 93-94 (the epoch day, packed layout) \" 0\" reads as 0, outside 1 to below 32"},
+      {"named node 360", with_columns(kVestaNamed, 39, " 360.00"),
+       "columns 39-45 (the longitude of the ascending node, named layout) \" 360.00\" reads as "
+       "360, outside 0 to below 360"},
+      {"packed e 3", with_columns(kCeres, 50, "3.00000000"),
+       "columns 50-59 (e, the eccentricity, packed layout) \"3.00000000\" reads as 3, outside 0 "
+       "to below 3"},
+      {"packed a 100", with_columns(kCeres, 71, " 1.0000E02"),
+       "columns 71-80 (a, the semimajor axis (q, the perihelion distance, when e >= 1), packed "
+       "layout) \" 1.0000E02\" reads as 100, outside 0 to below 100"},
+  };
+  for (const Case& c : cases) {
+    ElementResult result;
+    const std::optional<ends::RunEnd> end =
+        testing::run_end_of([&] { result = read_element_record(c.line); });
+    EXPECT_EQ(end ? end->cause.what : result.rejection.what, c.words) << c.what;
+  }
+}
+
+TEST(ElementRecordWords, HintSaysWhatTheLineLooksLike) {
+  const std::string mpcorb =
+      "01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057  "
+      "0.88054806   1.0780378";
+  const std::string catalogue =
+      "the line looks like a line of an MPC catalogue (MPCORB.DAT or CometEls.txt): convert it "
+      "with mpeph-els";
+  EXPECT_EQ(run_end_of(mpcorb).cause.hint, catalogue);
+  EXPECT_EQ(run_end_of("").cause.hint,
+            "the line is blank: the element line must be the first line of the file");
+  // Vesta's argument of perihelion one column to the right: its point in column 37.
+  const std::string shifted = "VESTA      3.16 901105  152.19   149.94 103.37  7.14  0.0906 2.3607";
+  const ElementResult result = read_element_record(shifted);
+  EXPECT_EQ(result.outcome, RecordOutcome::rejected);
+  EXPECT_EQ(result.rejection.hint,
+            "the line looks like a named-layout line with its columns shifted: the point of the "
+            "argument of perihelion stands in column 37, where the layout has it in column 36 "
+            "(columns 31-38)");
+  // A line as it should be gets no hint, even when a value is out of range.
+  EXPECT_EQ(read_element_record(with_columns(kCeres, 91, "13")).rejection.hint, "");
 }
 
 }  // namespace

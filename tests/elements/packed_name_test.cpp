@@ -1,5 +1,6 @@
-// Tests of the packed-field decoder.  Expected names are the published
-// examples of the packed identifications and hand decodings of the rules.
+// Tests of the packed-field decoder.  Expected names are the examples of the
+// Minor Planet Center's description of its packed designations and hand
+// decodings of the rules.
 #include "elements/packed_name.h"
 
 #include <gtest/gtest.h>

@@ -73,6 +73,14 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
       // by hand); the printed digits allow a difference of about 1.1e-8.
       {"n disagreeing with a", with(kIcarus, 81, " 0.88054906"), "mean daily motion"},
       {"unknown extended designation", with(kIcarus, 1, "_QC00?0"), "designation"},
+      // G outside what the (H, G) law takes: mpeph would end with the
+      // report 2105 at the first row past 12 degrees of phase (G = -0.99),
+      // 82 degrees (-0.30) or 147 degrees (1.50).
+      {"G of -0.99", with(kIcarus, 15, "-0.99"), "G"},
+      {"G of -0.30", with(kIcarus, 15, "-0.30"), "G"},
+      {"G of 1.50", with(kIcarus, 15, " 1.50"), "G"},
+      {"G of 1.01", with(kIcarus, 15, " 1.01"), "G"},
+      {"G of 1.99", with(kIcarus, 15, " 1.99"), "G"},
   };
   for (const auto& c : cases) {
     const auto r = convert_mpc_line(c.line, {});
@@ -95,9 +103,20 @@ TEST(BadInput, EveryRejectedLineNamesItsField) {
   }
 }
 
+// The bounds of G that the (H, G) law takes, and G just inside them, are
+// converted.
+TEST(BadInput, GAtTheBoundsOfThePhaseLawIsConverted) {
+  for (const char* g : {"-0.29", " 0.00", " 0.15", " 1.00"}) {
+    const auto r = convert_mpc_line(with(kIcarus, 15, g), {});
+    const auto* e = std::get_if<FieldError>(&r);
+    EXPECT_EQ(e, nullptr) << g << ": " << e->field << ": " << e->reason;
+  }
+}
+
 // mpeph takes a slope field of 2.0 or more as a comet's n and a smaller one
 // as G: a comet slope below 2.0, or a G of 2.0 or more, would get the other
-// law, and is an error on its field; the edges themselves pass.
+// law, and is an error on its field; the edges themselves pass (for G, the
+// phase law's own bound, 1.0).
 TEST(BadInput, SlopeOnTheWrongSideOfTwoIsAnErrorOnItsField) {
   const struct {
     const char* what;
@@ -110,7 +129,7 @@ TEST(BadInput, SlopeOnTheWrongSideOfTwoIsAnErrorOnItsField) {
       {"comet line ending before the slope", kSwiftTuttle.substr(0, 95),
        "slope parameter (columns 97-100)"},
       {"G 2.00", with(kIcarus, 15, " 2.00"), "G (columns 15-19)"},
-      {"G 1.99", with(kIcarus, 15, " 1.99"), nullptr},
+      {"G 1.00", with(kIcarus, 15, " 1.00"), nullptr},
   };
   for (const auto& c : cases) {
     const auto r = convert_mpc_line(c.line, {});

@@ -212,6 +212,48 @@ TEST_F(Cli, ControlBytesOfTheInputNeverReachTheTerminal) {
 // Standard output that fails: the usage and the version are not a success,
 // and a conversion stops at the failure with one line (the bad record at the
 // end of the input is never reached).
+// Every message names its input: "mpeph-els: FILE: line N: what", and a
+// file that cannot be read is told with the system's reason, status 2,
+// never an abort.
+TEST_F(Cli, MessagesNameTheInputAndFileErrorsTheirReason) {
+  const char* bin = mpeph::els::testing::mpeph_els_bin_path();
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("els_cli_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  const std::string elements = (dir / "elements.txt").string();
+  std::ofstream(elements, std::ios::binary) << kIcarus << "\n" << kBadInclination << "\n";
+  struct Case {
+    std::string args;  // the command line after the program, with its redirections
+    int status;
+    std::string err;  // the one line on standard error, or how it begins
+  };
+  const std::string missing = (dir / "missing.txt").string();
+  const std::string folder = dir.string();
+  const Case cases[] = {
+      {elements, 1, "mpeph-els: " + elements + ": line 2: inclination (columns 60-68): "},
+      {"< " + elements, 1, "mpeph-els: standard input: line 2: inclination (columns 60-68): "},
+      {missing, 2, "mpeph-els: " + missing + ": cannot open: " + std::strerror(ENOENT) + "\n"},
+      {folder, 2, "mpeph-els: " + folder + ": cannot read: " + std::strerror(EISDIR) + "\n"},
+      {"< " + folder, 2,
+       "mpeph-els: standard input: cannot read: " + std::string(std::strerror(EISDIR)) + "\n"},
+      // Its reads fail at once: no line to convert, and no other message.
+      {"/proc/self/mem", 2,
+       "mpeph-els: /proc/self/mem: cannot read: " + std::string(std::strerror(EIO)) + "\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string err = (dir / "err.txt").string();
+    const int raw =
+        std::system((std::string(bin) + " " + c.args + " > /dev/null 2> " + err).c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
+    const std::string told = slurp(err);
+    EXPECT_TRUE(told.starts_with(c.err)) << c.args << ": " << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << c.args << ": " << told;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(Cli, StandardOutputThatFailsEndsWithStatusTwo) {
   const char* bin = mpeph::els::testing::mpeph_els_bin_path();
   for (const char* args : {"--help", "--version"}) {

@@ -3,15 +3,19 @@
 // mpeph's own two-body motion, stays within 0.1" (seen from the Sun) of the
 // source orbit moved by the independent two-body computation of this test,
 // at the source epoch and a year either side.
+#include "els/read_back.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "astro/constants.h"
 #include "astro/geocentric.h"
+#include "astro/solar.h"
 #include "astro/two_body.h"
 #include "checked/checked_math.h"
 #include "elements/element_record.h"
@@ -94,6 +98,14 @@ const Record kRecords[] = {
     {"hyperbola 1925-1999: C/1980 E1",
      "    CJ80E010  1982 03 12.5000  3.363900  1.057300  135.0000  114.6000    1.6600  19820315"
      "   5.0  4.0"},
+    // Sungrazing parabolas far from perihelion (made-up orbits): Gauss's
+    // cubic then needs more than Newton's 21 corrections.
+    {"sungrazing parabola 9 years out: q = 0.001 AU, epoch 2002",
+     "    CJ92Y010  1992 12 18.0000  0.001000  1.000000  100.0000   50.0000  144.0000  20020101"
+     "  12.0  4.0"},
+    {"Kreutz-like sungrazer 39 years out: q = 0.005 AU, epoch 2032",
+     "    CJ93E010  1993 03 01.0000  0.005000  1.000000   86.0000    7.0000  144.0000  20320101"
+     "  10.0  4.0"},
     // From the MPC's CometEls of 2022 August 24 as Debian's kstars-data
     // ships it (/usr/share/kstars/cometels.json.gz), written in its columns.
     {"long-period comet, a = 177 AU: C/1995 O1 Hale-Bopp",
@@ -228,6 +240,78 @@ TEST(ReadBack, NamedLayoutStatesItsFigure) {
     figures.push_back({r.kind, figure, c->read_back_arcseconds});
   }
   print_figures("read-back figures, named layout:", figures);
+}
+
+// A line on which mpeph's row ends in a report at one of the read-back's
+// dates is not written: this orbit (a = 0.5 AU, e = 0, in the ecliptic)
+// stands between the Sun and the Earth at its epoch, 2025 November 21.0, at
+// a phase angle beyond 179.98 degrees, where both phase functions vanish.
+// Ten degrees further along it is written.
+TEST(ReadBack, LineOnWhichMpephsRowEndsInAReportIsNotWritten) {
+  const std::string conjunction =
+      "00433   16.53  0.15 K25BL   0.00000   58.58000    0.00000    0.00000  0.0000000  "
+      "2.78771946   0.5000000";
+  const auto refused = mpeph::els::convert_mpc_line(conjunction, {});
+  const auto* e = std::get_if<mpeph::els::FieldError>(&refused);
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(e->reason.find("mpeph would end with the error report 2105 for the date 2025 11 "
+                           "21.00000"),
+            std::string::npos)
+      << e->reason;
+  std::string further = conjunction;
+  further.replace(37, 9, " 68.58000");
+  EXPECT_TRUE(
+      std::holds_alternative<mpeph::els::ConvertedLine>(mpeph::els::convert_mpc_line(further, {})));
+}
+
+// What a figure means: the limit of 0.1" passes, up to 1" (60" in the named
+// layout) it is a warning, beyond, the line is refused; a figure beyond a
+// degree is no angle, and is told as the gap in AU.
+TEST(ReadBack, FiguresAreToldAsWhatTheyAreAndLargeOnesRefuseTheLine) {
+  using mpeph::els::ReadBack;
+  using mpeph::els::ReadBackVerdict;
+  struct Case {
+    double arcseconds, gap_au, distance_au;
+    bool named;
+    ReadBackVerdict verdict;
+    const char* words;
+  };
+  const Case cases[] = {
+      {0.05, 6e-6, 24.4, false, ReadBackVerdict::pass, "0.05\""},
+      {0.5, 6e-5, 24.4, false, ReadBackVerdict::warning, "0.5\""},
+      {1.5, 2e-4, 24.4, false, ReadBackVerdict::refused, "1.5\""},
+      {16.9, 2e-3, 24.4, true, ReadBackVerdict::warning, "16.9\""},
+      {61.0, 7e-3, 24.4, true, ReadBackVerdict::refused, "61\""},
+      // The sungrazer of q = 0.001 AU before Gauss's cubic was mended:
+      // 46.7 AU off at 24.4 AU from the Sun.
+      {3.95e5, 46.7, 24.4, false, ReadBackVerdict::refused, "46.7 AU (at 24.4 AU from the Sun)"},
+      {INFINITY, NAN, 24.4, true, ReadBackVerdict::refused,
+       "an unknown distance (mpeph's place is not a number)"},
+  };
+  for (const Case& c : cases) {
+    ReadBack back;
+    back.read = true;
+    back.worst_arcseconds = c.arcseconds;
+    back.worst_gap_au = c.gap_au;
+    back.worst_distance_au = c.distance_au;
+    EXPECT_EQ(mpeph::els::read_back_verdict(back, c.named), c.verdict) << c.arcseconds;
+    EXPECT_EQ(mpeph::els::read_back_figure_words(back), c.words);
+  }
+}
+
+// The Sun's places kept from line to line are the Sun's own, to the bit,
+// whatever the order in which the dates come back.
+TEST(ReadBack, SunPlacesKeptBetweenLinesAreTheSunsOwn) {
+  mpeph::els::SunPlaces suns;
+  for (const double jd : {2461000.5, 2460635.25, 2461365.75, 2461000.5, 2447800.5, 2460635.25,
+                          2461365.75, 2461000.5, 2447800.5}) {
+    const mpeph::astro::Vector3 kept = suns.at(jd);
+    mpeph::checked::clear_float_flags();
+    const mpeph::astro::Vector3 own = mpeph::astro::solar_position(jd);
+    EXPECT_EQ(kept.x, own.x) << jd;
+    EXPECT_EQ(kept.y, own.y) << jd;
+    EXPECT_EQ(kept.z, own.z) << jd;
+  }
 }
 
 }  // namespace

@@ -339,5 +339,22 @@ TEST(ReadFields, ItemOfAnotherKindThanItsDescriptorFails) {
             kItemKindMismatch);
 }
 
+// A failing field tells which item it was, counted from 0 across repeat
+// counts and skips; a failure that is not one item's tells -1.
+TEST(ReadFields, FieldErrorNamesTheItemThatFailed) {
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  double day = 0.0;
+  const std::array items{InItem::of(year), InItem::of(month), InItem::of(day)};
+  const FormatText format("(2I2,1X,F4.1)");
+  EXPECT_EQ(read_internal("90x1 01.5", format, items).item, 1);
+  EXPECT_EQ(read_internal("9001 0x.5", format, items).item, 2);
+  EXPECT_EQ(read_internal("x001 01.5", format, items).item, 0);
+  EXPECT_EQ(read_internal("9001 01.5", format, items).item, -1);
+  EXPECT_EQ(
+      read_internal("12", FormatText("(I2)"), std::array{InItem::of(year), InItem::of(month)}).item,
+      -1);  // the second record of an internal record
+}
+
 }  // namespace
 }  // namespace mpeph::fields

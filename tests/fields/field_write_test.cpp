@@ -426,5 +426,17 @@ TEST(WriteReal, IntegerRouteAgreesWithTheDigitStringRoute) {
   }
 }
 
+// Numbers for the words of a message: no blanks, no zeros that say nothing,
+// the zero before the point.
+TEST(NumberWords, AreTheEditsWithoutBlanksOrEmptyDecimals) {
+  EXPECT_EQ(integer_words(12), "12");
+  EXPECT_EQ(integer_words(-3), "-3");
+  EXPECT_EQ(integer_words(0), "0");
+  const std::pair<double, const char*> decimals[] = {
+      {31.5, "31.5"}, {0.25, "0.25"},       {-0.5, "-0.5"},  {0.0, "0"},
+      {360.0, "360"}, {3000.96, "3000.96"}, {1.000004, "1"}, {2.123456, "2.12346"}};
+  for (const auto& [x, words] : decimals) EXPECT_EQ(decimal_words(x), words) << x;
+}
+
 }  // namespace
 }  // namespace mpeph::fields

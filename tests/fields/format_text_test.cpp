@@ -157,6 +157,22 @@ TEST(CharacterColumns, AgreeWithReadingAndWritingItemByItem) {
   for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(written[laid.column[i]], values[i]) << i;
 }
 
+// The columns of an item agree with what a read of the item alone takes.
+TEST(ItemColumns, FollowRepeatCountsAndSkips) {
+  const FormatText format("(A9,1X,F5.2,1X,2I2,F2.0)");
+  struct Case {
+    std::size_t item;
+    std::size_t first;
+    std::size_t width;
+  };
+  const Case cases[] = {{0, 1, 9}, {1, 11, 5}, {2, 17, 2}, {3, 19, 2}, {4, 21, 2}, {5, 0, 0}};
+  for (const Case& c : cases) {
+    const ItemColumns at = item_columns(format, c.item);
+    EXPECT_EQ(at.first, c.first) << c.item;
+    EXPECT_EQ(at.width, c.width) << c.item;
+  }
+}
+
 TEST(CharacterColumns, FormatsWithOtherItemsOrTooLongAreRefused) {
   EXPECT_THROW(character_columns(FormatText("(A1,I1)"), 2, 10), std::invalid_argument);
   EXPECT_THROW(character_columns(FormatText("(A2)"), 1, 10), std::invalid_argument);

@@ -88,7 +88,9 @@ std::pair<std::string, int> as_pair(const DecimalDigits& d) {
   return {std::string(d.digits, static_cast<std::size_t>(d.length)), d.exponent};
 }
 
-TEST(ExactExpansionOracle, AgreesWithPublishedExpansions) {
+// The exact values of the doubles nearest 2.675 and 0.1, as Python's
+// decimal.Decimal(2.675) and Decimal(0.1) print them.
+TEST(ExactExpansionOracle, AgreesWithTheExactValuesOfTwoDoubles) {
   EXPECT_EQ(exact_expansion(2.675).digits, "267499999999999982236431605997495353221893310546875");
   EXPECT_EQ(exact_expansion(2.675).exponent, 1);
   EXPECT_EQ(exact_expansion(0.1).digits, "1000000000000000055511151231257827021181583404541015625");

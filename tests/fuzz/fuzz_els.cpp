@@ -1,8 +1,10 @@
 // Fuzz target: mpeph-els on any input.  Every line it writes must be
 // accepted by mpeph's own element reader, and a default run of mpeph (three
-// empty answers, in-process) on each line must end with the table or with
-// one of the program's specified ends (the stop text after "Input wrong",
-// the error report, the orbit failure).
+// empty answers, in-process) on each line must end with the table, or with
+// the orbit failure (an orbit that mpeph's motion cannot solve on some date
+// of the default table), never with "Input wrong" or an error report: the
+// converter refuses a G the magnitude law cannot take and reads each line
+// back through mpeph's row computation.
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,9 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NullSink console;
     const mpeph::driver::RunEnvironment environment{answers, console, false, dir, nullptr};
     const int status = mpeph::driver::run_ephemeris(environment);
-    if (status != mpeph::driver::kExitTableWritten && status != mpeph::driver::kExitErrorReport &&
-        status != mpeph::driver::kExitOrbitFailure) {
-      fail("a default run on a written line ends otherwise than by the table or a report");
+    if (status != mpeph::driver::kExitTableWritten && status != mpeph::driver::kExitOrbitFailure) {
+      fail("a default run on a written line ends otherwise than by the table");
     }
   }
   return 0;

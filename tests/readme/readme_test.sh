@@ -131,5 +131,62 @@ else
   fail "no checked blocks \"pipeline\" and \"pipeline table\" in $readme"
 fi
 
+# The comet pipeline, run as the README writes it, on a CometEls.txt that
+# holds the README's comet line beside another comet.
+if block "comet line" >"$work/comet.line" && block "comet pipeline" >"$work/comet.command" &&
+  block "comet ELS.IN" >"$work/comet.els.expected" &&
+  block "comet table" >"$work/comet.table.expected"; then
+  mkdir "$work/comet"
+  {
+    echo '0109P         1992 12 19.8047  0.979463  0.962634  153.2308  139.5093  113.3770  20240629   4.0  6.0  109P/Swift-Tuttle'
+    cat "$work/comet.line"
+  } >"$work/comet/CometEls.txt"
+  [ "$(wc -l <"$work/comet.command")" -eq 1 ] || fail "the comet pipeline block is not one command line"
+  status=0
+  (cd "$work/comet" && sh -c "$(cat "$work/comet.command")" >console 2>errors) || status=$?
+  [ "$status" -eq 0 ] || fail "comet pipeline: ended with status $status: $(cat "$work/comet/errors")"
+  plain <"$work/comet/ELS.IN" >"$work/comet.els.actual"
+  matches "$work/comet.els.expected" "$work/comet.els.actual" "comet ELS.IN" || fail "comet ELS.IN"
+  if [ -f "$work/comet/EPH.OUT" ]; then
+    plain <"$work/comet/EPH.OUT" >"$work/comet.table.actual"
+    matches "$work/comet.table.expected" "$work/comet.table.actual" "comet table" ||
+      fail "comet table"
+  else
+    fail "comet pipeline: no EPH.OUT"
+  fi
+else
+  fail "no checked blocks \"comet line\", \"comet pipeline\", \"comet ELS.IN\" and \"comet table\" in $readme"
+fi
+
+# The commands of "For today's observer": each block "command NAME" is one
+# command line, run in a folder of its own that holds the sample files as
+# examples/ and an MPCORB.DAT of the Icarus line of mpeph-els --help and the
+# line of the block "mpcorb lines"; what
+# it writes to standard output must be the block "output NAME", and it must
+# end with status 0 and write nothing to standard error.
+icarus=$(mpeph-els --help | grep '^01566 ' || true)
+names=$(sed -n 's/^<!-- checked: command \([a-z0-9-]*\) -->$/\1/p' "$readme")
+case " $(echo $names) " in
+*" observer-pipeline "*) ;;
+*) fail "no checked block \"command observer-pipeline\" in $readme" ;;
+esac
+for name in $names; do
+  dir="$work/command-$name"
+  mkdir "$dir"
+  { echo "$icarus"; block "mpcorb lines" || true; } >"$dir/MPCORB.DAT"
+  cp -R "$examples" "$dir/examples"
+  if ! block "command $name" >"$dir/command" || ! block "output $name" >"$dir/expected"; then
+    fail "command $name: no checked block \"output $name\" beside it"
+    continue
+  fi
+  [ "$(wc -l <"$dir/command")" -eq 1 ] || fail "command $name: the block is not one command line"
+  status=0
+  (cd "$dir" && sh -c "$(cat "$dir/command")" >output 2>errors) || status=$?
+  [ "$status" -eq 0 ] || fail "command $name: ended with status $status: $(cat "$dir/errors")"
+  [ -s "$dir/errors" ] && fail "command $name: wrote to standard error: $(cat "$dir/errors")"
+  plain <"$dir/output" >"$dir/actual"
+  matches "$dir/expected" "$dir/actual" "command $name" || fail "command $name"
+done
+
 [ "$failures" -eq 0 ] || exit 1
-echo "README sample session and pipeline: as the programs print them"
+echo "README sample session, pipelines and commands: as the programs print them"

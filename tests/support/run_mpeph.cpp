@@ -74,6 +74,10 @@ std::filesystem::path make_run_folder(const RunInput& input) {
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::filesystem::path dir = pattern;
   if (input.els_in) write_file(dir / "ELS.IN", *input.els_in);
+  for (const auto& [name, bytes] : input.other_files) {
+    std::filesystem::create_directories((dir / name).parent_path());
+    write_file(dir / name, bytes);
+  }
   if (input.els_in && input.els_in_size > input.els_in->size()) {
     std::filesystem::resize_file(dir / "ELS.IN", input.els_in_size);
   }
@@ -390,6 +394,13 @@ RunOutput run_mpeph(const RunInput& input) {
     output.eph_out = fifo_bytes;
   } else if (std::filesystem::is_regular_file(dir / "EPH.OUT")) {
     output.eph_out = read_file(dir / "EPH.OUT");
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!input.collect_files) break;
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name != ".stdin" && name != ".stdout" && name != ".stderr") {
+      output.files[name] = read_file(entry.path());
+    }
   }
   std::filesystem::remove_all(dir);
   return output;

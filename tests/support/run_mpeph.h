@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct RunOutput {
   std::optional<std::string> eph_out;  // EPH.OUT's bytes, if the file exists
   int exit_status = -1;                // exit code, or 128 + signal
   int signal = 0;                      // the signal the program died of; 0 when it exited
+  // With collect_files: every regular file the run's folder holds at the end (name: bytes), ELS.IN
+  // and EPH.OUT among them; the test's own .stdin, .stdout and .stderr left out.
+  std::map<std::string, std::string> files;
   // The process's peak resident memory, KiB, as the kernel reports it at the
   // end (it also counts the test process's memory at the start of the run).
   long max_rss_kb = 0;
@@ -46,7 +50,10 @@ struct RunInput {
   std::string answers;                   // standard input
   std::vector<std::string> arguments;    // command-line arguments after the program name
   std::vector<std::string> environment;  // "NAME=value" entries added to the program's environment
-  bool eph_out_is_directory = false;     // make EPH.OUT a folder, so it cannot be created
+  // More files of the run's folder (name: bytes); a name may hold sub-folders.
+  std::map<std::string, std::string> other_files;
+  bool collect_files = false;         // gather RunOutput::files (left empty otherwise)
+  bool eph_out_is_directory = false;  // make EPH.OUT a folder, so it cannot be created
   Fifo els_in_fifo = Fifo::none;
   Fifo eph_out_fifo = Fifo::none;
   // ELS.IN made a symbolic link to this path (for instance /dev/zero).

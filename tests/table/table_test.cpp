@@ -11,7 +11,8 @@
 namespace mpeph::table {
 namespace {
 
-// The first row of a run as published with the table layout.
+// A first row worked through by hand: its values, each record on the way
+// and the printed line (kWorked... below).
 EphemerisRow worked_example_row() {
   EphemerisRow row;
   row.year = 1989;

@@ -1,6 +1,9 @@
-// Tests of the calendar conversions.  Expected values are the published Julian
-// Dates and the day values of the double arithmetic of the conversion, or come
-// from an independent integer day count (the Fliegel-Van Flandern formulas).
+// Tests of the calendar conversions.  Expected values are Julian Dates as the
+// Astronomical Almanac tabulates them and as J. Meeus, Astronomical
+// Algorithms (1991), chapter 7, gives them, the day count's own values where
+// it deliberately differs (years below 0), the day values of the double
+// arithmetic of the conversion, or come from an independent integer day count
+// (the Fliegel-Van Flandern formulas).
 #include "time/calendar.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +71,12 @@ struct DateCase {
   double jd;
 };
 
-// Published values, including the reform, negative years, the century
-// corrections and days past the month's end.
-constexpr DateCase kPublishedDates[] = {
+// Julian Dates of the almanacs (the reform of 1582, -4712 January 1.5 = 0,
+// year 0 January 1.0 = 1721057.5, the century years), the day count's own
+// values for years below 0 (-1 January 1.0 and -4 March 1.0 one day early,
+// where its leap-day count truncates toward zero; see calendar.h), and days
+// past the month's end.
+constexpr DateCase kDates[] = {
     {1989, 10, 1.0, 2447800.5},  {1990, 3, 10.0, 2447960.5}, {2000, 1, 1.5, 2451545.0},
     {1582, 10, 15.0, 2299160.5}, {1582, 10, 4.0, 2299159.5}, {1582, 10, 5.0, 2299160.5},
     {1582, 10, 14.0, 2299169.5}, {-4712, 1, 1.5, 0.0},       {0, 1, 1.0, 1721057.5},
@@ -82,8 +88,8 @@ constexpr DateCase kPublishedDates[] = {
     {1990, 3, 15.5, 2447966.0},
 };
 
-TEST(CalendarToJd, PublishedDatesIncludingCorrectionsAndReform) {
-  for (const DateCase& c : kPublishedDates) {
+TEST(CalendarToJd, DatesIncludingCorrectionsAndReform) {
+  for (const DateCase& c : kDates) {
     EXPECT_EQ(calendar_to_jd(c.year, c.month, c.day), c.jd)
         << c.year << "-" << c.month << "-" << c.day;
   }
@@ -142,7 +148,7 @@ struct SplitCase {
 };
 
 // The day values of the inexact split through the division by 10000.
-constexpr SplitCase kPublishedSplits[] = {
+constexpr SplitCase kSplits[] = {
     {2447800.5, 1989, 10, "1.000000000044565"}, {2447810.5, 1989, 10, "11.00000000009277"},
     {2447830.5, 1989, 10, "30.99999999990359"}, {2447840.5, 1989, 11, "9.999999999950887"},
     {2447960.5, 1990, 3, "9.999999999956344"},  {2447801.0, 1989, 10, "1.499999999919055"},
@@ -151,8 +157,8 @@ constexpr SplitCase kPublishedSplits[] = {
     {2299159.5, 1582, 10, "3.999999999967258"}, {0.0, -4712, 1, "1.5"},
 };
 
-TEST(JdToCalendar, PublishedDaysToSixteenDigits) {
-  for (const SplitCase& c : kPublishedSplits) {
+TEST(JdToCalendar, DaysOfTheDoubleArithmeticToSixteenDigits) {
+  for (const SplitCase& c : kSplits) {
     const CalendarDate date = jd_to_calendar(c.jd);
     EXPECT_EQ(date.year, c.year) << sixteen_digits(c.jd);
     EXPECT_EQ(date.month, c.month) << sixteen_digits(c.jd);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <vector>
 
 namespace mpeph::units {
 namespace {
@@ -168,6 +170,32 @@ TEST(ConsoleBroken, WriteFailureMarksTheConsoleBrokenAndDropsLaterOutput) {
   console.write_text("lost");
   console.flush();
   EXPECT_TRUE(console.broken());
+}
+
+// The run is told once, at the write that fails, with the system's reason.
+TEST(ConsoleBroken, LossIsToldOnceWithTheSystemsReason) {
+  class PipeWithoutReader final : public ByteSink {
+   public:
+    bool write(const char*, std::size_t) override { return false; }
+    int system_error() const override { return EPIPE; }
+  };
+  StringSource in("");
+  PipeWithoutReader out;
+  Console console(in, out, false);
+  std::vector<int> told;
+  console.on_loss([&told](int system_error) { told.push_back(system_error); });
+  console.write_text("lost");
+  console.flush();
+  console.write_text("lost too");
+  console.flush();
+  EXPECT_EQ(told, std::vector<int>{EPIPE});
+}
+
+TEST(ConsoleAnswers, LastAnswerIsTheLineAsTyped) {
+  ConsoleFixture f("1990 01 1\r\n");
+  std::string_view record;
+  ASSERT_TRUE(f.console.next_record(16, record).ok());
+  EXPECT_EQ(f.console.last_answer(), "1990 01 1");
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <vector>
+
+#include "units/table_file.h"
 
 namespace mpeph::units {
 namespace {
@@ -176,6 +180,33 @@ TEST(FdStreams, SourceReadsNothingOnceASignalIsPending) {
   ::close(fd);
 }
 
+// A read or write that fails keeps the system's reason, so that the end of
+// the run can name it: a full device is not a folder that cannot be read.
+TEST(FdStreams, FailedCallsKeepTheSystemsReason) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  FdSink sink(full);
+  EXPECT_FALSE(sink.write("row\r\n", 5));
+  EXPECT_EQ(sink.system_error(), ENOSPC);
+  OutputUnit unit(sink, "EPH.OUT");
+  ASSERT_TRUE(unit.deliver("row").ok());
+  EXPECT_FALSE(unit.close());
+  const ends::RunEnd end = unit.failure();
+  EXPECT_EQ(end.code, kCannotCreateCode);
+  EXPECT_EQ(end.cause.system_error, ENOSPC);
+  EXPECT_EQ(end.cause.what, "cannot write EPH.OUT");
+  ::close(full);
+
+  const int folder = ::open("/", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  FdSource source(folder);
+  InputUnit elements(source, "ELS.IN");
+  std::string_view record;
+  EXPECT_EQ(elements.next_record(94, record).code, kNoDataCode);
+  EXPECT_EQ(elements.system_error(), EISDIR);
+  ::close(folder);
+}
+
 TEST(UnitFileNames, NamesFollowTheEightDotThreeRule) {
   EXPECT_EQ(unit_file_name("els.in  "), std::optional<std::string>("ELS.IN"));
   EXPECT_EQ(unit_file_name("EPH.OUT"), std::optional<std::string>("EPH.OUT"));
@@ -183,6 +214,21 @@ TEST(UnitFileNames, NamesFollowTheEightDotThreeRule) {
   EXPECT_FALSE(unit_file_name("ABCDEFGHI.X").has_value());
   EXPECT_FALSE(unit_file_name("A.XYZW").has_value());
   EXPECT_FALSE(unit_file_name("").has_value());
+}
+
+// A device shared by every program (here /dev/null, locked by someone else)
+// is written as it is: neither the lock nor the emptying is asked of it.
+TEST(TableFileOpening, DeviceIsTakenWithoutItsLock) {
+  const int other = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const int input = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(input, 0);
+  const TableFile table = open_table_file("/dev/null", input);
+  EXPECT_EQ(table.outcome, TableOpening::opened) << table_refusal_words(table, "EPH.OUT", "ELS.IN");
+  if (table.fd >= 0) ::close(table.fd);
+  ::close(input);
+  ::close(other);
 }
 
 }  // namespace

@@ -23,8 +23,16 @@ constexpr double kMinutesPerCircle = kHoursPerCircle * 60.0;
 constexpr const char* kGridColour = "#9db4cc";
 constexpr const char* kLabelColour = "#333333";
 
-// Grid lines are sampled at this spacing.
-constexpr double kSampleDegrees = 0.25;
+// Grid lines are sampled every few pixels (at the centre's scale), within
+// these bounds in degrees.
+constexpr double kSamplePixels = 4.0;
+constexpr double kLeastSampleDegrees = 0.02;
+constexpr double kGreatestSampleDegrees = 1.0;
+
+double sample_degrees(const Frame& frame) {
+  return std::clamp(kSamplePixels / (frame.scale * kRadiansPerDegree), kLeastSampleDegrees,
+                    kGreatestSampleDegrees);
+}
 
 // Date labels.
 constexpr double kLabelFont = 11.0;
@@ -233,7 +241,8 @@ void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string
                               LabelRoom& room, const Frame& frame, double dec_step) {
   for (double d = -90.0 + dec_step; d < 90.0 - 1e-9; d += dec_step) {
     std::vector<SkyPlace> curve;
-    for (double r = 0.0; r <= 360.0 + 1e-9; r += kSampleDegrees) {
+    const double sample = sample_degrees(frame);
+    for (double r = 0.0; r <= 360.0 + 1e-9; r += sample) {
       curve.push_back({r * kRadiansPerDegree, d * kRadiansPerDegree});
     }
     const auto runs = visible_runs(frame, curve);
@@ -251,7 +260,8 @@ void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string
 void draw_hour_circles(std::string& svg, EdgeLabeller& edges, const Frame& frame, double ra_step) {
   for (double m = 0.0; m < kMinutesPerCircle - 1e-9; m += ra_step) {
     std::vector<SkyPlace> curve;
-    for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += kSampleDegrees) {
+    const double sample = sample_degrees(frame);
+    for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += sample) {
       curve.push_back({m / kMinutesPerCircle * 2.0 * kPi, dd * kRadiansPerDegree});
     }
     bool labelled = false;
@@ -391,17 +401,18 @@ void arrowhead(std::string& svg, const Pixel& tip, const Pixel& direction) {
          "\"/>\n";
 }
 
-void draw_path(std::string& svg, const Chart& chart, const std::vector<Label>& labels) {
+void draw_path(std::string& svg, const Panel& chart, const std::vector<Pixel>& drawn,
+               const std::vector<Label>& labels, const std::string& id) {
   const std::vector<Pixel>& path = chart.path;
   svg += "<g id=\"motion\" fill=\"" + std::string(kPathColour) + "\" stroke=\"" +
          std::string(kPathColour) + "\">\n";
   // A path shorter than a pixel (one row, or rows closer than the table
   // prints) is marked by a ring.
-  if (path.size() > 1 && path_length(path) >= 1.0) {
-    append_polyline(svg, path,
-                    "id=\"path\" fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\"");
+  if (drawn.size() > 1 && path_length(drawn) >= 1.0) {
+    append_polyline(svg, drawn,
+                    "id=\"" + id + "\" fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\"");
   } else {
-    svg += "<circle id=\"path\" cx=\"" + number(path[0].x) + "\" cy=\"" + number(path[0].y) +
+    svg += "<circle id=\"" + id + "\" cx=\"" + number(path[0].x) + "\" cy=\"" + number(path[0].y) +
            "\" r=\"3\" fill=\"none\" stroke-width=\"2\"/>\n";
   }
   // A tick across the path at every row (every tick_every-th row where
@@ -569,7 +580,21 @@ std::string step_text(const Table& table) {
 }  // namespace
 
 SkyFrame sky_frame(const Table& table) {
-  return {(table.rows.front().jd + table.rows.back().jd) / 2.0, true};
+  return {(table.rows.front().jd + table.rows.back().jd) / 2.0,
+          table.equinox == table::Equinox::b1950};
+}
+
+std::string site_text(const astro::Site& site) {
+  const auto degrees = [](double value, const char* positive, const char* negative) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6g\u00b0 %s", std::fabs(value),
+                  value < 0.0 ? negative : positive);
+    return std::string(text);
+  };
+  const double east = site.longitude_deg > 180.0 ? site.longitude_deg - 360.0 : site.longitude_deg;
+  char height[32];
+  std::snprintf(height, sizeof height, "%.6g m", site.height_m);
+  return degrees(site.latitude_deg, "N", "S") + ", " + degrees(east, "E", "W") + ", " + height;
 }
 
 double star_limit(const Table& table, std::optional<double> asked) {
@@ -582,81 +607,363 @@ double star_limit(const Table& table, std::optional<double> asked) {
   return std::clamp(*faintest + 1.0, kLeastDefaultLimit, kCatalogueLimit);
 }
 
-Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options) {
-  Chart chart;
-  std::vector<SkyPlace> places;
-  for (const TableRow& row : table.rows) {
-    places.push_back(place_from_hours_degrees(row.ra_hours, row.dec_degrees));
+std::vector<std::pair<std::size_t, std::size_t>> path_stretches(const std::vector<SkyPlace>& path) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  for (double reach = kPanelReachDegrees * kRadiansPerDegree;;
+       reach = std::min(reach * 1.5, kGreatestPanelReachDegrees * kRadiansPerDegree)) {
+    out.clear();
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < path.size() && out.size() < kMostPanels; ++i) {
+      if (separation(path[i], path[first]) > reach) {
+        out.emplace_back(first, i - 1 > first ? i - 1 : i);
+        first = out.back().second;
+      }
+    }
+    const bool at_most = reach >= kGreatestPanelReachDegrees * kRadiansPerDegree;
+    if (out.size() == kMostPanels && !at_most) continue;
+    if (out.size() < kMostPanels && (out.empty() || first < path.size() - 1)) {
+      // A short remainder goes with the stretch before it.
+      bool short_tail = !out.empty();
+      for (std::size_t i = first; i < path.size() && short_tail; ++i) {
+        short_tail = separation(path[i], path[first]) < reach / 3.0;
+      }
+      if (short_tail) {
+        out.back().second = path.size() - 1;
+      } else {
+        out.emplace_back(first, path.size() - 1);
+      }
+    }
+    return out;
   }
-  chart.frame = fit_frame(places, kSkyArea);
-  for (const SkyPlace& p : places) chart.path.push_back(to_pixel(chart.frame, p));
-  chart.tick_every = tick_spacing(chart.path);
-  const Area& a = chart.frame.area;
+}
 
-  std::string& svg = chart.svg;
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kDocumentWidth) +
-         "\" height=\"" + number(kDocumentHeight) + "\" viewBox=\"0 0 " + number(kDocumentWidth) +
-         " " + number(kDocumentHeight) +
-         "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+namespace {
 
-  const TableRow& first = table.rows.front();
-  const TableRow& last = table.rows.back();
-  const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
-  // The title and the subtitle shrink to the width of the chart where they are longer.
-  const double title_width = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
-  append_text(svg, {kSkyArea.left, 38.0}, "start",
-              fitted_font(name, 22.0, title_width, kBoldWidening), name, "font-weight=\"bold\"");
-  const std::string span = table.rows.size() > 1
-                               ? date_label(first, true) + " to " + date_label(last, true)
-                               : date_label(first, true);
-  const std::string subtitle =
-      span + " (" + step_text(table) +
-      "; dates ET) \u00b7 right ascension and declination, mean equator and equinox 1950.0";
-  append_text(svg, {kSkyArea.left, 64.0}, "start", fitted_font(subtitle, 13.0, title_width, 1.0),
-              subtitle);
+// The layout of a document of several panels, pixels.
+constexpr double kPanelCaptionHeight = 30.0;  // over each panel of several
+constexpr double kPanelGap = 75.0;            // from one panel's area to the next one's caption
+constexpr double kPlotGap = kPlotArea.top - kSkyArea.top - kSkyArea.height;
 
-  svg += "<defs><clipPath id=\"sky-clip\"><rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) +
-         "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
+// The rows of a stretch as a table of their own.
+Table stretch_of(const Table& table, std::size_t first, std::size_t last) {
+  Table t;
+  t.name = table.name;
+  t.time_scale = table.time_scale;
+  t.equinox = table.equinox;
+  t.rows.assign(table.rows.begin() + static_cast<std::ptrdiff_t>(first),
+                table.rows.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  return t;
+}
+
+// Draws one panel: the sky of the stretch with its path, labels and grid.
+Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPlace>& places,
+                 const StarData& stars, const ChartOptions& options, const Frame& frame,
+                 const std::vector<Box>& reserved, std::size_t index, StarLayer& layer) {
+  Panel panel;
+  panel.frame = frame;
+  const Area& a = frame.area;
+  for (const SkyPlace& p : places) panel.path.push_back(to_pixel(panel.frame, p));
+  panel.tick_every = tick_spacing(panel.path);
+  const std::vector<Pixel> drawn = thinned(panel.path);
+  const std::string suffix = index == 0 ? "" : "-" + std::to_string(index + 1);
+  svg += "<defs><clipPath id=\"sky-clip" + suffix + "\"><rect x=\"" + number(a.left) + "\" y=\"" +
+         number(a.top) + "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
          "\"/></clipPath></defs>\n";
   std::string labels;  // the grid's labels on the border
   std::string names;   // names in the sky, clear of each other and of the path
-  LabelRoom room{a, &chart.path, {}};
-  svg += "<g clip-path=\"url(#sky-clip)\">\n";
-  draw_milky_way(svg, chart.frame, stars.milky_way);
-  draw_grid(svg, labels, room, chart.frame);
-  draw_boundaries(svg, chart.frame, stars.boundaries);
-  draw_figures(svg, chart.frame, stars.figures);
-  const StarLayer layer = draw_stars(svg, chart.frame, stars.stars, stars.limit);
-  const std::vector<StarDisc>& discs = layer.discs;
-  reserve_discs(room, discs, kClearedStarMagnitude);
+  LabelRoom room{a, &drawn, reserved};
+  svg += "<g clip-path=\"url(#sky-clip" + suffix + ")\">\n";
+  draw_milky_way(svg, panel.frame, stars.milky_way);
+  draw_grid(svg, labels, room, panel.frame);
+  draw_boundaries(svg, panel.frame, stars.boundaries);
+  draw_figures(svg, panel.frame, stars.figures);
+  layer = draw_stars(svg, panel.frame, stars.stars, stars.limit);
+  reserve_discs(room, layer.discs, kClearedStarMagnitude);
   const std::vector<Label> dates =
-      date_labels(table, chart.path, options, room, chart.tick_every, chart.label_every);
-  for (const Label& l : dates) {
-    chart.labelled_rows.push_back(l.row);
-    room.taken.push_back(l.box);
-  }
-  draw_star_labels(names, room, discs, named_limit(chart.frame, layer.limit));
-  draw_constellation_names(names, room, chart.frame, stars.names);
-  draw_path(svg, chart, dates);
+      date_labels(stretch, panel.path, options, room, panel.tick_every, panel.label_every);
+  for (const Label& l : dates) room.taken.push_back(l.box);
+  draw_star_labels(names, room, layer.discs, named_limit(panel.frame, layer.limit));
+  draw_constellation_names(names, room, panel.frame, stars.names);
+  draw_path(svg, panel, drawn, dates, "path" + suffix);
   svg += names;
   svg += "</g>\n";
   svg += "<rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) + "\" width=\"" +
          number(a.width) + "\" height=\"" + number(a.height) +
          "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
   svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
-  const double below = a.top + a.height;
-  if (!discs.empty()) {
-    draw_magnitude_key(svg, {a.left, below + 38.0}, discs.front().star->magnitude, layer.limit);
+  for (const Label& l : dates) panel.labelled_rows.push_back(l.row);
+  return panel;
+}
+
+std::string span_text(const Table& table) {
+  const TableRow& first = table.rows.front();
+  const TableRow& last = table.rows.back();
+  return table.rows.size() > 1 ? date_label(first, true) + " to " + date_label(last, true)
+                               : date_label(first, true);
+}
+
+// The start of the document, its height given: the white page, the title
+// (the name line) and the subtitle (span, step, frame).
+void begin_document(std::string& svg, const Table& table, const ChartOptions& options,
+                    double height) {
+  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kDocumentWidth) +
+         "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kDocumentWidth) + " " +
+         number(height) + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
+  // The title and the subtitle shrink to the width of the chart where they are longer.
+  const double title_width = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
+  // The site of a topocentric table stands right of the name, which then
+  // shrinks to the room left of it.
+  const std::string site =
+      options.site ? "topocentric: seen from " + site_text(*options.site) : std::string();
+  constexpr double kSiteFont = 13.0;
+  constexpr double kSiteGap = 24.0;
+  const double name_width =
+      site.empty() ? title_width : title_width - text_width(site, kSiteFont) - kSiteGap;
+  append_text(svg, {kSkyArea.left, 38.0}, "start",
+              fitted_font(name, 22.0, name_width, kBoldWidening), name, "font-weight=\"bold\"");
+  if (!site.empty()) {
+    append_text(svg, {kSkyArea.left + kSkyArea.width, 38.0}, "end", kSiteFont, site);
   }
-  append_text(svg, {a.left + a.width, below + 38.0}, "end", 11.0,
+  const bool universal = table.time_scale == table::TimeScale::universal;
+  const bool j2000 = table.equinox == table::Equinox::j2000;
+  const std::string subtitle =
+      span_text(table) + " (" + step_text(table) + (universal ? "; dates UT" : "; dates ET") +
+      ") \u00b7 right ascension and declination, mean equator and equinox " +
+      (j2000 ? "J2000.0" : "1950.0");
+  append_text(svg, {kSkyArea.left, 64.0}, "start", fitted_font(subtitle, 13.0, title_width, 1.0),
+              subtitle);
+}
+
+// Under the sky: the key of the star discs, the projection, and the notes
+// on the stars and lines; the first line's baseline `down` under the area.
+void draw_notes(std::string& svg, const Table& table, const StarData& stars, const StarLayer& layer,
+                const Area& a, double down) {
+  const double below = a.top + a.height + down;
+  if (!layer.discs.empty()) {
+    draw_magnitude_key(svg, {kSkyArea.left, below}, layer.discs.front().star->magnitude,
+                       layer.limit);
+  }
+  append_text(svg, {kSkyArea.left + kSkyArea.width, below}, "end", 11.0,
               "stereographic projection, north up, east left", "fill=\"#555555\"");
   const std::array<std::string, 2> notes = sky_notes(table, stars, layer);
-  append_text(svg, {a.left, below + 54.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
-  append_text(svg, {a.left, below + 69.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
+  append_text(svg, {kSkyArea.left, below + 16.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
+  append_text(svg, {kSkyArea.left, below + 31.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
+}
 
-  draw_plot(svg, table, kPlotArea);
+void keep_first_panel(Chart& chart) {
+  const Panel& p0 = chart.panels.front();
+  chart.frame = p0.frame;
+  chart.path = p0.path;
+  chart.label_every = p0.label_every;
+  chart.tick_every = p0.tick_every;
+  chart.labelled_rows = p0.labelled_rows;
+}
+
+// The scale bars a finder view may have: the longest not over a quarter of
+// the field.
+ScaleBar scale_bar(const Frame& frame, double field_degrees) {
+  static constexpr std::array<std::pair<double, const char*>, 8> kBars{{
+      {5.0, "5\u00b0"},
+      {2.0, "2\u00b0"},
+      {1.0, "1\u00b0"},
+      {0.5, "30\u2032"},
+      {1.0 / 3.0, "20\u2032"},
+      {0.25, "15\u2032"},
+      {1.0 / 6.0, "10\u2032"},
+      {1.0 / 12.0, "5\u2032"},
+  }};
+  ScaleBar bar;
+  for (const auto& [degrees, text] : kBars) {
+    bar.degrees = degrees;
+    bar.text = text;
+    if (degrees <= field_degrees / 4.0) break;
+  }
+  // At the centre's scale: a length on the sky of 2 tan(angle / 2) in the plane.
+  const double length = frame.scale * 2.0 * std::tan(bar.degrees * kRadiansPerDegree / 2.0);
+  const Area& a = frame.area;
+  bar.from = {a.left + 24.0, a.top + a.height - 24.0};
+  bar.to = {bar.from.x + length, bar.from.y};
+  return bar;
+}
+
+// The unit pixel direction of a small step from place p.
+Pixel direction_of_step(const Frame& frame, const SkyPlace& p, const SkyPlace& q) {
+  const Pixel a = to_pixel(frame, p);
+  const Pixel b = to_pixel(frame, q);
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  return {(b.x - a.x) / length, (b.y - a.y) / length};
+}
+
+// The marks of a finder view: the ring round the object, the scale bar, and
+// the arrows to north and east; their boxes go into `reserved`.
+void draw_finder_marks(std::string& svg, Chart& chart, const Frame& frame, const SkyPlace& at,
+                       std::vector<Box>& reserved, double field_degrees) {
+  const Pixel c = to_pixel(frame, at);
+  constexpr double kRing = 9.0;
+  reserved.push_back({c.x - kRing - 2.0, c.y - kRing - 2.0, c.x + kRing + 2.0, c.y + kRing + 2.0});
+  std::string out = "<g id=\"finder-marks\" fill=\"none\" stroke=\"" + std::string(kPathColour) +
+                    "\" stroke-width=\"1.8\">\n";
+  out += "<circle id=\"object\" cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) + "\" r=\"" +
+         number(kRing) + "\"/>\n";
+  const ScaleBar bar = scale_bar(frame, field_degrees);
+  out += "</g>\n<g id=\"scale-bar\" stroke=\"#000000\" stroke-width=\"2\">\n";
+  append_line(out, bar.from, bar.to, "");
+  append_line(out, {bar.from.x, bar.from.y - 4.0}, {bar.from.x, bar.from.y + 4.0}, "");
+  append_line(out, {bar.to.x, bar.to.y - 4.0}, {bar.to.x, bar.to.y + 4.0}, "");
+  const Pixel text_at{(bar.from.x + bar.to.x) / 2.0, bar.from.y - 8.0};
+  append_text(out, text_at, "middle", 12.0, bar.text, "fill=\"#000000\" " + std::string(kTextHalo));
+  reserved.push_back({bar.from.x - 4.0, text_at.y - 12.0, bar.to.x + 4.0, bar.from.y + 6.0});
+  chart.scale_bar = bar;
+  // North and east from the object's place (a step south near the north pole).
+  const double step = 0.05 * kRadiansPerDegree;
+  const bool near_pole = at.dec + step > kPi / 2.0;
+  const SkyPlace north{at.ra, near_pole ? at.dec - step : at.dec + step};
+  chart.north = direction_of_step(frame, at, north);
+  if (near_pole) chart.north = {-chart.north.x, -chart.north.y};
+  chart.east = direction_of_step(frame, at, {at.ra + step / std::cos(at.dec), at.dec});
+  const Area& a = frame.area;
+  const Pixel o{a.left + a.width - 50.0, a.top + 50.0};
+  constexpr double kArrow = 30.0;
+  out += "</g>\n<g id=\"compass\" stroke=\"#000000\" fill=\"#000000\" stroke-width=\"1.5\">\n";
+  for (const auto& [d, text] : {std::pair{chart.north, "N"}, std::pair{chart.east, "E"}}) {
+    const Pixel tip{o.x + kArrow * d.x, o.y + kArrow * d.y};
+    append_line(out, o, tip, "");
+    arrowhead(out, tip, d);
+    append_text(out, {tip.x + 9.0 * d.x, tip.y + 9.0 * d.y + 4.0}, "middle", 12.0, text,
+                "stroke=\"none\"");
+  }
+  reserved.push_back(
+      {o.x - kArrow - 16.0, o.y - kArrow - 16.0, o.x + kArrow + 16.0, o.y + kArrow + 16.0});
+  out += "</g>\n";
+  svg += out;
+}
+
+// The rows round `row` whose points fall in the area: first and last.
+std::pair<std::size_t, std::size_t> rows_in_view(const Frame& frame,
+                                                 const std::vector<SkyPlace>& places,
+                                                 std::size_t row) {
+  const auto in_view = [&](std::size_t i) {
+    return separation(places[i], frame.centre) < kPi / 2.0 &&
+           inside(frame.area, to_pixel(frame, places[i]));
+  };
+  std::size_t first = row;
+  std::size_t last = row;
+  while (first > 0 && in_view(first - 1)) --first;
+  while (last + 1 < places.size() && in_view(last + 1)) ++last;
+  // One row beyond each end, so that the path runs out of the view.
+  return {first > 0 ? first - 1 : first, last + 1 < places.size() ? last + 1 : last};
+}
+
+// RA "5h 55.9m", Dec "+24° 10′" of a row.
+std::string place_text(const TableRow& row) {
+  const int ra_tenths = static_cast<int>(std::lround(row.ra_hours * 600.0)) % 14400;
+  const int dec_minutes = static_cast<int>(std::lround(std::fabs(row.dec_degrees) * 60.0));
+  char text[96];
+  std::snprintf(text, sizeof text, "RA %dh %02d.%dm, Dec %s%d\u00b0 %02d\u2032", ra_tenths / 600,
+                ra_tenths % 600 / 10, ra_tenths % 10, row.dec_degrees < 0.0 ? "\u2212" : "+",
+                dec_minutes / 60, dec_minutes % 60);
+  return text;
+}
+
+Chart draw_finder(const Table& table, const StarData& stars, const ChartOptions& options,
+                  const std::vector<SkyPlace>& places) {
+  Chart chart;
+  const std::size_t row = *options.finder_row;
+  const Area& a = kFinderArea;
+  Frame frame;
+  frame.area = a;
+  frame.centre = places[row];
+  frame.scale = a.width / (4.0 * std::tan(options.field_degrees * kRadiansPerDegree / 4.0));
+  const Area plot{kPlotArea.left, a.top + a.height + kPlotGap + 18.0, kPlotArea.width,
+                  kPlotArea.height};
+  begin_document(chart.svg, table, options, plot.top + kDocumentHeight - kPlotArea.top);
+  const auto [first, last] = rows_in_view(frame, places, row);
+  const Table stretch = stretch_of(table, first, last);
+  const std::vector<SkyPlace> part(places.begin() + static_cast<std::ptrdiff_t>(first),
+                                   places.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  std::string marks;
+  std::vector<Box> reserved;
+  draw_finder_marks(marks, chart, frame, places[row], reserved, options.field_degrees);
+  StarLayer layer;
+  Panel panel = draw_panel(chart.svg, stretch, part, stars, options, frame, reserved, 0, layer);
+  chart.svg += marks;
+  panel.first_row = first;
+  panel.last_row = last;
+  for (std::size_t& r : panel.labelled_rows) r += first;
+  chart.panels.push_back(std::move(panel));
+  keep_first_panel(chart);
+
+  const TableRow& at = table.rows[row];
+  char field[32];
+  std::snprintf(field, sizeof field, "%g", options.field_degrees);
+  std::string caption = "The object on " + date_label(at, true) + ": " + place_text(at);
+  if (at.full && at.magnitude) caption += ", V " + magnitude_text(*at.magnitude);
+  caption += " \u00b7 field " + std::string(field) + "\u00b0 across, ringed at the centre";
+  append_text(chart.svg, {kSkyArea.left, a.top + a.height + 36.0}, "start", 13.0, caption,
+              "font-weight=\"bold\"");
+  draw_notes(chart.svg, table, stars, layer, a, 56.0);
+  draw_plot(chart.svg, table, plot);
+  chart.svg += "</svg>\n";
+  return chart;
+}
+
+}  // namespace
+
+std::optional<std::size_t> row_at(const Table& table, double jd) {
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    if (std::fabs(table.rows[i].jd - jd) < 0.005) return i;
+  }
+  return std::nullopt;
+}
+
+Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options) {
+  std::vector<SkyPlace> places;
+  for (const TableRow& row : table.rows) {
+    places.push_back(place_from_hours_degrees(row.ra_hours, row.dec_degrees));
+  }
+  if (options.finder_row && *options.finder_row < table.rows.size()) {
+    return draw_finder(table, stars, options, places);
+  }
+  Chart chart;
+  const auto stretches = path_stretches(places);
+  const std::size_t n = stretches.size();
+  const double caption = n > 1 ? kPanelCaptionHeight : 0.0;
+  const double pitch = caption + kSkyArea.height + kPanelGap;
+  const double last_bottom = kSkyArea.top + caption + (n - 1) * pitch + kSkyArea.height;
+  const Area plot{kPlotArea.left, last_bottom + kPlotGap, kPlotArea.width, kPlotArea.height};
+  std::string& svg = chart.svg;
+  begin_document(svg, table, options, plot.top + kDocumentHeight - kPlotArea.top);
+
+  StarLayer layer;
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto [first, last] = stretches[k];
+    const Area a{kSkyArea.left, kSkyArea.top + caption + k * pitch, kSkyArea.width,
+                 kSkyArea.height};
+    const Table stretch = stretch_of(table, first, last);
+    if (n > 1) {
+      std::string text =
+          "Panel " + std::to_string(k + 1) + " of " + std::to_string(n) + ": " + span_text(stretch);
+      if (k + 1 == n && last + 1 < table.rows.size()) {
+        text += " (the " + std::to_string(table.rows.size() - 1 - last) +
+                " later rows are not drawn: chart a shorter span)";
+      }
+      append_text(svg, {a.left, a.top - caption + 4.0}, "start", 13.0, text,
+                  "font-weight=\"bold\"");
+    }
+    const std::vector<SkyPlace> part(places.begin() + static_cast<std::ptrdiff_t>(first),
+                                     places.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    Panel panel = draw_panel(svg, stretch, part, stars, options, fit_frame(part, a), {}, k, layer);
+    panel.first_row = first;
+    panel.last_row = last;
+    for (std::size_t& row : panel.labelled_rows) row += first;
+    chart.panels.push_back(std::move(panel));
+  }
+  keep_first_panel(chart);
+  draw_notes(svg, table, stars, layer, chart.panels.back().frame.area, 38.0);
+  draw_plot(svg, table, plot);
   svg += "</svg>\n";
   return chart;
 }

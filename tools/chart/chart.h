@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "astro/observer.h"
 #include "chart/catalogues.h"
 #include "chart/projection.h"
 #include "chart/sky.h"
@@ -16,7 +18,37 @@ namespace mpeph::chart {
 
 struct ChartOptions {
   int label_every = 0;  // a date label every N rows; 0: the smallest N whose labels do not overlap
+  // A finder view: the sky round the object at this row, `field_degrees`
+  // across, instead of the chart of the whole path.
+  std::optional<std::size_t> finder_row;
+  double field_degrees = 5.0;
+  // The observer's site of a topocentric table (mpeph --site), named in the
+  // caption: the table itself does not record it.
+  std::optional<astro::Site> site;
 };
+
+// The fields a finder view may have, degrees across.
+inline constexpr double kLeastFinderField = 1.0;
+inline constexpr double kGreatestFinderField = 20.0;
+// The area of a finder view (square), pixels.
+inline constexpr Area kFinderArea{165.0, 90.0, 630.0, 630.0};
+
+// The row of the table whose date is the Julian Date (to 0.005 day), or
+// nothing.
+std::optional<std::size_t> row_at(const Table& table, double jd);
+
+// The scale bar of a finder view: its length as an angle, its text ("1°",
+// "30′"), and its ends.
+struct ScaleBar {
+  double degrees = 0.0;
+  std::string text;
+  Pixel from;
+  Pixel to;
+};
+
+// The site as the caption names it: "52.5° N, 13.4° E, 40 m" (a longitude
+// beyond 180° east as west).
+std::string site_text(const astro::Site& site);
 
 struct StarData {
   std::vector<Star> stars;  // to `limit` at most, in the table's frame (sky_frame)
@@ -53,8 +85,39 @@ inline constexpr Area kPlotArea{70.0, 830.0, 840.0, 160.0};
 // Colours, also what the tests look for in the rendered picture.
 inline constexpr const char* kPathColour = "#d01c1c";
 
+// One sky chart of the document: a stretch of the path (rows first_row to
+// last_row of the table) in its own frame.
+struct Panel {
+  Frame frame;
+  std::size_t first_row = 0;
+  std::size_t last_row = 0;
+  std::vector<Pixel> path;                 // each row's point of the stretch
+  int label_every = 1;                     // the spacing of the date labels used
+  std::size_t tick_every = 1;              // a tick every this many rows (1 unless the rows crowd)
+  std::vector<std::size_t> labelled_rows;  // the rows that got a date label (of the table)
+};
+
+// A path that reaches farther than this from the first row of its stretch
+// goes on in a new panel (a stereographic chart of the stretch).  A table
+// that would need more than kMostPanels gets longer stretches, up to the
+// greatest reach; the rows of a table that needs more panels still are not
+// drawn on the sky (the chart says so; the plot shows them all).
+inline constexpr double kPanelReachDegrees = 35.0;
+inline constexpr double kGreatestPanelReachDegrees = 60.0;
+inline constexpr std::size_t kMostPanels = 16;
+
+// The stretches of the path: the first and last row of each, the last of
+// one the first of the next; the last ends before the table's last row
+// when the table needs more than kMostPanels.
+std::vector<std::pair<std::size_t, std::size_t>> path_stretches(const std::vector<SkyPlace>& path);
+
 struct Chart {
   std::string svg;
+  std::optional<ScaleBar> scale_bar;  // of a finder view
+  Pixel north;                        // of a finder view: the unit directions of north and east
+  Pixel east;
+  std::vector<Panel> panels;
+  // Of the first panel, which is the whole chart of a path short enough:
   Frame frame;                             // the projection of the sky chart
   std::vector<Pixel> path;                 // each row's point, in the table's order
   int label_every = 1;                     // the spacing of the date labels used

@@ -85,6 +85,19 @@ bool LabelRoom::free(const Box& b, double border) const {
   return std::none_of(taken.begin(), taken.end(), [&b](const Box& t) { return overlap(b, t); });
 }
 
+std::vector<Pixel> thinned(const std::vector<Pixel>& path) {
+  constexpr double kLeast = 0.5;
+  std::vector<Pixel> out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (!out.empty() && i + 1 < path.size() &&
+        std::hypot(path[i].x - out.back().x, path[i].y - out.back().y) < kLeast) {
+      continue;
+    }
+    out.push_back(path[i]);
+  }
+  return out;
+}
+
 std::vector<std::vector<Pixel>> visible_runs(const Frame& frame,
                                              const std::vector<SkyPlace>& curve) {
   std::vector<std::vector<Pixel>> runs;

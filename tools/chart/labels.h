@@ -42,6 +42,11 @@ struct LabelRoom {
   bool free(const Box& b, double border = 2.0) const;
 };
 
+// The points of a polyline, those nearer than half a pixel to the last kept
+// left out (the last point always kept): a table of many rows draws no more
+// than the pixels show.
+std::vector<Pixel> thinned(const std::vector<Pixel>& path);
+
 // Places farther than this from the centre of the projection have far-off
 // images, and a chart wide enough to show them would be no chart: they are
 // not drawn (a path of a year or two reaches some 110 degrees out).

@@ -1,5 +1,5 @@
 // mpeph-chart: draws a table of mpeph (EPH.OUT) as an SVG chart of the
-// object's path among the stars of 1950.0.
+// object's path among the stars, in the equinox of the table.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,11 +12,14 @@
 #include <variant>
 #include <vector>
 
+#include "astro/site_text.h"
 #include "chart/catalogues.h"
 #include "chart/chart.h"
 #include "chart/input_file.h"
 #include "chart/sky.h"
+#include "chart/svg_text.h"
 #include "chart/table.h"
+#include "time/calendar.h"
 
 #ifndef MPEPH_VERSION
 #define MPEPH_VERSION "unknown"
@@ -40,8 +43,8 @@ constexpr const char* kUsage =
 
 Draws a table written by mpeph (EPH.OUT, or standard input when no file is
 named) as one SVG document: the object's path among the stars on a
-stereographic chart of the mean equator and equinox 1950.0 (north up, east
-left), a tick at every row, date labels and arrows for the direction of
+stereographic chart of the mean equator and equinox of the table, 1950.0 or
+J2000.0 as its heading says (north up, east left), a tick at every row, date labels and arrows for the direction of
 motion; under it a plot of V and of the elongation from the Sun against the
 date, with the brightest date and the date nearest opposition marked.
 
@@ -52,6 +55,12 @@ Options:
   --limit MAG            stars to magnitude MAG (default: one magnitude
                          fainter than the object's faintest V, from 6.5 to
                          9.0; where stars crowd, the faintest are left out)
+  --at YYYY-MM-DD        a finder view instead of the chart of the path: the
+                         sky round the object on that date of the table (a
+                         fraction of the day may follow: YYYY-MM-DD.DD), with
+                         the neighbouring rows, a scale bar, north and east
+  --field DEG            the finder view's field, degrees across (1 to 20,
+                         default 5)
   --stars FILE           stars from FILE instead of /usr/share/kstars/stars.dat
                          (or /usr/share/xplanet/stars/BSC when it is missing):
                          either the fixed columns of the former (J2000.0
@@ -59,6 +68,10 @@ Options:
                          the free form of the latter (per line: declination
                          in degrees, right ascension in hours, magnitude,
                          J2000.0; "#" starts a comment)
+  --site LAT,LON[,HEIGHT]
+                         the observer's site of a topocentric table (the value
+                         given to mpeph --site), named in the caption; the
+                         table's dates must be UT
   --constellations FILE  constellation figures from FILE instead of
                          /usr/share/xplanet/arcs/constellations (per line: the
                          declination and right ascension in hours of both ends
@@ -69,8 +82,8 @@ Options:
 The stars (to magnitude 9), constellation names, boundaries and the Milky
 Way come from Debian's kstars-data package (apt-get install kstars-data),
 the constellation figures from xplanet (apt-get install xplanet); the stars
-are carried by their proper motion to the middle of the table's span and
-precessed to 1950.0.  Without the packages the chart is drawn without them
+are carried by their proper motion to the middle of the table's span and,
+for a table of 1950.0, precessed to 1950.0.  Without the packages the chart is drawn without them
 and says so.
 
 Exit status: 0 chart written, 1 the input is not a table of mpeph or is
@@ -84,6 +97,10 @@ struct Arguments {
   std::optional<std::string> figures;
   int label_every = 0;
   std::optional<double> limit;
+  std::optional<double> at_jd;  // --at: the date of the finder view
+  std::string at_text;
+  std::optional<double> field;  // --field: its width, degrees
+  std::optional<mpeph::astro::Site> site;
   bool help = false;
   bool version = false;
 };
@@ -105,14 +122,38 @@ constexpr double kGreatestLimit = 12.0;
 constexpr const char* kLeastLimitText = "-1";
 constexpr const char* kGreatestLimitText = "12";
 
-std::optional<double> magnitude_limit(std::string_view text) {
+// A number from least to greatest, the whole text.
+std::optional<double> bounded_number(std::string_view text, double least, double greatest) {
   double value = 0.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= kLeastLimit) ||
-      !(value <= kGreatestLimit)) {
+  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= least) ||
+      !(value <= greatest)) {
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<double> magnitude_limit(std::string_view text) {
+  return bounded_number(text, kLeastLimit, kGreatestLimit);
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DD.DD": the Julian Date of a calendar date.
+std::optional<double> table_date(std::string_view text) {
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int year = 0;
+  int month = 0;
+  const auto whole = [](std::string_view digits, int& value) {
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc{} && end == digits.data() + digits.size();
+  };
+  const auto day = bounded_number(text.substr(8), 1.0, 32.0);
+  if (!whole(text.substr(0, 4), year) || !whole(text.substr(5, 2), month) || !day ||
+      text[8] < '0' || text[8] > '9' || year < 1 || month < 1 ||
+      month > mpeph::time::kMonthsPerYear ||
+      *day >= mpeph::time::days_in_month(year, month) + 1.0) {
+    return std::nullopt;
+  }
+  return mpeph::time::calendar_to_jd(year, month, *day);
 }
 
 // The arguments, or the exit status of a bad one (its message written).
@@ -120,8 +161,8 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   bool table_named = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
-    const bool takes_value =
-        a == "--label-every" || a == "--stars" || a == "--constellations" || a == "--limit";
+    const bool takes_value = a == "--label-every" || a == "--stars" || a == "--constellations" ||
+                             a == "--limit" || a == "--at" || a == "--field" || a == "--site";
     if (takes_value && k + 1 >= argc) return usage_error(std::string(a) + " needs a value");
     if (a == "-h" || a == "--help") {
       args.help = true;
@@ -139,6 +180,25 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
         return usage_error("--limit wants a magnitude from " + std::string(kLeastLimitText) +
                            " to " + kGreatestLimitText + ", not \"" + std::string(argv[k]) + "\"");
       args.limit = *m;
+    } else if (a == "--at") {
+      args.at_text = argv[++k];
+      args.at_jd = table_date(args.at_text);
+      if (!args.at_jd)
+        return usage_error(
+            "--at wants a date YYYY-MM-DD (a fraction of the day may follow: "
+            "YYYY-MM-DD.DD), not \"" +
+            args.at_text + "\"");
+    } else if (a == "--field") {
+      args.field = bounded_number(argv[++k], mpeph::chart::kLeastFinderField,
+                                  mpeph::chart::kGreatestFinderField);
+      if (!args.field)
+        return usage_error("--field wants degrees from 1 to 20, not \"" + std::string(argv[k]) +
+                           "\"");
+    } else if (a == "--site") {
+      args.site = mpeph::astro::parse_site(argv[++k]);
+      if (!args.site)
+        return usage_error("--site wants LAT,LON[,HEIGHT] as given to mpeph, not \"" +
+                           std::string(argv[k]) + "\"");
     } else if (a == "--stars") {
       args.stars = argv[++k];
     } else if (a == "--constellations") {
@@ -306,6 +366,18 @@ int write_own_text(std::string_view text) {
 
 // Draws the table read; the exit status.
 int draw(const Arguments& args, const mpeph::chart::Table& table) {
+  mpeph::chart::ChartOptions options;
+  options.label_every = args.label_every;
+  options.site = args.site;
+  if (args.at_jd) {
+    options.finder_row = mpeph::chart::row_at(table, *args.at_jd);
+    if (!options.finder_row) {
+      return usage_error("--at " + args.at_text + ": the table has no row of that date (" +
+                         mpeph::chart::date_label(table.rows.front(), true) + " to " +
+                         mpeph::chart::date_label(table.rows.back(), true) + ")");
+    }
+    options.field_degrees = args.field.value_or(options.field_degrees);
+  }
   std::optional<mpeph::chart::StarData> sky;
   try {
     sky = load_sky(args, table);
@@ -313,8 +385,7 @@ int draw(const Arguments& args, const mpeph::chart::Table& table) {
     return kExitUsage;
   }
   if (!sky) return kExitUsage;
-  const mpeph::chart::Chart chart =
-      mpeph::chart::draw_chart(table, *sky, {.label_every = args.label_every});
+  const mpeph::chart::Chart chart = mpeph::chart::draw_chart(table, *sky, options);
   errno = 0;
   std::cout << chart.svg;
   return std::cout.flush() ? kExitOk : output_failed();
@@ -327,6 +398,7 @@ int main(int argc, char** argv) {
   if (const auto status = parse_arguments(argc, argv, args)) return *status;
   if (args.help) return write_own_text(kUsage);
   if (args.version) return write_own_text("mpeph-chart " MPEPH_VERSION "\n");
+  if (args.field && !args.at_jd) return usage_error("--field needs --at DATE");
 
   const bool standard_input = args.table.empty() || args.table == "-";
   const std::string source = standard_input ? "standard input" : args.table;
@@ -337,5 +409,10 @@ int main(int argc, char** argv) {
     tell(source, "line " + std::to_string(e->line) + ": " + e->message);
     return kExitBadTable;
   }
-  return draw(args, std::get<mpeph::chart::Table>(table));
+  const auto& drawn = std::get<mpeph::chart::Table>(table);
+  if (args.site && drawn.time_scale != mpeph::table::TimeScale::universal) {
+    return usage_error("--site: " + source +
+                       " is not a topocentric table (its dates are ET; mpeph --site writes UT)");
+  }
+  return draw(args, drawn);
 }

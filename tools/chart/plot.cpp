@@ -217,7 +217,7 @@ void draw_curve(std::string& svg, const std::vector<Pixel>& points, const char* 
                 std::string_view dash, double width) {
   const PlotLayout& l = kPlotLayout;
   if (points.size() > 1) {
-    append_polyline(svg, points,
+    append_polyline(svg, thinned(points),
                     "fill=\"none\" " + stroke(colour) + " stroke-width=\"" +
                         std::string(l.curve_width) + "\" " + std::string(dash));
   }

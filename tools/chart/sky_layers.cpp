@@ -22,7 +22,7 @@ constexpr double kArcStep = 1.0 * kRadiansPerDegree;
 
 // Star discs: the radius of a star at the limit, its growth per magnitude,
 // and the largest.
-constexpr double kLeastStarRadius = 0.55;
+constexpr double kLeastStarRadius = 0.75;
 constexpr double kRadiusPerMagnitude = 0.55;
 constexpr double kGreatestStarRadius = 6.5;
 // The stars kept in a cell of this many pixels square, at most.
@@ -127,10 +127,25 @@ double star_radius(double magnitude, double limit) {
 
 StarLayer draw_stars(std::string& svg, const Frame& frame, const std::vector<Star>& stars,
                      double limit) {
+  // A star farther from the centre than the area's farthest corner (and a
+  // degree) is not in it: the test by the cosine of that angle spares the
+  // projection of most of a catalogue.
+  const Area& a = frame.area;
+  double reach = 0.0;
+  for (const Pixel corner :
+       {Pixel{a.left, a.top}, Pixel{a.left + a.width, a.top}, Pixel{a.left, a.top + a.height},
+        Pixel{a.left + a.width, a.top + a.height}}) {
+    reach = std::max(reach, separation(from_pixel(frame, corner), frame.centre));
+  }
+  const double least_cosine = std::cos(std::min(reach + kRadiansPerDegree, kFarthestDrawn));
+  const astro::Vector3 c = unit_vector(frame.centre);
   std::vector<const Star*> in_area;
   for (const Star& s : stars) {
     if (s.magnitude > limit) continue;
-    if (separation(s.place, frame.centre) > kFarthestDrawn) continue;
+    const double cos_dec = std::cos(s.place.dec);
+    const double cosine = cos_dec * std::cos(s.place.ra) * c.x +
+                          cos_dec * std::sin(s.place.ra) * c.y + std::sin(s.place.dec) * c.z;
+    if (cosine < least_cosine) continue;
     if (!inside(frame.area, to_pixel(frame, s.place), kGreatestStarRadius)) continue;
     in_area.push_back(&s);
   }

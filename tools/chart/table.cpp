@@ -24,7 +24,20 @@ constexpr double kLargestAngle = 180.0;
 using table::ColumnSpan;
 using table::RowField;
 
-ColumnSpan span_of(RowField field) { return table::printed_columns(field); }
+// The columns of each field, looked up once: a table of many rows asks for
+// them at every row.
+constexpr std::size_t kFieldCount = static_cast<std::size_t>(RowField::magnitude) + 1;
+
+ColumnSpan span_of(RowField field) {
+  static const std::array<ColumnSpan, kFieldCount> kSpans = [] {
+    std::array<ColumnSpan, kFieldCount> spans{};
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+      spans[i] = table::printed_columns(static_cast<RowField>(i));
+    }
+    return spans;
+  }();
+  return kSpans[static_cast<std::size_t>(field)];
+}
 
 // A field as the reader takes it: integer (I), real (F) or text (A, for the
 // fields that may carry an overflow mark or a sign).
@@ -354,6 +367,21 @@ std::string_view trim_right(std::string_view s) {
   return s;
 }
 
+// The column header of any of mpeph's tables: its time scale and equinox.
+bool read_header(std::string_view line, Table& table) {
+  for (const table::TimeScale scale : {table::TimeScale::ephemeris, table::TimeScale::universal}) {
+    for (const table::Equinox equinox : {table::Equinox::b1950, table::Equinox::j2000}) {
+      const table::PrintRecord header = table::header_line(scale, equinox);
+      if (line == trim_right(std::string_view(header.data(), header.size()))) {
+        table.time_scale = scale;
+        table.equinox = equinox;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Where the table starts: at the first line, or, in a console transcript
 // (the questions and answers before the table), at the name line over the
 // first column header.
@@ -364,14 +392,13 @@ struct TableStart {
 };
 
 TableStart table_start(std::string_view text) {
-  const std::string_view header = trim_right(table::kHeaderLine);
   std::size_t at = 0;
   std::size_t line_start = 0;
   std::size_t previous_start = 0;
   std::string_view line;
   std::string_view previous;
   for (int number = 1; next_line(text, at, line); ++number) {
-    if (trim_right(line) == header) {
+    if (Table scratch; read_header(trim_right(line), scratch)) {
       if (number <= 2) return {};
       return {previous_start, number - 1, true};
     }
@@ -380,6 +407,55 @@ TableStart table_start(std::string_view text) {
     line_start = at;
   }
   return {};
+}
+
+// The name line and the column header, from `at` on.
+std::optional<TableError> read_heading(std::string_view text, std::size_t& at, Table& table) {
+  std::string_view line;
+  // The name line may be blank: an object without a name.
+  if (!next_line(text, at, line)) {
+    return TableError{1, "no table: the name line of an EPH.OUT is missing"};
+  }
+  if (line.size() > kRowColumns) {
+    return TableError{1, "not an EPH.OUT name line: longer than 75 columns"};
+  }
+  table.name = std::string(trim_right(line));
+  if (!next_line(text, at, line) || !read_header(trim_right(line), table)) {
+    return TableError{2, "not an EPH.OUT table: the column header is missing"};
+  }
+  return std::nullopt;
+}
+
+// Whether every line from `at` on is blank.
+bool only_blank_lines_from(std::string_view text, std::size_t at) {
+  std::string_view rest;
+  while (next_line(text, at, rest)) {
+    if (!trim_right(rest).empty()) return false;
+  }
+  return true;
+}
+
+// Reads line `number` as a row and adds it to the table: a row after the
+// previous one's date, within the rows a chart can show.
+std::optional<TableError> add_row(std::string_view line, int number, std::size_t max_rows,
+                                  Table& table) {
+  std::string padded(line);
+  padded.resize(kRowColumns, ' ');
+  TableRow row;
+  row.line = number;
+  if (const std::string fault = read_row(padded, row); !fault.empty()) {
+    return TableError{number, "not a table row: " + fault};
+  }
+  // Rows less than 0.01 day apart print the same date.
+  if (!table.rows.empty() && !(row.jd >= table.rows.back().jd)) {
+    return TableError{number, "not a table row: its date is before the previous row's"};
+  }
+  if (table.rows.size() >= max_rows) {
+    return TableError{number, "more than " + std::to_string(max_rows) +
+                                  " rows, more than a chart can show: draw a part of the table"};
+  }
+  table.rows.push_back(row);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -391,21 +467,9 @@ std::variant<Table, TableError> read_table(std::string_view text, std::size_t ma
   Table table;
   const TableStart start = table_start(text);
   std::size_t at = start.offset;
-  std::string_view line;
-  // The name line may be blank: an object without a name.
-  if (!next_line(text, at, line)) {
-    return TableError{1, "no table: the name line of an EPH.OUT is missing"};
-  }
-  if (line.size() > kRowColumns) {
-    return TableError{1, "not an EPH.OUT name line: longer than 75 columns"};
-  }
-  table.name = std::string(trim_right(line));
-  const std::string_view header = trim_right(table::kHeaderLine);
-  if (!next_line(text, at, line) || trim_right(line) != header) {
-    return TableError{2, "not an EPH.OUT table: the column header is missing"};
-  }
+  if (auto fault = read_heading(text, at, table)) return *fault;
   int number = start.line + 1;
-  std::string padded;
+  std::string_view line;
   while (next_line(text, at, line)) {
     ++number;
     if (line.size() > kRowColumns) {
@@ -418,31 +482,12 @@ std::variant<Table, TableError> read_table(std::string_view text, std::size_t ma
     if (trim_right(line).empty()) {
       // Blank lines may follow the last row (a file saved by an editor);
       // anything after them is not part of the table.
-      std::string_view rest;
-      std::size_t look = at;
-      while (next_line(text, look, rest)) {
-        if (!trim_right(rest).empty()) {
-          return TableError{number, "not a table row: a blank line inside the table"};
-        }
+      if (!only_blank_lines_from(text, at)) {
+        return TableError{number, "not a table row: a blank line inside the table"};
       }
       break;
     }
-    padded.assign(line);
-    padded.resize(kRowColumns, ' ');
-    TableRow row;
-    row.line = number;
-    if (const std::string fault = read_row(padded, row); !fault.empty()) {
-      return TableError{number, "not a table row: " + fault};
-    }
-    // Rows less than 0.01 day apart print the same date.
-    if (!table.rows.empty() && !(row.jd >= table.rows.back().jd)) {
-      return TableError{number, "not a table row: its date is before the previous row's"};
-    }
-    if (table.rows.size() >= max_rows) {
-      return TableError{number, "more than " + std::to_string(max_rows) +
-                                    " rows, more than a chart can show: draw a part of the table"};
-    }
-    table.rows.push_back(row);
+    if (auto fault = add_row(line, number, max_rows, table)) return *fault;
   }
   if (table.rows.empty()) return TableError{number + 1, "the table has no rows"};
   return table;

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "table/table.h"
+
 namespace mpeph::chart {
 
 struct TableRow {
@@ -18,8 +20,8 @@ struct TableRow {
   std::int32_t month = 0;
   double day = 0.0;          // day of the month with its fraction (to 0.01)
   double jd = 0.0;           // Julian Date of the row's date
-  double ra_hours = 0.0;     // right ascension, hours (1950.0)
-  double dec_degrees = 0.0;  // declination, degrees (1950.0)
+  double ra_hours = 0.0;     // right ascension, hours (the table's equinox)
+  double dec_degrees = 0.0;  // declination, degrees (the table's equinox)
   bool full = false;         // a full row: distances, angles and V follow the position
   // Full rows only; empty where the row carries an overflow mark ("*").
   std::optional<double> delta;  // AU
@@ -31,6 +33,10 @@ struct TableRow {
 
 struct Table {
   std::string name;  // the name line, trailing blanks removed
+  // What the column header names: the time scale of the dates ("ET" or
+  // "UT") and the equinox of the places ("(1950)" or "(2000)").
+  table::TimeScale time_scale = table::TimeScale::ephemeris;
+  table::Equinox equinox = table::Equinox::b1950;
   std::vector<TableRow> rows;
 };
 

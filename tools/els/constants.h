@@ -24,5 +24,10 @@ inline constexpr double kStandardSlope = 0.15;
 // within this angle (seen from the Sun) of the source orbit at the source
 // epoch and a year either side.
 inline constexpr double kReadBackLimitArcseconds = 0.1;
+// A line beyond this figure is not written: it is an error, not a warning.
+// The named layout's short fields alone move an orbit by up to some 20"
+// (a warning there); beyond a minute of arc something else is wrong.
+inline constexpr double kReadBackErrorArcseconds = 1.0;
+inline constexpr double kNamedReadBackErrorArcseconds = 60.0;
 
 }  // namespace mpeph::els

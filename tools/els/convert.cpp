@@ -121,7 +121,8 @@ ConvertedOrbit convert_orbit(const SourceOrbit& s, const ConvertOptions& options
 }
 
 std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
-                                                         const ConvertOptions& options) {
+                                                         const ConvertOptions& options,
+                                                         SunPlaces* suns) {
   auto parsed = parse_mpc_line(line);
   if (auto* e = std::get_if<FieldError>(&parsed)) return *e;
   const SourceOrbit& source = std::get<SourceOrbit>(parsed);
@@ -131,18 +132,22 @@ std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
     return source_field_error(line, source.format, e->field, e->reason);
   }
   ElsLine& els = std::get<ElsLine>(written);
-  const ReadBack back = read_back(els.text, source_motion(source), source_epoch(source));
+  const ReadBack back = read_back(els.text, source_motion(source), source_epoch(source), suns);
   if (!back.read) return FieldError{"ELS.IN line", back.failure + ": \"" + els.text + "\""};
+  const ReadBackVerdict verdict = read_back_verdict(back, options.named);
+  char limit[80];
+  std::snprintf(limit, sizeof limit, "(the limit is %.1f\"", kReadBackLimitArcseconds);
+  const std::string figure = "read back by mpeph, the orbit is " + read_back_figure_words(back) +
+                             " from the source's within a year of the source epoch " + limit;
+  if (verdict == ReadBackVerdict::refused) {
+    char beyond[80];
+    std::snprintf(beyond, sizeof beyond, ", and a line beyond %.0f\" is not written)",
+                  read_back_error_limit(options.named));
+    return FieldError{"ELS.IN line", figure + beyond + ": \"" + els.text + "\""};
+  }
   ConvertedLine out{std::move(els.text), std::move(c.warnings), back.worst_arcseconds};
   out.warnings.insert(out.warnings.end(), els.warnings.begin(), els.warnings.end());
-  if (!(back.worst_arcseconds <= kReadBackLimitArcseconds)) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "read back by mpeph, the orbit is %.3g\" from the source's (the limit is %.1f\") "
-                  "within a year of the source epoch",
-                  back.worst_arcseconds, kReadBackLimitArcseconds);
-    out.warnings.emplace_back(text);
-  }
+  if (verdict == ReadBackVerdict::warning) out.warnings.push_back(figure + ")");
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "els/els_line.h"
 #include "els/exact_motion.h"
 #include "els/mpc_line.h"
+#include "els/read_back.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {
@@ -55,8 +56,10 @@ struct ConvertedLine {
 // as mpeph would.  Fails with the field that cannot be read or written, or
 // when mpeph would not take the line; a line that misses the read-back
 // criterion gets a warning with its figure.
+// suns: the Sun's places of the read-backs, kept from line to line (or null).
 std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
-                                                         const ConvertOptions& options);
+                                                         const ConvertOptions& options,
+                                                         SunPlaces* suns = nullptr);
 
 // Parses "YYYY-MM-DD" as an epoch for ConvertOptions: a real date of
 // 1900-1999.  Returns nullopt otherwise.

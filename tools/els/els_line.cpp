@@ -28,10 +28,9 @@ struct Spot {
   int decimals = 0;
 };
 
-// The data items of a format text in order, worked out once from the text
-// with which mpeph reads the layout.
-std::vector<Spot> spots_of(std::string_view format_text) {
-  const fields::FormatText format(format_text);
+// The data items of a format in order, worked out once from the format with
+// which mpeph reads the layout.
+std::vector<Spot> spots_of(const fields::FormatText& format) {
   std::vector<Spot> spots;
   std::size_t column = 0;
   for (const fields::Descriptor& d : format.descriptors()) {
@@ -86,7 +85,7 @@ struct Layout {
 const Layout& layout_for(bool named) {
   static const Layout packed = [] {
     Layout l{false,
-             spots_of(elements::kPackedFormat.view()),
+             spots_of(fields::format_of<elements::kPackedFormat>()),
              elements::kRecordLength,
              kPField,
              kPH,
@@ -103,7 +102,7 @@ const Layout& layout_for(bool named) {
     return l;
   }();
   static const Layout named_layout = [] {
-    Layout l{true,    spots_of(elements::kNamedFormat.view()),
+    Layout l{true,    spots_of(fields::format_of<elements::kNamedFormat>()),
              0,       kNName,
              kNH,     kNYear,
              kNMonth, kNDay,
@@ -359,6 +358,55 @@ std::variant<Form, WriteError> written_form(const ElsOrbit& o, const Layout& l) 
                       "column 73); --named holds q below 100 AU");
 }
 
+// The line being written, and where its items go.
+struct LineText {
+  const Layout& l;
+  std::string text;
+  void place(std::size_t item, const std::string& field) {
+    text.replace(l.spots[item].first, field.size(), field);
+  }
+};
+
+// Year, month and day of the epoch with their leading zeros: "990726".
+void place_epoch(LineText& line, const time::CalendarDate& epoch) {
+  const auto two_digits = [](std::int32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", static_cast<int>(v));
+    return std::string(text);
+  };
+  line.place(line.l.year, two_digits(epoch.year - elements::kEpochYearBase));
+  line.place(line.l.month, two_digits(epoch.month));
+  line.place(line.l.day, two_digits(static_cast<std::int32_t>(epoch.day)));
+}
+
+// What the motion fields are written from: the written e and size, and the
+// days from the written perihelion passage to the epoch.
+struct WrittenMotion {
+  double e = 0.0;
+  double size = 0.0;
+  double days = 0.0;
+};
+
+// The mean-anomaly field (M, or the days from perihelion) and, in the packed
+// layout, the mean motion.
+void place_motion(LineText& line, Fitter& fitter, const ElsOrbit& o, Form form,
+                  const WrittenMotion& w) {
+  const Layout& l = line.l;
+  if (form != Form::mean_anomaly) {
+    line.place(l.m, fitter.fit(l.m, w.days, l.spots[l.m].width - 1).text);
+    if (!o.named) line.place(kPN, fitter.fit(kPN, 0.0).text);
+  } else if (o.named) {
+    // mpeph divides M by the mean motion it forms from the axis.
+    line.place(l.m, fitter.fit(l.m, elements::mean_motion_of_axis(w.size) * w.days).text);
+  } else {
+    const Fitted n = fitter.fit(kPN, mpeph_motion(w.e, w.size) / astro::kDegree);
+    line.place(kPN, n.text);
+    // M / n is the time from perihelion: M takes every decimal its columns
+    // hold, since a slow object has a small n to divide its rounding by.
+    line.place(l.m, fitter.fit(l.m, n.value * w.days, l.spots[l.m].width - 1).text);
+  }
+}
+
 }  // namespace
 
 std::variant<ElsLine, WriteError> write_els_line(const ElsOrbit& o) {
@@ -367,20 +415,17 @@ std::variant<ElsLine, WriteError> write_els_line(const ElsOrbit& o) {
   if (const auto* e = std::get_if<WriteError>(&chosen)) return *e;
   const Form form = std::get<Form>(chosen);
   Fitter fitter{l, o.comet, std::nullopt};
-  std::string line(l.length, ' ');
-  const auto place = [&](std::size_t item, const std::string& text) {
-    line.replace(l.spots[item].first, text.size(), text);
-  };
+  LineText line{l, std::string(l.length, ' ')};
 
-  place(l.label, o.label);
-  place(l.h, fitter.fit(l.h, o.abs_magnitude).text);
-  place(l.w, fitter.fit_angle(l.w, o.angles.arg_perihelion).text);
-  place(l.node, fitter.fit_angle(l.node, o.angles.node).text);
-  place(l.i, fitter.fit(l.i, o.angles.inclination).text);
+  line.place(l.label, o.label);
+  line.place(l.h, fitter.fit(l.h, o.abs_magnitude).text);
+  line.place(l.w, fitter.fit_angle(l.w, o.angles.arg_perihelion).text);
+  line.place(l.node, fitter.fit_angle(l.node, o.angles.node).text);
+  line.place(l.i, fitter.fit(l.i, o.angles.inclination).text);
   const Fitted e = fitter.fit(l.e, o.eccentricity);
-  place(l.e, e.text);
+  line.place(l.e, e.text);
   const Fitted a = fit_size(fitter, o, form);
-  place(l.a, a.text);
+  line.place(l.a, a.text);
   if (fitter.error) return *fitter.error;
   if (auto wrong = check_written(o, form, e, a, l)) return *wrong;
 
@@ -392,34 +437,12 @@ std::variant<ElsLine, WriteError> write_els_line(const ElsOrbit& o) {
                              : o.perihelion_jd;
   ElsLine out;
   out.epoch = epoch_of(o, passage);
-  const double days = jd_of(out.epoch) - passage;
-  // Year, month and day with their leading zeros: "990726".
-  const auto two_digits = [](std::int32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", static_cast<int>(v));
-    return std::string(text);
-  };
-  place(l.year, two_digits(out.epoch.year - elements::kEpochYearBase));
-  place(l.month, two_digits(out.epoch.month));
-  place(l.day, two_digits(static_cast<std::int32_t>(out.epoch.day)));
-
-  if (form != Form::mean_anomaly) {
-    place(l.m, fitter.fit(l.m, days, l.spots[l.m].width - 1).text);
-    if (!o.named) place(kPN, fitter.fit(kPN, 0.0).text);
-  } else if (o.named) {
-    // mpeph divides M by the mean motion it forms from the axis.
-    place(l.m, fitter.fit(l.m, elements::mean_motion_of_axis(a.value) * days).text);
-  } else {
-    const Fitted n = fitter.fit(kPN, mpeph_motion(e.value, a.value) / astro::kDegree);
-    place(kPN, n.text);
-    // M / n is the time from perihelion: M takes every decimal its columns
-    // hold, since a slow object has a small n to divide its rounding by.
-    place(l.m, fitter.fit(l.m, n.value * days, l.spots[l.m].width - 1).text);
-  }
-  if (!o.named) place(kPG, fitter.fit(kPG, o.slope, kSlopeDecimals).text);
+  place_epoch(line, out.epoch);
+  place_motion(line, fitter, o, form, {e.value, a.value, jd_of(out.epoch) - passage});
+  if (!o.named) line.place(kPG, fitter.fit(kPG, o.slope, kSlopeDecimals).text);
   if (fitter.error) return *fitter.error;
 
-  out.text = std::move(line);
+  out.text = std::move(line.text);
   return out;
 }
 

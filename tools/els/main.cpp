@@ -1,6 +1,11 @@
 // mpeph-els: converts published element lines (MPC one-line formats,
 // J2000.0) into ELS.IN lines for mpeph (ecliptic and equinox 1950.0).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -60,7 +65,10 @@ field, where mpeph applies the comet law V = M1 + 5 log Delta + 2.5 n log r. Eac
 mpeph's own element reader and moved with mpeph's own two-body motion; a
 line whose position strays more than 0.1" (seen from the Sun) from the
 source orbit's at the source epoch or a year either side gets a warning
-with the figure.
+with the figure; beyond 1" (1' in the named layout) it is not written. At
+those dates mpeph's row (place, angles, magnitude) must be computed without
+a report, and G must lie in -0.29761 to 1.0, where the (H, G) law gives a
+magnitude at every phase angle.
 
 What a table is worth: catalogue elements are osculating at their epoch,
 and mpeph moves them by two-body motion alone. A table near the source epoch
@@ -126,29 +134,77 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
   return args;
 }
 
-class FileInput final : public mpeph::els::ByteInput {
+// The input as a file descriptor: a read that fails ends the input, and
+// keeps the system's reason.
+class FdInput final : public mpeph::els::ByteInput {
  public:
-  explicit FileInput(std::FILE* f) : file_(f) {}
+  explicit FdInput(int fd) : fd_(fd) {}
   std::size_t read(char* data, std::size_t size) override {
-    return std::fread(data, 1, size, file_);
+    for (;;) {
+      const ssize_t n = ::read(fd_, data, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return 0;
+    }
   }
+  int error() const { return error_; }
+  bool failed() const override { return error_ != 0; }
 
  private:
-  std::FILE* file_;
+  int fd_;
+  int error_ = 0;
 };
 
-// Lines to standard output in blocks, messages to standard error at once.
+// One line on standard error in the form of every message of the program:
+// "mpeph-els: SOURCE: what" (what: "line 3: ...", "cannot open: ...").
+void tell(std::string_view source, std::string_view what) {
+  const std::string name = mpeph::els::shown(source);
+  std::fprintf(stderr, "mpeph-els: %s: %.*s\n", name.c_str(), static_cast<int>(what.size()),
+               what.data());
+}
+
+// "cannot open: No such file or directory".
+std::string failed_call(std::string_view what, int error) {
+  return std::string(what) + ": " + std::strerror(error);
+}
+
+// Opens the input file; a directory is refused at once with its reason (its
+// reads would fail), and so is a file that cannot be opened.  A FIFO waits
+// for its writer, as for any program.  Returns the descriptor, or -1 with
+// the message told.
+int open_input(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    tell(path, failed_call("cannot open", errno));
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the open input is a directory (told, with its reason).
+bool is_directory(int fd, std::string_view source) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+  tell(source, failed_call("cannot read", EISDIR));
+  return true;
+}
+
+// Lines to standard output in blocks, messages to standard error at once,
+// each with the name of the input.
 class StdOutput final : public mpeph::els::ConversionOutput {
  public:
+  explicit StdOutput(std::string source) : source_(std::move(source)) {}
   ~StdOutput() override { flush(); }
   void line(std::string_view text) override {
     buffer_.append(text);
     buffer_.append("\r\n");
     if (buffer_.size() >= kOutputBlock) flush();
   }
-  void message(std::string_view text) override {
-    std::fprintf(stderr, "mpeph-els: %.*s\n", static_cast<int>(text.size()), text.data());
-  }
+  void message(std::string_view text) override { tell(source_, text); }
   bool failed() const override { return !ok_; }
   // Writes what is buffered; false once a write has failed (errno then
   // tells why).
@@ -164,6 +220,7 @@ class StdOutput final : public mpeph::els::ConversionOutput {
   int error() const { return error_; }
 
  private:
+  std::string source_;
   std::string buffer_;
   bool ok_ = true;
   int error_ = 0;
@@ -184,28 +241,31 @@ int main(int argc, char** argv) {
   if (!args) return kExitUsage;
   if (args->help) return write_own_text(kUsage);
   if (args->version) return write_own_text("mpeph-els " MPEPH_VERSION "\n");
-  std::FILE* in = stdin;
-  if (!args->file.empty() && args->file != "-") {
-    in = std::fopen(args->file.c_str(), "rb");
-    if (in == nullptr) {
-      std::fprintf(stderr, "mpeph-els: cannot open \"%s\": %s\n", args->file.c_str(),
-                   std::strerror(errno));
-      return kExitUsage;
-    }
+  // A reader of the output that goes away is a write that fails (EPIPE),
+  // told as such, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  const bool standard_input = args->file.empty() || args->file == "-";
+  const std::string source = standard_input ? "standard input" : args->file;
+  const int fd = standard_input ? STDIN_FILENO : open_input(args->file);
+  if (fd < 0) return kExitUsage;
+  if (is_directory(fd, source)) {
+    if (!standard_input) ::close(fd);
+    return kExitUsage;
   }
-  FileInput input(in);
-  StdOutput output;
+  FdInput input(fd);
+  StdOutput output(source);
   const mpeph::els::StreamSummary summary =
       mpeph::els::convert_stream(input, output, args->options);
-  const bool read_error = std::ferror(in) != 0;
-  if (in != stdin) std::fclose(in);
+  if (!standard_input) ::close(fd);
   if (!output.flush()) {
     std::fprintf(stderr, "mpeph-els: cannot write to standard output: %s\n",
                  std::strerror(output.error()));
     return kExitUsage;
   }
-  if (read_error) {
-    std::fputs("mpeph-els: the input could not be read to its end\n", stderr);
+  if (input.error() != 0) {
+    tell(source, summary.lines_written == 0 ? failed_call("cannot read", input.error())
+                                            : failed_call("cannot read to its end", input.error()) +
+                                                  "; the lines before were converted");
     return kExitUsage;
   }
   return summary.ok() ? kExitOk : kExitBadInput;

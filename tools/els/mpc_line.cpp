@@ -78,6 +78,16 @@ bool is_blank(std::string_view line, const Column& c) {
 // Whether the line reaches the last column of the field.
 bool reaches(std::string_view line, const Column& c) { return line.size() >= c.last; }
 
+// The whole of the text as a number of type T, or nothing: a blank text, a
+// text that is not a number in every character, or one out of T's range.
+template <typename T>
+std::optional<T> number_in(std::string_view t) {
+  T v{};
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
 // Reads the field as a number; the error names the field.
 struct Reader {
   std::string_view line;
@@ -98,34 +108,31 @@ struct Reader {
     return true;
   }
 
-  double real(const Column& c) {
-    if (cut_short(c)) return 0.0;
-    const std::string text = columns_of(line, c);
-    const std::string_view t = trimmed(text);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty()) {
-      fail(c, "blank");
-    } else if (ec != std::errc() || end != t.data() + t.size()) {
-      fail(c, "not a number: \"" + std::string(t) + "\"");
-    } else if (!std::isfinite(v)) {
-      fail(c, "not a finite number: \"" + std::string(t) + "\"");
-      v = 0.0;
-    }
-    return v;
-  }
-
-  int integer(const Column& c) {
+  // The field's number of type T, or 0 with the error `wrong` (the field's
+  // text follows it) where it holds none.
+  template <typename T>
+  T number(const Column& c, const char* wrong) {
     if (cut_short(c)) return 0;
     const std::string text = columns_of(line, c);
     const std::string_view t = trimmed(text);
-    int v = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-      fail(c, "not a whole number: \"" + std::string(t) + "\"");
-    }
-    return v;
+    const std::optional<T> v = number_in<T>(t);
+    if (!v) fail(c, std::string(wrong) + ": \"" + std::string(t) + "\"");
+    return v.value_or(0);
   }
+
+  double real(const Column& c) {
+    if (cut_short(c)) return 0.0;
+    if (is_blank(line, c)) {
+      fail(c, "blank");
+      return 0.0;
+    }
+    const double v = number<double>(c, "not a number");
+    if (std::isfinite(v)) return v;
+    fail(c, "not a finite number: \"" + std::string(trimmed(columns_of(line, c))) + "\"");
+    return 0.0;
+  }
+
+  int integer(const Column& c) { return number<int>(c, "not a whole number"); }
 
   void angle(const Column& c, double v, double upper, bool upper_included) {
     if (v < 0.0 || v > upper || (v == upper && !upper_included)) {
@@ -193,20 +200,42 @@ void check_mean_motion(Reader& r, const SourceOrbit& o) {
   }
 }
 
+// The text seen in the field, in quotes.
+std::string quoted(std::string_view line, const Column& c) {
+  std::string text = "\"";
+  text.append(trimmed(columns_of(line, c)));
+  text.append("\"");
+  return text;
+}
+
 // The magnitude law: mpeph takes a slope field of 2.0 or more as the slope n
 // of the comet law and a smaller one as G of the (H, G) law.  Neither a G of
 // 2.0 or more nor a comet slope below 2.0 occurs in today's catalogues; such
 // a line would get the other law, so it is an error, never a silent change.
 void check_minor_planet_slope(Reader& r, const SourceOrbit& o) {
   if (o.slope_given && o.slope >= astro::kCometLawSlope) {
-    r.fail(kMpG, std::string(trimmed(columns_of(r.line, kMpG))) +
+    r.fail(kMpG, quoted(r.line, kMpG) +
                      ": mpeph takes a slope of 2.0 or more as a comet's, so G must be below 2.0");
+  }
+}
+
+// G of the (H, G) law: a slope outside what the law takes gives no
+// magnitude at some phase angles (the run would end with the report 2105
+// at the first such row).
+void check_phase_law_slope(Reader& r, const SourceOrbit& o) {
+  if (o.slope_given && o.slope < astro::kCometLawSlope && !astro::phase_law_takes(o.slope)) {
+    char range[96];
+    std::snprintf(range, sizeof range, "%.5f to %.1f", astro::kLeastPhaseLawSlope,
+                  astro::kGreatestPhaseLawSlope);
+    r.fail(kMpG, std::string(trimmed(columns_of(r.line, kMpG))) +
+                     ": mpeph's (H, G) law takes G from " + range +
+                     " only (beyond, it gives no magnitude at some phase angles)");
   }
 }
 
 void check_comet_slope(Reader& r, const SourceOrbit& o) {
   if (!r.error && o.slope < astro::kCometLawSlope) {
-    r.fail(kCoSlope, std::string(trimmed(columns_of(r.line, kCoSlope))) +
+    r.fail(kCoSlope, quoted(r.line, kCoSlope) +
                          ": the comet law needs a slope n of 2.0 or more (mpeph takes a smaller "
                          "one as G of the minor planets' law)");
   }
@@ -226,6 +255,7 @@ std::variant<SourceOrbit, FieldError> parse_minor_planet(std::string_view line) 
   o.slope_given = !is_blank(line, kMpG);
   o.slope = o.slope_given ? r.real(kMpG) : kStandardSlope;
   check_minor_planet_slope(r, o);
+  check_phase_law_slope(r, o);
   const auto epoch = unpack_epoch(columns_of(line, kMpEpoch));
   if (!epoch) r.fail(kMpEpoch, "not a packed date: \"" + columns_of(line, kMpEpoch) + "\"");
   o.mean_anomaly = r.real(kMpMeanAnomaly);
@@ -254,18 +284,16 @@ void read_comet_epoch(Reader& r, SourceOrbit& o) {
   if (r.cut_short(kCoEpoch)) return;
   const std::string text = columns_of(r.line, kCoEpoch);
   if (trimmed(text).empty()) return;
-  int year = 0, month = 0, day = 0;
-  const auto digits = [&](std::size_t from, std::size_t n, int& v) {
-    const auto [end, ec] = std::from_chars(text.data() + from, text.data() + from + n, v);
-    return ec == std::errc() && end == text.data() + from + n;
-  };
-  if (!digits(0, 4, year) || !digits(4, 2, month) || !digits(6, 2, day) ||
-      !valid_date(year, month, day)) {
+  const std::string_view digits = text;
+  const std::optional<int> year = number_in<int>(digits.substr(0, 4));
+  const std::optional<int> month = number_in<int>(digits.substr(4, 2));
+  const std::optional<int> day = number_in<int>(digits.substr(6, 2));
+  if (!year || !month || !day || !valid_date(*year, *month, *day)) {
     r.fail(kCoEpoch, "not a date YYYYMMDD: \"" + text + "\"");
     return;
   }
-  o.epoch_date = time::CalendarDate{year, month, static_cast<double>(day)};
-  o.epoch_jd = time::calendar_to_jd(year, month, static_cast<double>(day));
+  o.epoch_date = time::CalendarDate{*year, *month, static_cast<double>(*day)};
+  o.epoch_jd = time::calendar_to_jd(*year, *month, static_cast<double>(*day));
   o.epoch_given = true;
 }
 
@@ -353,9 +381,8 @@ std::string field_name(SourceOrbit::Format format, SourceField field) {
 FieldError source_field_error(std::string_view line, SourceOrbit::Format format, SourceField field,
                               const std::string& reason) {
   const Column& c = column_of(format, field);
-  std::string text = "\"";
-  text.append(trimmed(columns_of(line, c)));
-  text.append("\": ");
+  std::string text = quoted(line, c);
+  text.append(": ");
   text.append(reason);
   return FieldError{c.name, std::move(text)};
 }

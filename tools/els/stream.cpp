@@ -140,26 +140,6 @@ bool is_dash_line(std::string_view line) {
   return body.size() >= kMinDashes && body.find_first_not_of('-') == std::string_view::npos;
 }
 
-// Bytes outside printable ASCII are shown in messages as \xHH: what was
-// seen, and nothing a terminal would take as a control (C0, DEL, C1) or
-// not show at all (a byte-order mark).
-std::string shown(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f) {
-      out += c;
-    } else {
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 0xf];
-    }
-  }
-  return out;
-}
-
 // The messages of the lines before the first record, held back until a
 // record or the end of the input shows that no header (ended by a line of
 // dashes) follows them.  Past kHeldMessages only their count is kept.
@@ -190,59 +170,106 @@ class HeldMessages {
   long count_ = 0;
 };
 
+// A conversion on its way through the input: what has been written and
+// skipped, and the messages held back until the first record shows whether
+// the lines before it were a file's header.
+struct StreamRun {
+  explicit StreamRun(ConversionOutput& out) : output(out) {}
+
+  ConversionOutput& output;
+  StreamSummary summary;
+  HeldMessages held;
+  bool before_first_record = true;
+
+  void release_held() {
+    summary.lines_skipped += held.release(output);
+    before_first_record = false;
+  }
+
+  // A line skipped with its message (held while no record came yet).
+  void skip(std::string message) {
+    if (before_first_record) {
+      held.add(std::move(message));
+      return;
+    }
+    output.message(message);
+    ++summary.lines_skipped;
+  }
+
+  // A converted line and its warnings; false when the output failed.
+  bool write(const std::string& at, const ConvertedLine& out) {
+    if (before_first_record) release_held();
+    for (const auto& w : out.warnings) output.message(shown(at + "warning: " + w));
+    output.line(out.text);
+    ++summary.lines_written;
+    if (!output.failed()) return true;
+    summary.output_failed = true;
+    return false;
+  }
+
+  // The end of the input: the held messages, a Ctrl-Z, an input without
+  // records (unless reading it failed, which is told on its own).
+  void finish(const LineReader& reader, const ByteInput& input) {
+    release_held();
+    if (reader.after_end_of_file()) {
+      output.message("line " + std::to_string(reader.end_of_file_line()) +
+                     ": a Ctrl-Z ends the input here; what follows it is not read");
+      ++summary.lines_skipped;
+    }
+    if (summary.lines_written == 0 && !input.failed()) {
+      output.message("no element record in the input: nothing written");
+    }
+  }
+};
+
 }  // namespace
+
+// Bytes outside printable ASCII are shown in messages as \xHH: what was
+// seen, and nothing a terminal would take as a control (C0, DEL, C1) or
+// not show at all (a byte-order mark).
+std::string shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xf];
+    }
+  }
+  return out;
+}
 
 StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
                              const ConvertOptions& options) {
-  StreamSummary summary;
+  StreamRun run(output);
+  SunPlaces suns;
   LineReader reader(input);
   std::string line;
-  HeldMessages held;
-  bool before_first_record = true;
-  const auto release_held = [&] {
-    summary.lines_skipped += held.release(output);
-    before_first_record = false;
-  };
   for (long number = 1; reader.next(line); ++number) {
     if (is_blank(line)) continue;
-    if (before_first_record && is_dash_line(line)) {
+    if (run.before_first_record && is_dash_line(line)) {
       // The header of a published file: nothing before it was a record.
-      held.drop();
-      before_first_record = false;
+      run.held.drop();
+      run.before_first_record = false;
       continue;
     }
     // A line longer than a record can be is cut: its extra columns are not read.
     if (line.size() > kMaxInputColumns) line.resize(kMaxInputColumns);
-    const auto result = convert_mpc_line(line, options);
+    const auto result = convert_mpc_line(line, options, &suns);
     const std::string at = "line " + std::to_string(number) + ": ";
     if (const auto* e = std::get_if<FieldError>(&result)) {
-      std::string m = shown(at + e->field + ": " + e->reason + "; line skipped");
-      if (before_first_record) {
-        held.add(std::move(m));
-      } else {
-        output.message(m);
-        ++summary.lines_skipped;
-      }
+      run.skip(shown(at + e->field + ": " + e->reason + "; line skipped"));
       continue;
     }
-    if (before_first_record) release_held();
-    const auto& out = std::get<ConvertedLine>(result);
-    for (const auto& w : out.warnings) output.message(shown(at + "warning: " + w));
-    output.line(out.text);
-    ++summary.lines_written;
-    if (output.failed()) {
-      summary.output_failed = true;
-      return summary;
-    }
+    if (!run.write(at, std::get<ConvertedLine>(result))) return run.summary;
   }
-  release_held();
-  if (reader.after_end_of_file()) {
-    output.message("line " + std::to_string(reader.end_of_file_line()) +
-                   ": a Ctrl-Z ends the input here; what follows it is not read");
-    ++summary.lines_skipped;
-  }
-  if (summary.lines_written == 0) output.message("no element record in the input: nothing written");
-  return summary;
+  run.finish(reader, input);
+  return run.summary;
 }
 
 }  // namespace mpeph::els

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "els/convert.h"
@@ -15,7 +16,13 @@ class ByteInput {
  public:
   virtual ~ByteInput() = default;
   virtual std::size_t read(char* data, std::size_t size) = 0;
+  // Whether the input ended because a read failed (not at its end): the
+  // caller then tells why.
+  virtual bool failed() const { return false; }
 };
+
+// Text for a message, its bytes outside printable ASCII shown as \xHH.
+std::string shown(std::string_view text);
 
 // Where the conversion goes: each ELS.IN line (without its line end) and
 // each message (one line of text without "mpeph-els: " and line end).

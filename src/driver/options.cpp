@@ -1,0 +1,271 @@
+#include "driver/options.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "astro/site_text.h"
+#include "time/calendar.h"
+
+namespace mpeph::driver {
+
+namespace {
+
+constexpr std::string_view kSeeHelp = "; see mpeph --help";
+constexpr std::string_view kDateForms = "YYYY-MM-DD, YYYY-MM-DD.ddddd or YYYY-MM-DDTHH:MM[:SS]";
+
+// The days that the change of calendar left out: 1582 October 4 (Julian) was
+// followed by October 15 (Gregorian).
+constexpr std::int32_t kReformYear = 1582;
+constexpr std::int32_t kReformMonth = 10;
+constexpr std::int32_t kFirstDayLeftOut = 5;
+constexpr std::int32_t kLastDayLeftOut = 14;
+
+constexpr double kHoursPerDay = 24.0;
+constexpr double kMinutesPerDay = 1440.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a run of decimal digits (at most nine, so that it fits).
+std::optional<std::int32_t> digits_value(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int32_t value = 0;
+  for (const char c : text) {
+    if (!is_digit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool day_exists(std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (month < 1 || month > time::kMonthsPerYear || day < 1) return false;
+  if (day > time::days_in_month(year, month)) return false;
+  return !(year == kReformYear && month == kReformMonth && day >= kFirstDayLeftOut &&
+           day <= kLastDayLeftOut);
+}
+
+// The fraction of the day after "YYYY-MM-DD": ".ddddd", "THH:MM" or
+// "THH:MM:SS"; nothing after the day is 0.
+std::optional<double> day_fraction(std::string_view rest) {
+  if (rest.empty()) return 0.0;
+  if (rest[0] == '.') {
+    if (rest.size() < 2) return std::nullopt;
+    for (const char c : rest.substr(1)) {
+      if (!is_digit(c)) return std::nullopt;
+    }
+    std::string fraction(1, '0');
+    fraction.append(rest);
+    return astro::plain_decimal(fraction, false);
+  }
+  if (rest[0] != 'T' || (rest.size() != 6 && rest.size() != 9) || rest[3] != ':') {
+    return std::nullopt;
+  }
+  const auto hours = digits_value(rest.substr(1, 2));
+  const auto minutes = digits_value(rest.substr(4, 2));
+  std::optional<std::int32_t> seconds = 0;
+  if (rest.size() == 9) seconds = rest[6] == ':' ? digits_value(rest.substr(7, 2)) : std::nullopt;
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) {
+    return std::nullopt;
+  }
+  return static_cast<double>((*hours * 60 + *minutes) * 60 + *seconds) / kSecondsPerDay;
+}
+
+std::string shown(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return out;
+}
+
+std::string quoted(std::string_view text) {
+  std::string out(1, '"');
+  out.append(shown(text));
+  out.push_back('"');
+  return out;
+}
+
+// The options and whether each takes a value.
+struct OptionName {
+  std::string_view name;
+  bool takes_value;
+};
+constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
+                                                     {"--output", true},
+                                                     {"--from", true},
+                                                     {"--to", true},
+                                                     {"--step", true},
+                                                     {"--equinox", true},
+                                                     {"--ut", false},
+                                                     {"--site", true}});
+enum OptionIndex : std::size_t { kElements, kOutput, kFrom, kTo, kStep, kEquinox, kUt, kSite };
+
+// What the options say, before their combinations are checked.
+struct Given {
+  std::array<bool, kOptions.size()> seen{};
+  std::array<std::string_view, kOptions.size()> text{};
+  double from_jd = 0.0;
+  double to_jd = 0.0;
+  double step_days = kDefaultStepDays;
+};
+
+// Reads the value of one option into `options`/`given`; the error line when
+// the value is malformed.
+std::optional<std::string> take_value(std::size_t option, std::string_view value,
+                                      RunOptions& options, Given& given) {
+  const std::string name(kOptions[option].name);
+  const std::string bad = name + " " + quoted(value) + ": ";
+  switch (option) {
+    case kElements:
+    case kOutput:
+      if (value.empty()) return bad + "not a file name";
+      if (option == kOutput && value == kStandardInputPath) {
+        return bad + "the console shows the table already; name a file";
+      }
+      (option == kElements ? options.element_path : options.table_path) = std::string(value);
+      return std::nullopt;
+    case kFrom:
+    case kTo: {
+      const std::optional<double> jd = parse_date(value);
+      if (!jd) return bad + "not a date of the calendar (" + std::string(kDateForms) + ")";
+      (option == kFrom ? given.from_jd : given.to_jd) = *jd;
+      return std::nullopt;
+    }
+    case kStep: {
+      const std::optional<double> step = parse_step(value);
+      if (!step) return bad + "not a positive number of days (or of hours with h, minutes with m)";
+      given.step_days = *step;
+      return std::nullopt;
+    }
+    case kEquinox:
+      if (value == "2000") {
+        options.equinox = Equinox::j2000;
+      } else if (value == "1950") {
+        options.equinox = Equinox::b1950;
+      } else {
+        return bad + "the equinox is 2000 or 1950";
+      }
+      return std::nullopt;
+    case kSite: {
+      const std::optional<Site> site = astro::parse_site(value);
+      if (!site) {
+        return bad +
+               "not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to 360 east, "
+               "height -1000 to 100000 m)";
+      }
+      options.site = *site;
+      options.time_scale = TimeScale::universal;
+      return std::nullopt;
+    }
+    case kUt:
+      options.time_scale = TimeScale::universal;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The combinations that the options forbid, once all are read.
+std::optional<std::string> check_combinations(const Given& given, RunOptions& options) {
+  const auto& seen = given.seen;
+  if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
+  if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
+  if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
+  if (options.element_path == kStandardInputPath && !seen[kFrom]) {
+    return std::string(
+        "--elements - reads the element line from standard input, so the dates must come "
+        "from --from and --to");
+  }
+  if (!seen[kFrom]) return std::nullopt;
+  if (given.from_jd > given.to_jd) {
+    return "--from " + quoted(given.text[kFrom]) + " is after --to " + quoted(given.text[kTo]);
+  }
+  // With the default step no table of years 0 to 9999 comes near the limit.
+  if ((given.to_jd - given.from_jd) / given.step_days >= kMaxTableRows) {
+    return "--step " + quoted(given.text[kStep]) + ": the table would have more than 10000000 rows";
+  }
+  options.span = TableSpan{given.from_jd, given.to_jd, given.step_days};
+  return std::nullopt;
+}
+
+std::optional<std::size_t> option_index(std::string_view name) {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (kOptions[i].name == name) return i;
+  }
+  return std::nullopt;
+}
+
+CommandLine error_line(std::string text) {
+  CommandLine line;
+  line.kind = CommandLine::Kind::error;
+  line.error = "mpeph: " + text + std::string(kSeeHelp);
+  return line;
+}
+
+CommandLine unexpected(std::string_view argument) {
+  return error_line("unexpected argument " + quoted(argument));
+}
+
+}  // namespace
+
+std::optional<double> parse_date(std::string_view text) {
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto year = digits_value(text.substr(0, 4));
+  const auto month = digits_value(text.substr(5, 2));
+  const auto day = digits_value(text.substr(8, 2));
+  if (!year || !month || !day || !day_exists(*year, *month, *day)) return std::nullopt;
+  const std::optional<double> fraction = day_fraction(text.substr(10));
+  if (!fraction || !(*fraction < 1.0)) return std::nullopt;
+  return time::calendar_to_jd(*year, *month, static_cast<double>(*day) + *fraction);
+}
+
+std::optional<double> parse_step(std::string_view text) {
+  double per_day = 1.0;
+  if (!text.empty() && (text.back() == 'h' || text.back() == 'm')) {
+    per_day = text.back() == 'h' ? kHoursPerDay : kMinutesPerDay;
+    text.remove_suffix(1);
+  }
+  const std::optional<double> value = astro::plain_decimal(text, false);
+  if (!value || !(*value > 0.0)) return std::nullopt;
+  const double days = *value / per_day;
+  if (!(days > 0.0)) return std::nullopt;
+  return days;
+}
+
+CommandLine parse_command_line(std::span<const std::string_view> arguments) {
+  CommandLine line;
+  if (arguments.empty()) return line;
+  const std::string_view first = arguments[0];
+  if (first == "--help" || first == "-h" || first == "--version") {
+    if (arguments.size() > 1) return unexpected(arguments[1]);
+    line.kind = first == "--version" ? CommandLine::Kind::version : CommandLine::Kind::help;
+    return line;
+  }
+  Given given;
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string_view argument = arguments[k];
+    const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : argument.npos;
+    const std::optional<std::size_t> option = option_index(argument.substr(0, equals));
+    if (!option) return unexpected(argument);
+    const std::string name(kOptions[*option].name);
+    if (given.seen[*option]) return error_line(name + " given twice");
+    given.seen[*option] = true;
+    std::string_view value;
+    if (equals != argument.npos) {
+      if (!kOptions[*option].takes_value) return error_line(name + " takes no value");
+      value = argument.substr(equals + 1);
+    } else if (kOptions[*option].takes_value) {
+      if (k + 1 == arguments.size() || arguments[k + 1].rfind("--", 0) == 0) {
+        return error_line(name + " needs a value");
+      }
+      value = arguments[++k];
+    }
+    given.text[*option] = value;
+    if (const auto bad = take_value(*option, value, line.options, given)) return error_line(*bad);
+  }
+  if (const auto bad = check_combinations(given, line.options)) return error_line(*bad);
+  return line;
+}
+
+}  // namespace mpeph::driver

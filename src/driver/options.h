@@ -1,0 +1,66 @@
+// The command line of mpeph: without arguments the program reads ELS.IN,
+// asks for the dates and writes EPH.OUT, exactly as it always has; the
+// options change only what each of them says.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "astro/observer.h"
+#include "driver/dialogue.h"
+#include "table/table.h"
+
+namespace mpeph::driver {
+
+using astro::Site;
+using table::Equinox;
+using table::TimeScale;
+
+// The settings of a run.  The defaults are the program without arguments.
+struct RunOptions {
+  std::optional<std::string> element_path;  // instead of ELS.IN; "-": standard input
+  std::optional<std::string> table_path;    // instead of EPH.OUT
+  std::optional<TableSpan> span;            // instead of the dialogue
+  Equinox equinox = Equinox::b1950;
+  TimeScale time_scale = TimeScale::ephemeris;
+  std::optional<Site> site;  // a topocentric table; implies Universal Time
+};
+
+// The element path that names standard input.
+inline constexpr std::string_view kStandardInputPath = "-";
+
+// The most rows a table given by --from/--to/--step may have.
+inline constexpr double kMaxTableRows = 10'000'000.0;
+
+// What the command line asks for.  `error` is one line (without its end) for
+// standard error that names the argument at fault.
+struct CommandLine {
+  enum class Kind { run, help, version, error };
+  Kind kind = Kind::run;
+  RunOptions options;
+  std::string error;
+};
+
+// Reads the arguments after the program's name.  No argument: a classic run.
+// "--help"/"-h" or "--version" alone: help or version.  Every other argument
+// must be one of the options, each at most once, with a well-formed value
+// ("--name VALUE" or "--name=VALUE"); a date must be one of the calendar
+// (Julian before 1582 October 15, Gregorian from then on), the initial date
+// not after the final one, the step positive and the table no longer than
+// kMaxTableRows rows.
+CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// A date of the command line as a Julian Date: "YYYY-MM-DD",
+// "YYYY-MM-DD.ddddd" or "YYYY-MM-DDTHH:MM[:SS]", years 0000 to 9999
+// (astronomical numbering), checked against the calendar.  Nothing when the
+// text is not such a date.
+std::optional<double> parse_date(std::string_view text);
+
+// A step of the command line in days: a positive decimal number of days, or
+// of hours or minutes with an "h" or "m" after it.
+std::optional<double> parse_step(std::string_view text);
+
+}  // namespace mpeph::driver

@@ -1,0 +1,259 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "time/calendar.h"
+
+namespace mpeph::driver {
+namespace {
+
+TEST(CommandLineDate, EachFormGivesTheJulianDateOfItsInstant) {
+  struct Case {
+    const char* text;
+    double jd;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"2000-01-01", 2451544.5},
+           {"2000-01-01.5", 2451545.0},
+           {"2000-01-01T12:00", 2451545.0},
+           {"2000-01-01T18:00:00", 2451545.25},
+           {"2000-01-01T00:00:36", 2451544.5 + 36.0 / 86400.0},
+           {"2029-04-13.75", 2462240.25},
+           {"1989-10-01", 2447800.5},
+           {"2024-02-29", 2460369.5},  // a Gregorian leap day
+           {"2000-02-29", 2451603.5},  // a century year divisible by 400
+           {"1500-02-29", 2268991.5},  // a Julian leap day (1500 is not Gregorian leap)
+           {"1582-10-04", 2299159.5},  // the last Julian day
+           {"1582-10-15", 2299160.5},  // the first Gregorian day
+           {"3500-06-30", 2999588.5},  // beyond the dialogue's years
+           {"0000-03-01", 1721117.5},  // year 0 (1 B.C.)
+           {"2000-01-01.000000000001", 2451544.5 + 1e-12}}) {
+    const std::optional<double> jd = parse_date(c.text);
+    ASSERT_TRUE(jd.has_value()) << c.text;
+    EXPECT_NEAR(*jd, c.jd, 1e-9) << c.text;
+  }
+}
+
+TEST(CommandLineDate, TextsThatAreNoDateOfTheCalendarAreRefused) {
+  for (const char* text : {"",
+                           "2025",
+                           "2025-01",
+                           "2025-1-01",
+                           "2025-01-1",
+                           "25-01-01",
+                           "+2025-01-01",
+                           "-2025-01-01",
+                           "12025-01-01",
+                           "2025/01/01",
+                           "2025-01-01 ",
+                           " 2025-01-01",
+                           "2025-00-10",
+                           "2025-13-01",
+                           "2025-01-00",
+                           "2025-01-32",
+                           "2025-04-31",
+                           "2023-02-29",
+                           "1900-02-29",
+                           "2100-02-29",
+                           "1582-10-05",
+                           "1582-10-10",
+                           "1582-10-14",
+                           "2025-01-01.",
+                           "2025-01-01.5x",
+                           "2025-01-01.-5",
+                           "2025-01-01.5.5",
+                           "2025-01-01T",
+                           "2025-01-01T12",
+                           "2025-01-01T1200",
+                           "2025-01-01T12:0",
+                           "2025-01-01T24:00",
+                           "2025-01-01T12:60",
+                           "2025-01-01T12:00:60",
+                           "2025-01-01T12:00:5",
+                           "2025-01-01T12:00:00.5",
+                           "2025-01-01t12:00",
+                           "2025-01-01 12:00",
+                           "2025-01-01T12-00",
+                           "2025-01-01T12:00Z",
+                           "2025-01-01T+1:00",
+                           "２025-01-01"}) {
+    EXPECT_FALSE(parse_date(text).has_value()) << text;
+  }
+}
+
+TEST(CommandLineStep, DaysHoursAndMinutes) {
+  struct Case {
+    const char* text;
+    double days;
+  };
+  for (const Case& c : std::vector<Case>{{"10", 10.0},
+                                         {"2.5", 2.5},
+                                         {".5", 0.5},
+                                         {"5.", 5.0},
+                                         {"0.001", 0.001},
+                                         {"250", 250.0},
+                                         {"6h", 0.25},
+                                         {"1.5h", 1.5 / 24.0},
+                                         {"30m", 30.0 / 1440.0},
+                                         {"1m", 1.0 / 1440.0}}) {
+    const std::optional<double> days = parse_step(c.text);
+    ASSERT_TRUE(days.has_value()) << c.text;
+    EXPECT_DOUBLE_EQ(*days, c.days) << c.text;
+  }
+  for (const std::string& text : std::vector<std::string>{"",
+                                                          "0",
+                                                          "0.0",
+                                                          "0h",
+                                                          "00m",
+                                                          "-1",
+                                                          "+1",
+                                                          "1e3",
+                                                          "1E3",
+                                                          "inf",
+                                                          "nan",
+                                                          "h",
+                                                          "m",
+                                                          ".",
+                                                          ".h",
+                                                          "5d",
+                                                          "5 h",
+                                                          "5hh",
+                                                          "1.2.3",
+                                                          " 5",
+                                                          "5 ",
+                                                          "0x10",
+                                                          "1,5",
+                                                          "1" + std::string(400, '0'),
+                                                          "0." + std::string(400, '0') + "1"}) {
+    EXPECT_FALSE(parse_step(text).has_value()) << text;
+  }
+}
+
+CommandLine parse(std::vector<std::string_view> arguments) { return parse_command_line(arguments); }
+
+TEST(CommandLine, NoArgumentsIsTheClassicRun) {
+  const CommandLine line = parse({});
+  EXPECT_EQ(line.kind, CommandLine::Kind::run);
+  EXPECT_FALSE(line.options.element_path || line.options.table_path || line.options.span ||
+               line.options.site);
+  EXPECT_EQ(line.options.equinox, Equinox::b1950);
+  EXPECT_EQ(line.options.time_scale, TimeScale::ephemeris);
+}
+
+TEST(CommandLine, HelpAndVersionStandAlone) {
+  EXPECT_EQ(parse({"--help"}).kind, CommandLine::Kind::help);
+  EXPECT_EQ(parse({"-h"}).kind, CommandLine::Kind::help);
+  EXPECT_EQ(parse({"--version"}).kind, CommandLine::Kind::version);
+}
+
+TEST(CommandLine, EveryOptionSaysWhatItSets) {
+  const CommandLine line = parse({"--elements", "objects/apophis.txt", "--output=apophis.out",
+                                  "--from", "2029-04-13", "--to=2029-04-14T06:00", "--step", "30m",
+                                  "--equinox", "2000", "--site", "-33.934,18.477,1798"});
+  ASSERT_EQ(line.kind, CommandLine::Kind::run) << line.error;
+  const RunOptions& o = line.options;
+  EXPECT_EQ(o.element_path, "objects/apophis.txt");
+  EXPECT_EQ(o.table_path, "apophis.out");
+  ASSERT_TRUE(o.span.has_value());
+  EXPECT_EQ(o.span->start_jd, time::calendar_to_jd(2029, 4, 13.0));
+  EXPECT_EQ(o.span->end_jd, time::calendar_to_jd(2029, 4, 14.25));
+  EXPECT_EQ(o.span->step_days, 30.0 / 1440.0);
+  EXPECT_EQ(o.equinox, Equinox::j2000);
+  EXPECT_EQ(o.time_scale, TimeScale::universal);  // implied by --site
+  ASSERT_TRUE(o.site.has_value());
+  EXPECT_EQ(o.site->height_m, 1798.0);
+
+  const CommandLine plain = parse({"--from", "2025-01-01", "--to", "2025-01-01", "--ut",
+                                   "--equinox", "1950", "--elements", "-"});
+  ASSERT_EQ(plain.kind, CommandLine::Kind::run) << plain.error;
+  EXPECT_EQ(plain.options.span->step_days, kDefaultStepDays);
+  EXPECT_EQ(plain.options.time_scale, TimeScale::universal);
+  EXPECT_EQ(plain.options.equinox, Equinox::b1950);
+  EXPECT_FALSE(plain.options.site.has_value());
+  EXPECT_EQ(plain.options.element_path, kStandardInputPath);
+}
+
+// Each wrong command line gets exactly one line that names what is wrong.
+TEST(CommandLine, EveryFaultIsNamedInOneLine) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string line;
+  };
+  const std::string see = "; see mpeph --help";
+  const std::vector<Case> cases = {
+      {{"--frobnicate"}, "mpeph: unexpected argument \"--frobnicate\"" + see},
+      {{"--help", "--from"}, "mpeph: unexpected argument \"--from\"" + see},
+      {{"--ut", "--help"}, "mpeph: unexpected argument \"--help\"" + see},
+      {{"--ut", "extra"}, "mpeph: unexpected argument \"extra\"" + see},
+      {{"--elements=x", "-e"}, "mpeph: unexpected argument \"-e\"" + see},
+      {{"--From", "2025-01-01"}, "mpeph: unexpected argument \"--From\"" + see},
+      {{"--ut", "--ut"}, "mpeph: --ut given twice" + see},
+      {{"--equinox", "2000", "--equinox=1950"}, "mpeph: --equinox given twice" + see},
+      {{"--ut=yes"}, "mpeph: --ut takes no value" + see},
+      {{"--from"}, "mpeph: --from needs a value" + see},
+      {{"--elements", "--ut"}, "mpeph: --elements needs a value" + see},
+      {{"--elements", ""}, "mpeph: --elements \"\": not a file name" + see},
+      {{"--output="}, "mpeph: --output \"\": not a file name" + see},
+      {{"--output", "-"},
+       "mpeph: --output \"-\": the console shows the table already; name a file" + see},
+      {{"--from", "2025-02-30", "--to", "2025-03-01"},
+       "mpeph: --from \"2025-02-30\": not a date of the calendar (YYYY-MM-DD, "
+       "YYYY-MM-DD.ddddd or YYYY-MM-DDTHH:MM[:SS])" +
+           see},
+      {{"--to", "1582-10-10"},
+       "mpeph: --to \"1582-10-10\": not a date of the calendar (YYYY-MM-DD, "
+       "YYYY-MM-DD.ddddd or YYYY-MM-DDTHH:MM[:SS])" +
+           see},
+      {{"--step", "-5"},
+       "mpeph: --step \"-5\": not a positive number of days (or of hours with h, minutes with m)" +
+           see},
+      {{"--equinox", "J2000"}, "mpeph: --equinox \"J2000\": the equinox is 2000 or 1950" + see},
+      {{"--site", "95,10"},
+       "mpeph: --site \"95,10\": not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to "
+       "360 east, height -1000 to 100000 m)" +
+           see},
+      {{"--to", "2025-01-01"}, "mpeph: --to needs --from" + see},
+      {{"--step", "5"}, "mpeph: --step needs --from and --to" + see},
+      {{"--from", "2025-01-01", "--step", "5"}, "mpeph: --from needs --to" + see},
+      {{"--elements", "-"},
+       "mpeph: --elements - reads the element line from standard input, so the dates must come "
+       "from --from and --to" +
+           see},
+      {{"--from", "2025-02-01", "--to", "2025-01-31T23:59"},
+       "mpeph: --from \"2025-02-01\" is after --to \"2025-01-31T23:59\"" + see},
+      {{"--from", "2025-01-01", "--to", "2025-01-08", "--step", "1m", "--from", "x"},
+       "mpeph: --from given twice" + see},
+      {{"--from", "1900-01-01", "--to", "2100-01-01", "--step", "5m"},
+       "mpeph: --step \"5m\": the table would have more than 10000000 rows" + see},
+      {{"--from", "0000-01-01", "--to", "9999-12-31", "--step", "8h"},
+       "mpeph: --step \"8h\": the table would have more than 10000000 rows" + see},
+      {{"--site", "1,2\n3"},
+       "mpeph: --site \"1,2?3\": not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to "
+       "360 east, height -1000 to 100000 m)" +
+           see},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.arguments);
+    EXPECT_EQ(line.kind, CommandLine::Kind::error) << c.line;
+    EXPECT_EQ(line.error, c.line);
+  }
+}
+
+// The limit counts the rows the table would have: the initial date and one
+// per whole step after it.
+TEST(CommandLine, TheRowLimitStandsAtTenMillionRows) {
+  const CommandLine within = parse({"--from", "2000-01-01", "--to", "2000-01-02", "--step", "1m"});
+  EXPECT_EQ(within.kind, CommandLine::Kind::run) << within.error;
+  const CommandLine just = parse({"--from", "2000-01-01", "--to", "2019-01-01", "--step", "1m"});
+  EXPECT_EQ(just.kind, CommandLine::Kind::run) << just.error;  // 6940 days: 9993601 rows
+  const CommandLine over = parse({"--from", "2000-01-01", "--to", "2020-01-01", "--step", "1m"});
+  EXPECT_EQ(over.kind, CommandLine::Kind::error);  // 7305 days: 10519201 rows
+}
+
+}  // namespace
+}  // namespace mpeph::driver
