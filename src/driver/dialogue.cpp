@@ -24,6 +24,7 @@ constexpr std::string_view kStepTemplate = "XX.XXXXX";
 constexpr std::int32_t kLastDefaultYear = 0;  // a year of this or less selects the defaults
 constexpr std::int32_t kFirstDefaultYearAbove = 3000;  // and so does this or more
 constexpr std::size_t kValueTextLength = 8;
+
 constexpr char kPoint = '.';
 
 // The answers as the console delivers them: a date's year, month and the
@@ -181,10 +182,20 @@ void note_carried_day(const ErrorLines& notes, const Answer& answer, std::int32_
       ++y;
     }
   }
-  if (m == month && y == year) return;
-  notes.line("note: " + std::string(answer.name) + " " + date_words(year, month, day) +
-             " is read as " + date_words(y, m, d) +
-             ": a day past the month's end runs on into the next month");
+  if (m != month || y != year) {
+    notes.line("note: " + std::string(answer.name) + " " + date_words(year, month, day) +
+               " is read as " + date_words(y, m, d) +
+               ": a day past the month's end runs on into the next month");
+    return;
+  }
+  // The days the calendar reform left out are counted on in the Julian
+  // calendar: the table shows them ten days later.
+  if (time::dropped_at_reform(year, month, day)) {
+    notes.line("note: " + std::string(answer.name) + " " + date_words(year, month, day) +
+               " is one of the days the Gregorian reform left out (1582 October 5 to 14): it "
+               "is counted on in the Julian calendar, as " +
+               date_words(year, month, day + time::kReformDays));
+  }
 }
 
 // A rejected answer: what was typed, which field, and why.

@@ -22,7 +22,6 @@ constexpr double kJd2200March1 = 2524653.5;       // 2200 is not a leap year
 constexpr double kJd1800March1 = 2378554.5;       // 1800 is not a leap year
 constexpr double kJd1700March1 = 2342030.5;       // 1700 is not a leap year
 constexpr double kJdGregorianReform = 2299160.5;  // 1582 October 15.0
-constexpr double kReformDays = 10.0;              // days dropped at the reform
 
 // jd_to_calendar: the inversion of Meeus, Astronomical Algorithms (1991),
 // chapter 7, with the Gregorian correction from JD 2299161 (1582 October 15)
@@ -129,6 +128,11 @@ std::int32_t days_in_month(std::int32_t year, std::int32_t month) {
   if (month < 1 || month > kMonthsPerYear) return kDays[0];
   if (month == 2 && is_leap_year(year)) return 29;
   return kDays[static_cast<std::size_t>(month - 1)];
+}
+
+bool dropped_at_reform(std::int32_t year, std::int32_t month, double day) {
+  return year == kReformYear && month == kReformMonth && day >= kFirstDroppedDay &&
+         day < kFirstDroppedDay + kReformDays;
 }
 
 }  // namespace mpeph::time

@@ -24,6 +24,13 @@
 namespace mpeph::time {
 
 inline constexpr std::int32_t kMonthsPerYear = 12;
+
+// The Gregorian reform: 1582 October 4 (Julian) was followed by October 15
+// (Gregorian); the ten days between were left out.
+inline constexpr std::int32_t kReformYear = 1582;
+inline constexpr std::int32_t kReformMonth = 10;
+inline constexpr double kFirstDroppedDay = 5.0;
+inline constexpr double kReformDays = 10.0;  // days dropped at the reform
 // The day of the month a date is given with (an element line's epoch, the
 // dates asked for): from the first (inclusive) to below the 32nd, whatever
 // the month.
@@ -59,6 +66,11 @@ double calendar_to_jd(std::int32_t year, std::int32_t month, double day);
 // that is not a number): the invalid-operation flag is raised for the calling
 // numeric step to report, and year (or month) is INT32_MIN.
 CalendarDate jd_to_calendar(double jd);
+
+// Whether a date is one of 1582 October 5 to 14, the days the reform left
+// out.  calendar_to_jd counts them on in the Julian calendar, so they are the
+// Gregorian dates kReformDays later.
+bool dropped_at_reform(std::int32_t year, std::int32_t month, double day);
 
 // Whether February of `year` has 29 days: the Gregorian rule (every fourth
 // year, century years only when divisible by 400) from 1583 on, the Julian

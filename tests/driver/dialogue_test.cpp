@@ -179,6 +179,9 @@ TEST(DateDialogueNotes, AnswersReadOtherwiseThanTheyLookGetANoteEach) {
       {"1900 02 29\n1900 03 01\n\n",
        {"mpeph: note: the initial date 1900 02 29 is read as 1900 03 01: a day past the month's "
         "end runs on into the next month"}},
+      {"1582 10 10\n1582 10 25\n\n",
+       {"mpeph: note: the initial date 1582 10 10 is one of the days the Gregorian reform left "
+        "out (1582 October 5 to 14): it is counted on in the Julian calendar, as 1582 10 20"}},
       {"3000 01 01\n0\n",
        {"mpeph: note: in the initial date \"3000 01 01\", the year 3000 is outside 1 to 2999, "
         "which selects the default dates",

@@ -2,11 +2,15 @@
 // wrong command line.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/run_mpeph.h"
+#include "time/calendar.h"
+#include "time/delta_t.h"
 
 namespace mpeph::testing {
 namespace {
@@ -215,6 +219,73 @@ TEST(OptionsEndToEnd, EveryWrongCommandLineIsOneLineAndTouchesNoFile) {
     const std::map<std::string, std::string> untouched = {{"ELS.IN", sample("01_ceres")},
                                                           {"T.OUT", "kept\r\n"}};
     EXPECT_EQ(out.files, untouched) << c.named;
+  }
+}
+
+// Under --ut a row at the UT date d is the row of the ET date d + Delta T:
+// the dates printed are UT, everything else is that of the later instant.
+// Apophis near the Earth moves degrees an hour, so the 72 s of Delta T show
+// in every place printed.
+TEST(OptionsEndToEnd, UniversalTimeRowsAreTheEphemerisRowsDeltaTLater) {
+  const std::string apophis = sample("99942_apophis_2029");
+  const double first_ut = time::calendar_to_jd(2029, 4, 13.75);  // 18h UT
+  for (int hour = 0; hour < 10; ++hour) {
+    const double ut = first_ut + hour / 24.0;
+    const time::CalendarDate date = time::jd_to_calendar(time::ut_to_tt(ut));
+    char et_text[40];
+    std::snprintf(et_text, sizeof et_text, "%04d-%02d-%015.12f", date.year, date.month, date.day);
+    const int hours = 18 + hour;
+    char ut_text[40];
+    std::snprintf(ut_text, sizeof ut_text, "2029-04-%02dT%02d:00", 13 + hours / 24, hours % 24);
+    const RunOutput in_ut =
+        run_mpeph({.els_in = apophis, .arguments = {"--from", ut_text, "--to", ut_text, "--ut"}});
+    const RunOutput in_et =
+        run_mpeph({.els_in = apophis, .arguments = {"--from", et_text, "--to", et_text}});
+    const RunOutput in_et_unmoved =
+        run_mpeph({.els_in = apophis, .arguments = {"--from", ut_text, "--to", ut_text}});
+    ASSERT_EQ(in_ut.exit_status, 0) << in_ut.error_stream;
+    ASSERT_EQ(in_et.exit_status, 0) << et_text << in_et.error_stream;
+    const std::vector<std::string> ut_lines = crlf_lines(*in_ut.eph_out);
+    const std::vector<std::string> et_lines = crlf_lines(*in_et.eph_out);
+    const std::vector<std::string> unmoved = crlf_lines(*in_et_unmoved.eph_out);
+    ASSERT_EQ(ut_lines.size(), 3u);
+    ASSERT_EQ(et_lines.size(), 3u);
+    EXPECT_EQ(ut_lines[1].substr(8, 2), "UT");
+    EXPECT_EQ(et_lines[1].substr(8, 2), "ET");
+    // The date as asked, the rest from the ET instant.
+    EXPECT_EQ(ut_lines[2].substr(0, 13), unmoved[2].substr(0, 13)) << ut_text;
+    EXPECT_EQ(ut_lines[2].substr(13), et_lines[2].substr(13)) << ut_text << " / " << et_text;
+    // And Delta T matters here: the row of the unmoved ET date is another.
+    EXPECT_NE(ut_lines[2].substr(14, 20), unmoved[2].substr(14, 20)) << ut_text;
+  }
+}
+
+// --site implies --ut: giving both changes nothing.
+TEST(OptionsEndToEnd, SiteImpliesUniversalTime) {
+  const std::string apophis = sample("99942_apophis_2029");
+  const std::vector<std::string> dates = {"--from",           "2029-04-13T20:00", "--to",
+                                          "2029-04-14T04:00", "--step",           "2h"};
+  std::vector<std::string> site = dates;
+  site.insert(site.end(), {"--site", "19.82,-155.47,4205"});
+  std::vector<std::string> site_and_ut = site;
+  site_and_ut.push_back("--ut");
+  const RunOutput a = run_mpeph({.els_in = apophis, .arguments = site});
+  const RunOutput b = run_mpeph({.els_in = apophis, .arguments = site_and_ut});
+  ASSERT_EQ(a.exit_status, 0) << a.error_stream;
+  EXPECT_EQ(a.eph_out, b.eph_out);
+  EXPECT_EQ(a.console, b.console);
+  EXPECT_EQ(crlf_lines(*a.eph_out).at(1).substr(8, 2), "UT");
+}
+
+// --help names every option, with its value's form.
+TEST(OptionsEndToEnd, HelpDescribesEveryOption) {
+  const RunOutput help = run_mpeph({.els_in = std::nullopt, .arguments = {"--help"}});
+  ASSERT_EQ(help.exit_status, 0);
+  for (const char* words :
+       {"--elements FILE", "--output FILE", "--from DATE --to DATE [--step DAYS]",
+        "YYYY-MM-DD.ddddd", "YYYY-MM-DDTHH:MM[:SS]", "--equinox 2000", "--ut",
+        "--site LAT,LON[,HEIGHT]", "10000000 rows"}) {
+    EXPECT_NE(help.console.find(words), std::string::npos) << words;
   }
 }
 

@@ -159,8 +159,9 @@ else
 fi
 
 # The commands of "For today's observer": each block "command NAME" is one
-# command line, run in a folder of its own whose MPCORB.DAT holds the Icarus
-# line of mpeph-els --help and the line of the block "mpcorb lines"; what
+# command line, run in a folder of its own that holds the sample files as
+# examples/ and an MPCORB.DAT of the Icarus line of mpeph-els --help and the
+# line of the block "mpcorb lines"; what
 # it writes to standard output must be the block "output NAME", and it must
 # end with status 0 and write nothing to standard error.
 icarus=$(mpeph-els --help | grep '^01566 ' || true)
@@ -173,6 +174,7 @@ for name in $names; do
   dir="$work/command-$name"
   mkdir "$dir"
   { echo "$icarus"; block "mpcorb lines" || true; } >"$dir/MPCORB.DAT"
+  cp -R "$examples" "$dir/examples"
   if ! block "command $name" >"$dir/command" || ! block "output $name" >"$dir/expected"; then
     fail "command $name: no checked block \"output $name\" beside it"
     continue
