@@ -1,6 +1,7 @@
 // Whole tables: every printed quantity of every row of mpeph's tables, for the
-// sample objects of examples/ and for two hyperbolic comets, against an
-// ephemeris computed apart from the program (independent_ephemeris.h).
+// sample objects of examples/ and for two hyperbolic comets, and tables for
+// today's observer (UT, a site, J2000.0), against an ephemeris computed apart
+// from the program (independent_ephemeris.h).
 //   Authority: ERFA 2.0.0 eraEpv00, eraBp00, eraPmat76 (the Earth, in the
 //   1950.0 axes), eraCal2jd / eraJd2cal (the dates), ERFA's speed of light;
 //   the two-body motion by universal variables and the (H, G) law of Bowell
@@ -14,20 +15,32 @@
 //   is the object's motion over the gap of the two light-time constants
 //   (mpeph's 0.0057756 day per AU against ERFA's) and over mpeph's light-time
 //   tolerance of 1e-6 day.
+//   The tables of the options: the observer by eraPvtob turned by eraGmst82
+//   and precessed by eraPmat76 (erfa_reference.h), J2000.0 by eraPmat76;
+//   the time scale by mpeph's own Delta T (checked apart, against published
+//   values, in tests/time).  Their D is the Sun's gap measured at the row's
+//   instant, plus 0.06 km for a site (the two precessions of its vector):
+//   at the 0.0003 AU of Apophis in 2029 the gap of 1.4e-6 AU then still
+//   allows 12' in direction, and the rows use up to 86 % of it.
 #include <erfa.h>
+#include <erfam.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "astro/observer.h"
+#include "astro/solar.h"
 #include "authorities/erfa_reference.h"
 #include "authorities/independent_ephemeris.h"
 #include "support/hg_magnitude.h"
 #include "support/run_mpeph.h"
+#include "time/delta_t.h"
 
 namespace mpeph::authorities {
 namespace {
@@ -45,8 +58,15 @@ struct Table {
   const char* name;
   std::string element_line;  // the first line of ELS.IN
   std::string answers;       // the dialogue's answers
-  double first_jd;           // the table it asks for
+  double first_jd;           // the table it asks for (in UT under --ut or --site)
   double step;               // days
+  // The options of a table for today's observer (then no dialogue), and
+  // what they ask for: the dates in UT, the places seen from a site,
+  // referred to J2000.0.
+  std::vector<std::string> arguments{};
+  bool universal_time = false;
+  std::optional<astro::Site> site{};
+  bool j2000 = false;
 };
 
 std::string sample(const char* file) {
@@ -114,7 +134,86 @@ std::vector<Table> tables() {
        1.0},
       {"sungrazer_2002", kSungrazer, "2001 12 02\n2002 01 31\n05.0\n", 2452245.5, 5.0},
       {"kreutz_2032", kKreutzLike, "2032 01 01\n2032 12 31\n30.0\n", 2463232.5, 30.0},
+      // Tables for today's observer.  (99942) Apophis through its approach
+      // of 2029 April 13-14 (0.0003 AU; examples/README.md gives the
+      // elements' source): from the Earth's centre in UT, from Cape Town,
+      // from Mauna Kea in J2000.0; Eros through its approach of 1975 from
+      // Greenwich.
+      {"apophis_2029_ut",
+       sample("99942_apophis_2029"),
+       "",
+       2462240.0,
+       1.0 / 24.0,
+       {"--from", "2029-04-13T12:00", "--to", "2029-04-14T12:00", "--step", "1h", "--ut"},
+       true},
+      {"apophis_2029_cape_town",
+       sample("99942_apophis_2029"),
+       "",
+       2462240.0,
+       1.0 / 24.0,
+       {"--from", "2029-04-13T12:00", "--to", "2029-04-14T12:00", "--step", "1h", "--site",
+        "-33.93,18.42,10"},
+       true,
+       astro::Site{-33.93, 18.42, 10.0}},
+      {"apophis_2029_mauna_kea_j2000",
+       sample("99942_apophis_2029"),
+       "",
+       2462240.25,
+       1.0 / 48.0,
+       {"--from", "2029-04-13T18:00", "--to", "2029-04-14T06:00", "--step", "30m", "--site",
+        "19.82,-155.47,4205", "--equinox", "2000"},
+       true,
+       astro::Site{19.82, -155.47, 4205.0},
+       true},
+      {"eros_1975_greenwich",
+       sample("06_eros"),
+       "",
+       2442396.5,
+       1.0,
+       {"--from", "1974-12-15", "--to", "1975-02-15", "--site", "51.4779,-0.0015,46", "--step",
+        "1"},
+       true,
+       astro::Site{51.4779, -0.0015, 46.0}},
   };
+}
+
+// The place of a table row by the independent ephemeris, in the table's
+// time scale, from its point of view and in its axes.
+ReferenceRow reference_for(const Table& t, const Conic& orbit, double jd) {
+  const double tt = t.universal_time ? time::ut_to_tt(jd) : jd;
+  astro::Vector3 observer{};
+  if (t.site) {
+    observer =
+        observer_geocentric_1950(t.site->latitude_deg, t.site->longitude_deg, t.site->height_m, jd,
+                                 tt, EarthRotation::mean_sidereal_time);
+  }
+  ReferenceRow ref = reference_row_seen_from(orbit, tt, observer);
+  if (t.j2000) {
+    double p_1950[3][3];
+    eraPmat76(kJd1950, 0.0, p_1950);  // J2000.0 -> 1950.0
+    double v[3];
+    eraS2c(ref.ra_hours * 15.0 / kRadian, ref.dec_degrees / kRadian, v);
+    double w[3];
+    eraTrxp(p_1950, v, w);
+    double ra = 0.0;
+    double dec = 0.0;
+    eraC2s(w, &ra, &dec);
+    ref.ra_hours = eraAnp(ra) * kRadian / 15.0;
+    ref.dec_degrees = dec * kRadian;
+  }
+  return ref;
+}
+
+// The part of a row's tolerance that is the Earth's: the Sun's gap (for a
+// table of the options the gap measured at the row's own instant, which
+// checks a close approach more tightly than the largest gap), and for a site
+// what the two precessions of the site's vector differ by (0.06 km).
+double earth_gap(const Table& t, double jd, double largest_sun_gap) {
+  if (t.arguments.empty()) return largest_sun_gap;
+  const double tt = t.universal_time ? time::ut_to_tt(jd) : jd;
+  const double sun = length(difference(astro::solar_position(tt), sun_geocentric_1950(tt)));
+  constexpr double kSitePrecessionGap = 0.06 / (ERFA_DAU / 1000.0);  // AU
+  return sun + (t.site ? kSitePrecessionGap : 0.0);
 }
 
 double column(const std::string& row, std::size_t first, std::size_t last) {
@@ -165,7 +264,8 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
   std::string worst_over_all_where;
   for (const Table& t : tables()) {
     SCOPED_TRACE(t.name);
-    const RunOutput out = run_mpeph({.els_in = t.element_line + "\r\n", .answers = t.answers});
+    const RunOutput out = run_mpeph(
+        {.els_in = t.element_line + "\r\n", .answers = t.answers, .arguments = t.arguments});
     ASSERT_EQ(out.exit_status, 0) << out.console;
     ASSERT_TRUE(out.eph_out.has_value());
     const std::vector<std::string> lines = crlf_lines(*out.eph_out);
@@ -198,12 +298,13 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
       eraCal2jd(printed_year, printed_month, static_cast<int>(printed_day), &djm0, &djm);
       check(date, djm0 + djm + (printed_day - std::floor(printed_day)), jd, 0.005, 0.0);
 
-      const ReferenceRow ref = reference_row(orbit, jd);
+      const ReferenceRow ref = reference_for(t, orbit, jd);
       // The Sun's gap, and the object's motion over the light-time gaps.
       const double motion = conic_speed(orbit, ref.r) *
                             (std::fabs(kMpephLightTimePerAu - light_time_per_au()) * ref.delta +
                              kMpephLightTimeTolerance);
-      const double shift = sun_gap + motion;  // AU
+      const double earth = earth_gap(t, jd, sun_gap);
+      const double shift = earth + motion;    // AU
       const double turn = shift / ref.delta;  // radians
       const double cos_dec = std::cos(ref.dec_degrees / kRadian);
 
@@ -235,7 +336,7 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
       check(delta, column(row, 37, 42), ref.delta, 0.0005, shift);
       check(r, column(row, 46, 51), ref.r, 0.0005, motion);
       check(elong, column(row, 55, 59), ref.elongation, 0.05,
-            (sun_gap / ref.sun_distance + turn) * kRadian);
+            (earth / ref.sun_distance + turn) * kRadian);
       check(phase, column(row, 63, 67), ref.phase_angle, 0.05, turn * kRadian);
       // V moves with log Delta and with the phase angle; a comet's with
       // log Delta and log r.

@@ -42,9 +42,12 @@ void check_svg(const std::string& svg) {
     std::fprintf(stderr, "%s\n", fault.c_str());
     fail("the chart is not well-formed XML");
   }
-  for (const std::string_view bad : {"nan", "inf", "NaN", "Inf"}) {
-    if (svg.find(std::string("\"") + std::string(bad)) != std::string::npos ||
-        svg.find(std::string("-") + std::string(bad)) != std::string::npos) {
+  // The numbers are all in attribute values (the texts may hold anything).
+  for (std::size_t at = svg.find("=\""); at != std::string::npos; at = svg.find("=\"", at)) {
+    at += 2;
+    const std::string_view value(svg.data() + at, svg.find('"', at) - at);
+    if (value.find("nan") != std::string_view::npos ||
+        value.find("inf") != std::string_view::npos) {
       fail("a number of the chart is not finite");
     }
   }

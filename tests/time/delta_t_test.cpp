@@ -63,6 +63,19 @@ TEST(DeltaT, HasNoJumpWhereOneSourceHandsOverToTheNext) {
   }
 }
 
+TEST(DeltaT, ObservedYearsRunSmoothly) {
+  // The Earth's rotation changes its rate slowly: from one year to the next
+  // the yearly change of Delta T moves by less than 0.3 s (1984-1986 comes
+  // closest).  A mistyped observation stands out as a kink.
+  for (int year = 1974; year <= 2023; ++year) {
+    SCOPED_TRACE(year);
+    const double before = delta_t_seconds(jd_of_year(year - 1));
+    const double at = delta_t_seconds(jd_of_year(year));
+    const double after = delta_t_seconds(jd_of_year(year + 1));
+    EXPECT_LT(std::fabs((after - at) - (at - before)), 0.3);
+  }
+}
+
 TEST(DeltaT, GrowsAfterTheLastObservationAtTheCanonsRate) {
   // 2024.0 to 2030.0 by the canon's 2005-2050 expression
   // 62.92 + 0.32217 t + 0.005589 t^2 (t in years from 2000):

@@ -28,10 +28,9 @@ struct Spot {
   int decimals = 0;
 };
 
-// The data items of a format text in order, worked out once from the text
-// with which mpeph reads the layout.
-std::vector<Spot> spots_of(std::string_view format_text) {
-  const fields::FormatText format(format_text);
+// The data items of a format in order, worked out once from the format with
+// which mpeph reads the layout.
+std::vector<Spot> spots_of(const fields::FormatText& format) {
   std::vector<Spot> spots;
   std::size_t column = 0;
   for (const fields::Descriptor& d : format.descriptors()) {
@@ -86,7 +85,7 @@ struct Layout {
 const Layout& layout_for(bool named) {
   static const Layout packed = [] {
     Layout l{false,
-             spots_of(elements::kPackedFormat.view()),
+             spots_of(fields::format_of<elements::kPackedFormat>()),
              elements::kRecordLength,
              kPField,
              kPH,
@@ -103,7 +102,7 @@ const Layout& layout_for(bool named) {
     return l;
   }();
   static const Layout named_layout = [] {
-    Layout l{true,    spots_of(elements::kNamedFormat.view()),
+    Layout l{true,    spots_of(fields::format_of<elements::kNamedFormat>()),
              0,       kNName,
              kNH,     kNYear,
              kNMonth, kNDay,
