@@ -144,6 +144,8 @@ TEST(Outlines, BoundariesAndMilkyWay) {
   EXPECT_EQ(bounds.bad_lines, 1);
   EXPECT_EQ(bounds.first_bad_line, 9);
   ASSERT_EQ(bounds.items[0].points.size(), 5u);  // closed: the first point again
+  EXPECT_EQ(bounds.items[0].name, "Taurus");
+  EXPECT_EQ(bounds.items[1].name, "Gemini");
   EXPECT_DOUBLE_EQ(bounds.items[0].points.back().ra, bounds.items[0].points.front().ra);
   // A right ascension below zero is taken round the circle.
   EXPECT_NEAR(bounds.items[0].points[3].ra, 23.9 * kRadiansPerHour, 1e-12);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "chart/chart.h"
@@ -116,6 +117,69 @@ TEST(StarLayer, AWideFieldGetsABrighterLimit) {
   EXPECT_LE(layer.discs.size(), kMostStars);
   EXPECT_GT(layer.discs.size(), kMostStars * 9 / 10);
   for (const StarDisc& d : layer.discs) EXPECT_LE(d.star->magnitude, layer.limit);
+}
+
+// A polyline of many close points keeps its ends and, within half a pixel,
+// every point it leaves out.
+TEST(Thinning, NoMoreThanThePixelsShow) {
+  std::vector<Pixel> path;
+  for (int i = 0; i <= 10000; ++i) {
+    const double t = i / 10000.0;
+    path.push_back({100.0 + 300.0 * t, 200.0 + 50.0 * std::sin(6.0 * t)});
+  }
+  const std::vector<Pixel> kept = thinned(path);
+  EXPECT_LT(kept.size(), 1000u);
+  EXPECT_GT(kept.size(), 300u);
+  EXPECT_EQ(kept.front().x, path.front().x);
+  EXPECT_EQ(kept.back().x, path.back().x);
+  std::size_t k = 0;
+  for (const Pixel& p : path) {
+    while (k + 1 < kept.size() && kept[k + 1].x <= p.x) ++k;
+    EXPECT_LT(std::hypot(p.x - kept[k].x, p.y - kept[k].y), 0.5 + 1e-9);
+  }
+  // Points farther apart are all kept.
+  const std::vector<Pixel> sparse{{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}};
+  EXPECT_EQ(thinned(sparse).size(), 3u);
+}
+
+// A constellation is named at its place when that is in the area, else
+// inside the part of its boundary the area shows, else not at all.
+TEST(ConstellationNames, AtTheirPlaceOrInsideTheirBoundary) {
+  Frame frame;
+  frame.centre = place_from_hours_degrees(6.0, 20.0);
+  frame.scale = 1500.0;  // some 26 pixels per degree
+  frame.area = {0.0, 0.0, 800.0, 600.0};
+  const auto square = [](double ra0, double ra1, double dec0, double dec1, const char* name) {
+    Outline o;
+    o.name = name;
+    for (const auto& [ra, dec] :
+         {std::pair{ra0, dec0}, {ra1, dec0}, {ra1, dec1}, {ra0, dec1}, {ra0, dec0}}) {
+      o.points.push_back(place_from_hours_degrees(ra, dec));
+    }
+    return o;
+  };
+  // Inside the area, its place; reaching into the area from beyond it; wholly off it.
+  const std::vector<Outline> bounds{square(5.5, 6.5, 15.0, 25.0, "Here"),
+                                    square(6.6, 8.0, 10.0, 30.0, "Reaching"),
+                                    square(12.0, 13.0, 10.0, 30.0, "Away")};
+  const std::vector<ConstellationName> names{
+      {place_from_hours_degrees(6.0, 20.0), "Her", "HERE"},
+      {place_from_hours_degrees(7.8, 20.0), "Rea", "REACHING"},
+      {place_from_hours_degrees(12.5, 20.0), "Awa", "AWAY"}};
+  std::string labels;
+  LabelRoom room{frame.area, nullptr, {}};
+  draw_constellation_names(labels, room, frame, names, bounds);
+  EXPECT_NE(labels.find(">HERE</text>"), std::string::npos);
+  EXPECT_EQ(labels.find(">AWAY</text>"), std::string::npos);
+  const std::size_t at = labels.find(">REACHING</text>");
+  ASSERT_NE(at, std::string::npos);
+  // Its text stands inside the area, east (left) of "HERE", where the
+  // boundary reaches in.
+  const std::size_t x = labels.rfind("x=\"", at);
+  const double reaching_x = std::stod(labels.substr(x + 3));
+  EXPECT_GT(reaching_x, 0.0);
+  EXPECT_LT(reaching_x, to_pixel(frame, place_from_hours_degrees(6.5, 20.0)).x);
+  EXPECT_EQ(room.taken.size(), 2u);
 }
 
 }  // namespace

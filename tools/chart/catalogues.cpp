@@ -65,10 +65,12 @@ bool sexagesimal_place(std::string_view line, Columns ra_h, Columns ra_m, Column
   return true;
 }
 
-// A point of an outline, and whether a new line starts at it.
+// A point of an outline, whether a new line starts at it, and the name of
+// the line it starts.
 struct Vertex {
   SkyPlace place;
   bool starts = false;
+  std::string name;
 };
 
 // Right ascension (hours, any value: taken round the circle) and declination
@@ -95,7 +97,10 @@ Catalogue<Outline> outlines_of(const Catalogue<Vertex>& vertices, bool closed) {
   out.first_bad_line = vertices.first_bad_line;
   out.bad_lines = vertices.bad_lines;
   for (const Vertex& v : vertices.items) {
-    if (v.starts || out.items.empty()) out.items.emplace_back();
+    if (v.starts || out.items.empty()) {
+      out.items.emplace_back();
+      out.items.back().name = v.name;
+    }
     out.items.back().points.push_back(v.place);
   }
   if (closed) {
@@ -181,16 +186,19 @@ Catalogue<ConstellationName> read_constellation_names(std::string_view text,
 
 Catalogue<Outline> read_boundaries(std::string_view text, const SkyFrame& frame) {
   bool starts = true;
+  std::string name;
   const Catalogue<Vertex> vertices =
       read_lines<Vertex>(text, [&](std::string_view line, Vertex& v) {
         if (line.front() == ':') {
           starts = true;
+          name = std::string(trimmed(line.substr(1)));
           return LineRead::kNoItem;
         }
         if (!free_place(line, frame, v.place)) {
           return LineRead::kBad;
         }
         v.starts = starts;
+        if (starts) v.name = name;
         starts = false;
         return LineRead::kItem;
       });

@@ -47,6 +47,7 @@ Catalogue<ConstellationName> read_constellation_names(std::string_view text, con
 // A line on the sky, its points joined by great-circle arcs.
 struct Outline {
   std::vector<SkyPlace> points;
+  std::string name;  // of a constellation's boundary ("Taurus"); empty for other lines
 };
 
 // The constellation boundaries: a ":Name" line opens each constellation's

@@ -683,7 +683,7 @@ Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPl
       date_labels(stretch, panel.path, options, room, panel.tick_every, panel.label_every);
   for (const Label& l : dates) room.taken.push_back(l.box);
   draw_star_labels(names, room, layer.discs, named_limit(panel.frame, layer.limit));
-  draw_constellation_names(names, room, panel.frame, stars.names);
+  draw_constellation_names(names, room, panel.frame, stars.names, stars.boundaries);
   draw_path(svg, panel, drawn, dates, "path" + suffix);
   svg += names;
   svg += "</g>\n";

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "chart/svg_text.h"
@@ -31,6 +32,8 @@ constexpr std::size_t kStarsPerCell = 10;
 
 constexpr double kStarFont = 10.0;
 constexpr double kConstellationFont = 11.0;
+// A constellation's name stands at least this far inside the area.
+constexpr double kNameInset = 20.0;
 
 void draw_outlines(std::string& svg, const Frame& frame, const std::vector<Outline>& outlines) {
   for (const Outline& o : outlines) {
@@ -84,6 +87,62 @@ std::string bayer_label(std::string_view name) {
   std::string out(letter);
   if (number >= '0' && number <= '9') out += kSuperscripts[static_cast<std::size_t>(number - '0')];
   return out;
+}
+
+// Whether the pixel lies inside the polygon (crossings of a ray to the right).
+bool inside_polygon(const std::vector<Pixel>& polygon, const Pixel& p) {
+  bool in = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Pixel& a = polygon[i];
+    const Pixel& b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+      in = !in;
+    }
+  }
+  return in;
+}
+
+// Whether two names are the same but for the case of their letters.
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+// A constellation whose name's place is off the area is named inside the
+// part of its boundary that the area shows: the sample points of that part
+// (every few tens of pixels), nearest its middle first.
+std::vector<Pixel> places_in_view(const Frame& frame, std::string_view name,
+                                  const std::vector<Outline>& boundaries) {
+  constexpr double kSamplePixels = 30.0;
+  constexpr double kNearSide = 100.0 * kRadiansPerDegree;
+  const Area& a = frame.area;
+  std::vector<Pixel> in;
+  for (const Outline& o : boundaries) {
+    if (!same_name(o.name, name) || o.points.size() < 3) continue;
+    std::vector<Pixel> polygon;
+    for (const SkyPlace& q : o.points) {
+      if (separation(q, frame.centre) > kNearSide) return {};
+      polygon.push_back(to_pixel(frame, q));
+    }
+    for (double y = a.top + kNameInset; y <= a.top + a.height - kNameInset; y += kSamplePixels) {
+      for (double x = a.left + kNameInset; x <= a.left + a.width - kNameInset; x += kSamplePixels) {
+        if (inside_polygon(polygon, {x, y})) in.push_back({x, y});
+      }
+    }
+  }
+  Pixel mean;
+  for (const Pixel& p : in) {
+    mean.x += p.x / static_cast<double>(in.size());
+    mean.y += p.y / static_cast<double>(in.size());
+  }
+  std::stable_sort(in.begin(), in.end(), [&mean](const Pixel& p, const Pixel& q) {
+    return std::hypot(p.x - mean.x, p.y - mean.y) < std::hypot(q.x - mean.x, q.y - mean.y);
+  });
+  return in;
 }
 
 }  // namespace
@@ -235,14 +294,20 @@ void draw_star_labels(std::string& labels, LabelRoom& room, const std::vector<St
 }
 
 void draw_constellation_names(std::string& labels, LabelRoom& room, const Frame& frame,
-                              const std::vector<ConstellationName>& names) {
+                              const std::vector<ConstellationName>& names,
+                              const std::vector<Outline>& boundaries) {
   std::string out;
   for (const ConstellationName& c : names) {
-    if (separation(c.place, frame.centre) > kFarthestDrawn) continue;
-    const Pixel p = to_pixel(frame, c.place);
-    if (!inside(frame.area, p)) continue;
-    for (const double dy : {0.0, -14.0, 14.0, -28.0, 28.0}) {
-      const Pixel at{p.x, p.y + dy};
+    std::vector<Pixel> candidates;
+    if (separation(c.place, frame.centre) < kFarthestDrawn) {
+      const Pixel p = to_pixel(frame, c.place);
+      if (inside(frame.area, p, -kNameInset)) {
+        for (const double dy : {0.0, -14.0, 14.0, -28.0, 28.0})
+          candidates.push_back({p.x, p.y + dy});
+      }
+    }
+    if (candidates.empty()) candidates = places_in_view(frame, c.name, boundaries);
+    for (const Pixel& at : candidates) {
       const Box b = text_box(at, "middle", kConstellationFont, c.name);
       if (!room.free(b)) continue;
       room.taken.push_back(b);

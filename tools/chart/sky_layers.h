@@ -64,9 +64,11 @@ void draw_star_labels(std::string& labels, LabelRoom& room, const std::vector<St
                       double named_limit);
 
 // The constellations' names at their places (or a little above or below),
-// where they find room.
+// where they find room; a constellation whose name's place is off the area
+// is named inside the part of its boundary the area shows.
 void draw_constellation_names(std::string& labels, LabelRoom& room, const Frame& frame,
-                              const std::vector<ConstellationName>& names);
+                              const std::vector<ConstellationName>& names,
+                              const std::vector<Outline>& boundaries);
 
 // A row of discs for whole magnitudes from the brightest shown to the
 // limit, the first text's baseline at `at`; its right end is returned.
