@@ -102,8 +102,9 @@ inline constexpr auto kFieldCells = std::to_array<FieldCells>({
 
 // Blank digits that become zeros: month tens, day tens, both hour digits,
 // both minute-of-time digits, units of delta, r, elongation and phase angle.
-inline constexpr auto kZeroWhenBlank =
-    std::to_array<std::size_t>({6, 9, 14, 15, 17, 18, 32, 38, 45, 50});
+inline constexpr auto kZeroWhenBlank = std::to_array<std::size_t>(
+    {kMonthTens, kDayTens, kHoursTens, kHoursUnits, kMinutesTens, kMinutesUnits, kDeltaFirst + 1,
+     kRFirst + 1, kElongationFirst + 2, kPhaseFirst + 2});
 
 // Cells that the printed row leaves out: the point of the hours, the point
 // of the degrees and the lead column of the minutes of arc.

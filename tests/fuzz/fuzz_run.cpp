@@ -96,6 +96,21 @@ class FuzzInterrupt final : public mpeph::ends::Interrupt {
   std::chrono::steady_clock::time_point fired_at_{};
 };
 
+// Standard error: lines of "mpeph: " and words without control characters,
+// and at least one for every end but a finished table.
+void check_error_lines(const std::string& text, int status) {
+  if (status != kExitTableWritten && text.empty())
+    fail("an end without its line on standard error");
+  if (!text.empty() && text.back() != '\n') fail("standard error ends inside a line");
+  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    if (text.compare(at, 7, "mpeph: ") != 0) fail("a line on standard error without \"mpeph: \"");
+    for (std::size_t k = at; text[k] != '\n'; ++k) {
+      const auto c = static_cast<unsigned char>(text[k]);
+      if (c < 0x20 || c == 0x7f) fail("a control character on standard error");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -111,10 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInterrupt interrupt(options.interrupt_at);
   AnswerSource console_in(input.answers, interrupt);
   LimitedConsole console_out([&interrupt] { interrupt.stop(); }, options.console_breaks_after);
-  const mpeph::driver::RunEnvironment environment{console_in, console_out, options.terminal, dir,
-                                                  &interrupt};
+  mpeph::units::StringSink errors;
+  const mpeph::driver::RunEnvironment environment{console_in, console_out, options.terminal,
+                                                  dir,        &interrupt,  &errors};
   const int status = mpeph::driver::run_ephemeris(environment);
   const auto ended = std::chrono::steady_clock::now();
+  check_error_lines(errors.bytes, status);
 
   if (interrupt.fired() != (status == kExitSignalBase + kStopSignal)) {
     fail(interrupt.fired() ? "interrupt pending but the run did not end as interrupted"
