@@ -102,13 +102,13 @@ TEST(StarLayer, CrowdedCellsAreThinned) {
 TEST(StarLayer, AWideFieldGetsABrighterLimit) {
   Frame frame;
   frame.centre = {1.0, 0.3};
-  frame.scale = 800.0;
-  frame.area = {0.0, 0.0, 1600.0, 1000.0};
-  std::vector<Star> stars;  // four to a cell of 40 pixels
-  for (int y = 0; y < 50; ++y) {
-    for (int x = 0; x < 80; ++x) {
+  frame.scale = 1000.0;
+  frame.area = {0.0, 0.0, 1800.0, 1120.0};
+  std::vector<Star> stars;  // four to a cell of 40 pixels, 5,040 in all
+  for (int y = 0; y < 56; ++y) {
+    for (int x = 0; x < 90; ++x) {
       stars.push_back({from_pixel(frame, {10.0 + 20.0 * x, 10.0 + 20.0 * y}),
-                       5.0 + 0.001 * (x * 50 + y), "", ""});
+                       5.0 + 0.0008 * (x * 56 + y), "", ""});
     }
   }
   std::string svg;

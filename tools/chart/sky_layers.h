@@ -42,7 +42,7 @@ struct StarLayer {
 
 // The most stars a chart shows: on a wide field the limit is brought in
 // until no more are left.
-inline constexpr std::size_t kMostStars = 3000;
+inline constexpr std::size_t kMostStars = 4000;
 
 // Draws the stars to `limit` that fall in the area, brightest over faintest;
 // a wide field gets a brighter limit (no more than kMostStars), and in a cell
