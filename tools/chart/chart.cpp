@@ -841,6 +841,35 @@ void draw_finder_marks(std::string& svg, Chart& chart, const Frame& frame, const
   svg += out;
 }
 
+// The date of the finder's row beside its ring, on whichever side the path
+// leaves free; its box goes into `reserved`.
+void label_object_date(std::string& svg, const Frame& frame, const std::vector<SkyPlace>& part,
+                       const TableRow& row, const SkyPlace& at, std::vector<Box>& reserved) {
+  std::vector<Pixel> path;
+  for (const SkyPlace& p : part) path.push_back(to_pixel(frame, p));
+  path = thinned(path);
+  const Pixel c = to_pixel(frame, at);
+  const std::string text = date_label(row, false);
+  constexpr double kGap = 14.0;  // from the object to the text, past the ring
+  const double w = text_width(text, kLabelFont);
+  const std::array<Pixel, 6> places{Pixel{c.x + kGap + w / 2.0, c.y + 4.0},
+                                    Pixel{c.x - kGap - w / 2.0, c.y + 4.0},
+                                    Pixel{c.x, c.y - kGap - 2.0},
+                                    Pixel{c.x, c.y + kGap + 10.0},
+                                    Pixel{c.x + kGap + w / 2.0, c.y - kGap},
+                                    Pixel{c.x - kGap - w / 2.0, c.y + kGap + 8.0}};
+  const LabelRoom room{frame.area, &path, reserved};
+  for (const Pixel& p : places) {
+    const Box b = text_box(p, "middle", kLabelFont, text);
+    if (!room.free(b)) continue;
+    reserved.push_back(b);
+    append_text(
+        svg, p, "middle", kLabelFont, text,
+        "font-weight=\"bold\" fill=\"" + std::string(kPathColour) + "\" " + std::string(kTextHalo));
+    return;
+  }
+}
+
 // The rows round `row` whose points fall in the area: first and last.
 std::pair<std::size_t, std::size_t> rows_in_view(const Frame& frame,
                                                  const std::vector<SkyPlace>& places,
@@ -887,6 +916,7 @@ Chart draw_finder(const Table& table, const StarData& stars, const ChartOptions&
   std::string marks;
   std::vector<Box> reserved;
   draw_finder_marks(marks, chart, frame, places[row], reserved, options.field_degrees);
+  label_object_date(marks, frame, part, table.rows[row], places[row], reserved);
   StarLayer layer;
   Panel panel = draw_panel(chart.svg, stretch, part, stars, options, frame, reserved, 0, layer);
   chart.svg += marks;
