@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "chart/chart.h"
 #include "chart/labels.h"
@@ -655,6 +656,20 @@ TEST(Panels, ALongPathInPanelsOfItsStretches) {
                                 date_label(table.rows[p.last_row], true);
     EXPECT_NE(d.run.out.find(caption), std::string::npos) << caption;
     EXPECT_FALSE(p.labelled_rows.empty()) << "panel " << k;
+  }
+  // Every id of the document is its own (each panel numbers its ids), and
+  // each panel's clip path is there for its reference.
+  std::set<std::string> ids;
+  for (std::size_t at = d.run.out.find(" id=\""); at != std::string::npos;
+       at = d.run.out.find(" id=\"", at + 1)) {
+    const std::size_t begin = at + 5;
+    const std::string id = d.run.out.substr(begin, d.run.out.find('"', begin) - begin);
+    EXPECT_TRUE(ids.insert(id).second) << "id \"" << id << "\" twice";
+  }
+  for (std::size_t k = 1; k < chart.panels.size(); ++k) {
+    const std::string clip = "p" + std::to_string(k + 1) + "-sky-clip";
+    EXPECT_EQ(ids.count(clip), 1u) << clip;
+    EXPECT_NE(d.run.out.find("url(#" + clip + ")"), std::string::npos) << clip;
   }
   // The same table in one chart would spread its rows over 225 degrees.
   EXPECT_EQ(draw_chart(table_of(read_table(testing::ceres_table())), {}, {}).panels.size(), 1u);

@@ -655,8 +655,20 @@ Table stretch_of(const Table& table, std::size_t first, std::size_t last) {
   return t;
 }
 
+// The ids of a panel after the first get its number in front ("p2-path"),
+// and so do the references to them, so that every id of the document stays
+// its own.  (Texts hold no quotes or "url(#" unescaped.)
+void number_ids(std::string& svg, std::size_t index) {
+  const std::string prefix = "p" + std::to_string(index + 1) + "-";
+  for (const std::string_view mark : {std::string_view(" id=\""), std::string_view("url(#")}) {
+    for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+      svg.insert(at + mark.size(), prefix);
+    }
+  }
+}
+
 // Draws one panel: the sky of the stretch with its path, labels and grid.
-Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPlace>& places,
+Panel draw_panel(std::string& document, const Table& stretch, const std::vector<SkyPlace>& places,
                  const StarData& stars, const ChartOptions& options, const Frame& frame,
                  const std::vector<Box>& reserved, std::size_t index, StarLayer& layer) {
   Panel panel;
@@ -665,14 +677,14 @@ Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPl
   for (const SkyPlace& p : places) panel.path.push_back(to_pixel(panel.frame, p));
   panel.tick_every = tick_spacing(panel.path);
   const std::vector<Pixel> drawn = thinned(panel.path);
-  const std::string suffix = index == 0 ? "" : "-" + std::to_string(index + 1);
-  svg += "<defs><clipPath id=\"sky-clip" + suffix + "\"><rect x=\"" + number(a.left) + "\" y=\"" +
-         number(a.top) + "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
+  std::string svg;
+  svg += "<defs><clipPath id=\"sky-clip\"><rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) +
+         "\" width=\"" + number(a.width) + "\" height=\"" + number(a.height) +
          "\"/></clipPath></defs>\n";
   std::string labels;  // the grid's labels on the border
   std::string names;   // names in the sky, clear of each other and of the path
   LabelRoom room{a, &drawn, reserved};
-  svg += "<g clip-path=\"url(#sky-clip" + suffix + ")\">\n";
+  svg += "<g clip-path=\"url(#sky-clip)\">\n";
   draw_milky_way(svg, panel.frame, stars.milky_way);
   draw_grid(svg, labels, room, panel.frame);
   draw_boundaries(svg, panel.frame, stars.boundaries);
@@ -684,7 +696,7 @@ Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPl
   for (const Label& l : dates) room.taken.push_back(l.box);
   draw_star_labels(names, room, layer.discs, named_limit(panel.frame, layer.limit));
   draw_constellation_names(names, room, panel.frame, stars.names, stars.boundaries);
-  draw_path(svg, panel, drawn, dates, "path" + suffix);
+  draw_path(svg, panel, drawn, dates, "path");
   svg += names;
   svg += "</g>\n";
   svg += "<rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) + "\" width=\"" +
@@ -692,6 +704,8 @@ Panel draw_panel(std::string& svg, const Table& stretch, const std::vector<SkyPl
          "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
   svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
   for (const Label& l : dates) panel.labelled_rows.push_back(l.row);
+  if (index > 0) number_ids(svg, index);
+  document += svg;
   return panel;
 }
 
