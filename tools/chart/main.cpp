@@ -44,9 +44,11 @@ constexpr const char* kUsage =
 Draws a table written by mpeph (EPH.OUT, or standard input when no file is
 named) as one SVG document: the object's path among the stars on a
 stereographic chart of the mean equator and equinox of the table, 1950.0 or
-J2000.0 as its heading says (north up, east left), a tick at every row, date labels and arrows for the direction of
-motion; under it a plot of V and of the elongation from the Sun against the
-date, with the brightest date and the date nearest opposition marked.
+J2000.0 as its heading says (north up, east left), a tick at every row, date
+labels and arrows for the direction of motion (a long path in several
+panels, each a chart of its own stretch); under it a plot of V and of the
+elongation from the Sun against the date, with the brightest date and the
+date nearest opposition marked.
 
 Options:
   --label-every N        a date label every N rows (default: the smallest of
