@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "astro/site_text.h"
+#include "ends/explain.h"
 #include "time/calendar.h"
 #include "time/delta_t.h"
 
@@ -65,20 +66,8 @@ std::optional<double> day_fraction(std::string_view rest) {
   return static_cast<double>((*hours * 60 + *minutes) * 60 + *seconds) / time::kSecondsPerDay;
 }
 
-std::string shown(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return out;
-}
-
-std::string quoted(std::string_view text) {
-  std::string out(1, '"');
-  out.append(shown(text));
-  out.push_back('"');
-  return out;
-}
+// An argument quoted for the error line, its control characters shown.
+std::string quoted(std::string_view text) { return ends::quoted(ends::printable(text)); }
 
 // The options and whether each takes a value.
 struct OptionName {
