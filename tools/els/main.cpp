@@ -23,7 +23,7 @@ constexpr std::size_t kOutputBlock = 1 << 16;
 
 constexpr const char* kUsage =
     R"(Usage: mpeph-els [--named] [--epoch YYYY-MM-DD] [FILE]
-       mpeph-els --help | --version
+       mpeph-els --help | -h | --version
 
 Converts orbital elements as the Minor Planet Center publishes them (angles
 referred to the ecliptic and equinox of J2000.0) into element lines for
