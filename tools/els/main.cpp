@@ -23,7 +23,7 @@ constexpr std::size_t kOutputBlock = 1 << 16;
 
 constexpr const char* kUsage =
     R"(Usage: mpeph-els [--named] [--epoch YYYY-MM-DD] [FILE]
-       mpeph-els --help | --version
+       mpeph-els --help | -h | --version
 
 Converts orbital elements as the Minor Planet Center publishes them (angles
 referred to the ecliptic and equinox of J2000.0) into element lines for
@@ -60,15 +60,16 @@ The orbit's pole and perihelion directions are rotated from J2000.0 to
 with e >= 1 carry q in the semimajor-axis field and the days from perihelion
 to the epoch in the mean-anomaly field; so do comets' ellipses, as -q (q
 below 10 AU), keeping the published perihelion time, and any ellipse of
-a >= 100 AU. A comet's M1 and slope n (2.0 or more) go into H and the slope
-field, where mpeph applies the comet law V = M1 + 5 log Delta + 2.5 n log r. Each line written is read back with
-mpeph's own element reader and moved with mpeph's own two-body motion; a
-line whose position strays more than 0.1" (seen from the Sun) from the
-source orbit's at the source epoch or a year either side gets a warning
-with the figure; beyond 1" (1' in the named layout) it is not written. At
-those dates mpeph's row (place, angles, magnitude) must be computed without
-a report, and G must lie in -0.29761 to 1.0, where the (H, G) law gives a
-magnitude at every phase angle.
+a >= 100 AU. A comet's M1 and slope n (2.0 or more) go into H and the
+slope field, where mpeph applies the comet law
+V = M1 + 5 log Delta + 2.5 n log r.
+Each line written is read back with mpeph's own element reader and moved
+with mpeph's own two-body motion; a line whose position strays more than
+0.1" (seen from the Sun) from the source orbit's at the source epoch or a
+year either side gets a warning with the figure; beyond 1" (1' in the named
+layout) it is not written. At those dates mpeph's row (place, angles,
+magnitude) must be computed without a report, and G must lie in -0.29761 to
+1.0, where the (H, G) law gives a magnitude at every phase angle.
 
 What a table is worth: catalogue elements are osculating at their epoch,
 and mpeph moves them by two-body motion alone. A table near the source epoch
