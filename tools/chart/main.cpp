@@ -358,9 +358,9 @@ int output_failed() {
   return kExitUsage;
 }
 
-// Writes a text of its own (the usage, the version): status 0, or 2 with a
-// line when standard output cannot take it.
-int write_own_text(std::string_view text) {
+// Writes the chart, the usage or the version: status 0, or 2 with a line
+// when standard output cannot take it.
+int write_out(std::string_view text) {
   errno = 0;
   std::cout << text;
   return std::cout.flush() ? kExitOk : output_failed();
@@ -387,10 +387,7 @@ int draw(const Arguments& args, const mpeph::chart::Table& table) {
     return kExitUsage;
   }
   if (!sky) return kExitUsage;
-  const mpeph::chart::Chart chart = mpeph::chart::draw_chart(table, *sky, options);
-  errno = 0;
-  std::cout << chart.svg;
-  return std::cout.flush() ? kExitOk : output_failed();
+  return write_out(mpeph::chart::draw_chart(table, *sky, options).svg);
 }
 
 }  // namespace
@@ -398,8 +395,8 @@ int draw(const Arguments& args, const mpeph::chart::Table& table) {
 int main(int argc, char** argv) {
   Arguments args;
   if (const auto status = parse_arguments(argc, argv, args)) return *status;
-  if (args.help) return write_own_text(kUsage);
-  if (args.version) return write_own_text("mpeph-chart " MPEPH_VERSION "\n");
+  if (args.help) return write_out(kUsage);
+  if (args.version) return write_out("mpeph-chart " MPEPH_VERSION "\n");
   if (args.field && !args.at_jd) return usage_error("--field needs --at DATE");
 
   const bool standard_input = args.table.empty() || args.table == "-";
