@@ -85,8 +85,8 @@ The stars (to magnitude 9), constellation names, boundaries and the Milky
 Way come from Debian's kstars-data package (apt-get install kstars-data),
 the constellation figures from xplanet (apt-get install xplanet); the stars
 are carried by their proper motion to the middle of the table's span and,
-for a table of 1950.0, precessed to 1950.0.  Without the packages the chart is drawn without them
-and says so.
+for a table of 1950.0, precessed to 1950.0.  Without the packages the chart
+is drawn without them and says so.
 
 Exit status: 0 chart written, 1 the input is not a table of mpeph or is
 larger than a chart can show (the message names the line), 2 bad arguments,
