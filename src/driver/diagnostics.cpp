@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ends/explain.h"
 #include "fields/format.h"
 #include "time/calendar.h"
 
@@ -26,10 +27,7 @@ void zero_fill(std::string& text, std::size_t from) {
 void ErrorLines::line(std::string_view words) const {
   if (sink_ == nullptr) return;
   std::string text(kProgram);
-  for (const char c : words) {
-    const auto u = static_cast<unsigned char>(c);
-    text.push_back(u < 0x20 || u == 0x7f ? '?' : c);
-  }
+  text += ends::printable(words);
   text.push_back('\n');
   sink_->write(text.data(), text.size());
 }

@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "astro/site_text.h"
+#include "ends/explain.h"
 #include "time/calendar.h"
+#include "time/delta_t.h"
 
 namespace mpeph::driver {
 
@@ -15,16 +17,8 @@ namespace {
 constexpr std::string_view kSeeHelp = "; see mpeph --help";
 constexpr std::string_view kDateForms = "YYYY-MM-DD, YYYY-MM-DD.ddddd or YYYY-MM-DDTHH:MM[:SS]";
 
-// The days that the change of calendar left out: 1582 October 4 (Julian) was
-// followed by October 15 (Gregorian).
-constexpr std::int32_t kReformYear = 1582;
-constexpr std::int32_t kReformMonth = 10;
-constexpr std::int32_t kFirstDayLeftOut = 5;
-constexpr std::int32_t kLastDayLeftOut = 14;
-
 constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
-constexpr double kSecondsPerDay = 86400.0;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -42,8 +36,8 @@ std::optional<std::int32_t> digits_value(std::string_view text) {
 bool day_exists(std::int32_t year, std::int32_t month, std::int32_t day) {
   if (month < 1 || month > time::kMonthsPerYear || day < 1) return false;
   if (day > time::days_in_month(year, month)) return false;
-  return !(year == kReformYear && month == kReformMonth && day >= kFirstDayLeftOut &&
-           day <= kLastDayLeftOut);
+  // The days that the change of calendar left out are no dates.
+  return !time::dropped_at_reform(year, month, static_cast<double>(day));
 }
 
 // The fraction of the day after "YYYY-MM-DD": ".ddddd", "THH:MM" or
@@ -69,23 +63,11 @@ std::optional<double> day_fraction(std::string_view rest) {
   if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) {
     return std::nullopt;
   }
-  return static_cast<double>((*hours * 60 + *minutes) * 60 + *seconds) / kSecondsPerDay;
+  return static_cast<double>((*hours * 60 + *minutes) * 60 + *seconds) / time::kSecondsPerDay;
 }
 
-std::string shown(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return out;
-}
-
-std::string quoted(std::string_view text) {
-  std::string out(1, '"');
-  out.append(shown(text));
-  out.push_back('"');
-  return out;
-}
+// An argument quoted for the error line, its control characters shown.
+std::string quoted(std::string_view text) { return ends::quoted(ends::printable(text)); }
 
 // The options and whether each takes a value.
 struct OptionName {

@@ -34,6 +34,15 @@ std::string quoted(std::string_view text) {
   return words;
 }
 
+std::string printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) c = '?';
+  }
+  return shown;
+}
+
 std::string signal_words(int signal_number) {
   switch (signal_number) {
     case SIGINT:

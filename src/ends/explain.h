@@ -21,6 +21,11 @@ std::string plain_words(const Cause& cause);
 // Text quoted for a line: "1990 13 01" with its quotes.
 std::string quoted(std::string_view text);
 
+// Text as a one-line report shows it: each control character (from a line
+// of ELS.IN, an answer, an argument) as "?", so that the report stays one
+// line and the terminal shows it as text.
+std::string printable(std::string_view text);
+
 // The name of a signal and what it is: "SIGINT (interrupt)".
 std::string signal_words(int signal_number);
 

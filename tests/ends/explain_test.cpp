@@ -63,5 +63,20 @@ TEST(PlainWords, SignalsAreNamedWithWhatTheyAre) {
   EXPECT_EQ(signal_words(SIGQUIT), "SIGQUIT (quit, Ctrl-\\)");
 }
 
+TEST(PlainWords, ControlCharactersOfQuotedTextShowAsQuestionMarks) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"1990 13 01", "1990 13 01"},
+      {"a\nb\rc", "a?b?c"},
+      {std::string("\x1b[2J\x7f", 5), "?[2J?"},
+      {std::string("nul\0end", 7), "nul?end"},
+      {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},  // bytes of UTF-8 stay as they are
+  };
+  for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace mpeph::ends
