@@ -6,8 +6,10 @@
 // mpeph's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "chart/plot.h"
 #include "chart/table.h"
@@ -118,6 +120,52 @@ TEST(PlotMarks, CometsPlotMarksPerihelionAndClosestApproachInsteadOfOpposition) 
             area);
   EXPECT_NE(minor_planet_svg.find("nearest opposition"), std::string::npos);
   EXPECT_EQ(minor_planet_svg.find("perihelion"), std::string::npos);
+}
+
+// The rows' dots of the plot (radius 2), their x in pixels.
+std::vector<double> dot_xs(const std::string& svg) {
+  std::vector<double> xs;
+  for (std::size_t at = svg.find("<circle cx=\""); at != std::string::npos;
+       at = svg.find("<circle cx=\"", at + 1)) {
+    const std::size_t end = svg.find("/>", at);
+    if (svg.substr(at, end - at).find(" r=\"2\"") == std::string::npos) continue;
+    xs.push_back(std::stod(svg.substr(at + 12)));
+  }
+  return xs;
+}
+
+// The time axis runs from the first row to the last however short the span
+// (an hourly table of a night fills the width); a table of one date stands
+// in the middle.
+TEST(PlotTimeAxis, FromTheFirstRowToTheLast) {
+  const Area area{70.0, 830.0, 840.0, 160.0};
+  struct Case {
+    const char* what;
+    int rows;
+    double step_days;
+  };
+  for (const Case c : {Case{"hourly for 18 hours", 19, 1.0 / 24.0}, Case{"every 0.01 day", 5, 0.01},
+                       Case{"every 5 days", 30, 5.0}}) {
+    Table t = made_table([](double, double, double) { return 7.0; });
+    t.rows.resize(static_cast<std::size_t>(c.rows));
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      t.rows[i].jd = 2462239.75 + static_cast<double>(i) * c.step_days;
+      t.rows[i].full = true;
+      t.rows[i].magnitude = 7.0;
+    }
+    std::string svg;
+    draw_plot(svg, t, area);
+    const std::vector<double> xs = dot_xs(svg);
+    ASSERT_EQ(xs.size(), 2u * t.rows.size()) << c.what;  // a V and an elongation dot each
+    EXPECT_NEAR(*std::min_element(xs.begin(), xs.end()), area.left, 0.01) << c.what;
+    EXPECT_NEAR(*std::max_element(xs.begin(), xs.end()), area.left + area.width, 0.01) << c.what;
+  }
+  Table one = made_table([](double, double, double) { return 7.0; });
+  one.rows.resize(1);
+  std::string svg;
+  draw_plot(svg, one, area);
+  for (const double x : dot_xs(svg)) EXPECT_NEAR(x, area.left + area.width / 2.0, 0.01);
+  EXPECT_FALSE(dot_xs(svg).empty());
 }
 
 }  // namespace

@@ -143,7 +143,9 @@ PlotScales plot_scales(const Table& table, const Area& area) {
                area.width, area.height};
   s.jd0 = table.rows.front().jd;
   s.jd1 = table.rows.back().jd;
-  if (s.jd1 - s.jd0 < 1.0) {  // one row, or a span under a day
+  // A span of a few hours fills the width as a span of months does; only a
+  // table of one date is given a day either side.
+  if (s.jd1 - s.jd0 <= 0.0) {
     const double mid = (s.jd0 + s.jd1) / 2.0;
     s.jd0 = mid - 1.0;
     s.jd1 = mid + 1.0;
