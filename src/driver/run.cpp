@@ -350,16 +350,17 @@ int run_ephemeris(const RunEnvironment& environment) {
   units::Console console(environment.console_in, environment.console_out,
                          environment.console_is_terminal);
   const ErrorLines errors(environment.error_out);
-  console.on_loss([&errors](int system_error) {
-    errors.line(ends::plain_words(ends::Cause::system(
-        "standard output can no longer be written", system_error,
-        "the console shows nothing more; the run goes on, and the table still goes into " +
-            std::string(kTableFile))));
-  });
   const RunOptions& options = environment.options;
   const std::optional<UnitFile> element_file =
       unit_file(environment, kElementFile, options.element_path);
   const std::optional<UnitFile> table_file = unit_file(environment, kTableFile, options.table_path);
+  const std::string table_name = table_file ? table_file->name : std::string(kTableFile);
+  console.on_loss([&errors, &table_name](int system_error) {
+    errors.line(ends::plain_words(ends::Cause::system(
+        "standard output can no longer be written", system_error,
+        "the console shows nothing more; the run goes on, and the table still goes into " +
+            table_name)));
+  });
   int status = kExitErrorReport;
   if (!element_file || !table_file) {
     const std::string name(element_file ? kTableFile : kElementFile);

@@ -395,11 +395,12 @@ RunOutput run_mpeph(const RunInput& input) {
   } else if (std::filesystem::is_regular_file(dir / "EPH.OUT")) {
     output.eph_out = read_file(dir / "EPH.OUT");
   }
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!input.collect_files) break;
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && name != ".stdin" && name != ".stdout" && name != ".stderr") {
-      output.files[name] = read_file(entry.path());
+  if (input.collect_files) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && name != ".stdin" && name != ".stdout" && name != ".stderr") {
+        output.files[name] = read_file(entry.path());
+      }
     }
   }
   std::filesystem::remove_all(dir);
