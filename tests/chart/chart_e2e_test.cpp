@@ -678,6 +678,19 @@ TEST(Panels, ALongPathInPanelsOfItsStretches) {
     EXPECT_EQ(ids.count(clip), 1u) << clip;
     EXPECT_NE(d.run.out.find("url(#" + clip + ")"), std::string::npos) << clip;
   }
+  // The note under the chart counts the stars of every panel.
+  std::size_t discs = 0;
+  for (std::size_t at = d.run.out.find("stars\" fill="); at != std::string::npos;
+       at = d.run.out.find("stars\" fill=", at + 1)) {
+    const std::string group = d.run.out.substr(at, d.run.out.find("</g>", at) - at);
+    for (std::size_t c = group.find("<circle"); c != std::string::npos;
+         c = group.find("<circle", c + 1)) {
+      ++discs;
+    }
+  }
+  EXPECT_GT(discs, 0u);
+  EXPECT_NE(d.run.out.find("; " + std::to_string(discs) + " drawn."), std::string::npos)
+      << discs << " discs";
   // The same table in one chart would spread its rows over 225 degrees.
   EXPECT_EQ(draw_chart(table_of(read_table(testing::ceres_table())), {}, {}).panels.size(), 1u);
 }

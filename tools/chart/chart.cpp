@@ -513,33 +513,50 @@ std::string magnitude_text(double m) {
   return text;
 }
 
+// The stars of every panel of a chart, for the note under it.
+struct StarCount {
+  double least_limit = 0.0;  // the panels' limits
+  double most_limit = 0.0;
+  std::size_t drawn = 0;
+  std::size_t thinned = 0;
+};
+
+void count_stars(StarCount& count, const StarLayer& layer, bool first) {
+  count.least_limit = first ? layer.limit : std::min(count.least_limit, layer.limit);
+  count.most_limit = first ? layer.limit : std::max(count.most_limit, layer.limit);
+  count.drawn += layer.discs.size();
+  count.thinned += layer.thinned;
+}
+
 // Where the stars came from, how they were brought to the chart, and how
-// far they go.
-std::string star_note(const Table& table, const StarData& stars, const StarLayer& layer) {
+// far they go (in panels of a wide field, some panels to a brighter limit).
+std::string star_note(const Table& table, const StarData& stars, const StarCount& count) {
   if (!stars.note.empty()) return stars.note;
   const SkyFrame frame = sky_frame(table);
   double faintest = 0.0;
   for (const Star& s : stars.stars) faintest = std::max(faintest, s.magnitude);
-  std::string note = "Stars to magnitude " + magnitude_text(std::min(layer.limit, faintest));
-  if (layer.limit < stars.limit) {
+  const std::string least = magnitude_text(std::min(count.least_limit, faintest));
+  const std::string most = magnitude_text(std::min(count.most_limit, faintest));
+  std::string note = "Stars to magnitude " + (least == most ? least : least + " to " + most);
+  if (count.least_limit < stars.limit) {
     note += " (wide field)";
   }
   note += ": " + stars.star_source +
           (stars.proper_motions ? " (J2000.0 to " + year_text(frame.epoch_jd)
                                 : std::string(" (J2000.0")) +
-          (frame.to_1950 ? ", precessed to 1950.0); " : "); ") +
-          std::to_string(layer.discs.size()) + " drawn";
-  if (layer.thinned > 0) {
-    note += ", " + std::to_string(layer.thinned) + " left out where crowded";
+          (frame.to_1950 ? ", precessed to 1950.0); " : "); ") + std::to_string(count.drawn) +
+          " drawn";
+  if (count.thinned > 0) {
+    note += ", " + std::to_string(count.thinned) + " left out where crowded";
   }
   return note + ".";
 }
 
 // The two lines under the chart: the stars, and what the other lines are.
 std::array<std::string, 2> sky_notes(const Table& table, const StarData& stars,
-                                     const StarLayer& layer) {
+                                     const StarCount& count) {
   std::array<std::string, 2> notes;
-  notes[0] = star_note(table, stars, layer);
+  notes[0] = star_note(table, stars, count);
   std::string lines;
   if (!stars.boundaries.empty()) lines += "dotted: constellation boundaries";
   if (!stars.figures.empty()) lines += std::string(lines.empty() ? "" : "; ") + "lilac: figures";
@@ -749,10 +766,11 @@ void begin_document(std::string& svg, const Table& table, const ChartOptions& op
               subtitle);
 }
 
-// Under the sky: the key of the star discs, the projection, and the notes
-// on the stars and lines; the first line's baseline `down` under the area.
+// Under the sky: the key of the star discs (as `layer` sizes them), the
+// projection, and the notes on the stars of all panels and on the lines;
+// the first line's baseline `down` under the area.
 void draw_notes(std::string& svg, const Table& table, const StarData& stars, const StarLayer& layer,
-                const Area& a, double down) {
+                const StarCount& count, const Area& a, double down) {
   const double below = a.top + a.height + down;
   if (!layer.discs.empty()) {
     draw_magnitude_key(svg, {kSkyArea.left, below}, layer.discs.front().star->magnitude,
@@ -760,7 +778,7 @@ void draw_notes(std::string& svg, const Table& table, const StarData& stars, con
   }
   append_text(svg, {kSkyArea.left + kSkyArea.width, below}, "end", 11.0,
               "stereographic projection, north up, east left", "fill=\"#555555\"");
-  const std::array<std::string, 2> notes = sky_notes(table, stars, layer);
+  const std::array<std::string, 2> notes = sky_notes(table, stars, count);
   append_text(svg, {kSkyArea.left, below + 16.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
   append_text(svg, {kSkyArea.left, below + 31.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
 }
@@ -946,7 +964,9 @@ Chart draw_finder(const Table& table, const StarData& stars, const ChartOptions&
   caption += " \u00b7 field " + std::string(field) + "\u00b0 across, ringed at the centre";
   append_text(chart.svg, {kSkyArea.left, a.top + a.height + 36.0}, "start", 13.0, caption,
               "font-weight=\"bold\"");
-  draw_notes(chart.svg, table, stars, layer, a, 56.0);
+  StarCount count;
+  count_stars(count, layer, true);
+  draw_notes(chart.svg, table, stars, layer, count, a, 56.0);
   draw_plot(chart.svg, table, plot);
   chart.svg += "</svg>\n";
   return chart;
@@ -980,6 +1000,7 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
   begin_document(svg, table, options, plot.top + kDocumentHeight - kPlotArea.top);
 
   StarLayer layer;
+  StarCount count;
   for (std::size_t k = 0; k < n; ++k) {
     const auto [first, last] = stretches[k];
     const Area a{kSkyArea.left, kSkyArea.top + caption + k * pitch, kSkyArea.width,
@@ -998,13 +1019,14 @@ Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& 
     const std::vector<SkyPlace> part(places.begin() + static_cast<std::ptrdiff_t>(first),
                                      places.begin() + static_cast<std::ptrdiff_t>(last) + 1);
     Panel panel = draw_panel(svg, stretch, part, stars, options, fit_frame(part, a), {}, k, layer);
+    count_stars(count, layer, k == 0);
     panel.first_row = first;
     panel.last_row = last;
     for (std::size_t& row : panel.labelled_rows) row += first;
     chart.panels.push_back(std::move(panel));
   }
   keep_first_panel(chart);
-  draw_notes(svg, table, stars, layer, chart.panels.back().frame.area, 38.0);
+  draw_notes(svg, table, stars, layer, count, chart.panels.back().frame.area, 38.0);
   draw_plot(svg, table, plot);
   svg += "</svg>\n";
   return chart;
