@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "chart/chart.h"
 #include "chart/labels.h"
@@ -546,6 +548,11 @@ TEST(CommandLine, Arguments) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: mpeph-chart"), std::string::npos);
   EXPECT_EQ(run_program(chart_binary(), {"-h"}, scratch).out, help.out);
+  // It reads in a terminal of 80 columns (its text is ASCII).
+  std::istringstream help_lines(help.out);
+  for (std::string line; std::getline(help_lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
   const auto version = run_program(chart_binary(), {"--version"}, scratch);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("mpeph-chart ", 0), 0u);

@@ -85,8 +85,8 @@ The stars (to magnitude 9), constellation names, boundaries and the Milky
 Way come from Debian's kstars-data package (apt-get install kstars-data),
 the constellation figures from xplanet (apt-get install xplanet); the stars
 are carried by their proper motion to the middle of the table's span and,
-for a table of 1950.0, precessed to 1950.0.  Without the packages the chart is drawn without them
-and says so.
+for a table of 1950.0, precessed to 1950.0.  Without the packages the chart
+is drawn without them and says so.
 
 Exit status: 0 chart written, 1 the input is not a table of mpeph or is
 larger than a chart can show (the message names the line), 2 bad arguments,
@@ -358,9 +358,9 @@ int output_failed() {
   return kExitUsage;
 }
 
-// Writes a text of its own (the usage, the version): status 0, or 2 with a
-// line when standard output cannot take it.
-int write_own_text(std::string_view text) {
+// Writes the chart, the usage or the version: status 0, or 2 with a line
+// when standard output cannot take it.
+int write_out(std::string_view text) {
   errno = 0;
   std::cout << text;
   return std::cout.flush() ? kExitOk : output_failed();
@@ -387,10 +387,7 @@ int draw(const Arguments& args, const mpeph::chart::Table& table) {
     return kExitUsage;
   }
   if (!sky) return kExitUsage;
-  const mpeph::chart::Chart chart = mpeph::chart::draw_chart(table, *sky, options);
-  errno = 0;
-  std::cout << chart.svg;
-  return std::cout.flush() ? kExitOk : output_failed();
+  return write_out(mpeph::chart::draw_chart(table, *sky, options).svg);
 }
 
 }  // namespace
@@ -398,8 +395,8 @@ int draw(const Arguments& args, const mpeph::chart::Table& table) {
 int main(int argc, char** argv) {
   Arguments args;
   if (const auto status = parse_arguments(argc, argv, args)) return *status;
-  if (args.help) return write_own_text(kUsage);
-  if (args.version) return write_own_text("mpeph-chart " MPEPH_VERSION "\n");
+  if (args.help) return write_out(kUsage);
+  if (args.version) return write_out("mpeph-chart " MPEPH_VERSION "\n");
   if (args.field && !args.at_jd) return usage_error("--field needs --at DATE");
 
   const bool standard_input = args.table.empty() || args.table == "-";
