@@ -513,8 +513,6 @@ std::string magnitude_text(double m) {
   return text;
 }
 
-// The two lines under the chart: where the stars came from and how they
-// were brought to the chart, and what the other lines are.
 // Where the stars came from, how they were brought to the chart, and how
 // far they go.
 std::string star_note(const Table& table, const StarData& stars, const StarLayer& layer) {

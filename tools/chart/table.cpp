@@ -396,14 +396,12 @@ TableStart table_start(std::string_view text) {
   std::size_t line_start = 0;
   std::size_t previous_start = 0;
   std::string_view line;
-  std::string_view previous;
   for (int number = 1; next_line(text, at, line); ++number) {
     if (Table scratch; read_header(trim_right(line), scratch)) {
       if (number <= 2) return {};
       return {previous_start, number - 1, true};
     }
     previous_start = line_start;
-    previous = line;
     line_start = at;
   }
   return {};
