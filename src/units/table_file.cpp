@@ -60,7 +60,11 @@ TableFile open_table_file(const std::string& path, int input_fd) {
   struct stat info {};
   struct stat input {};
   if (::fstat(fd, &info) != 0) return refused(TableOpening::cannot_open, fd, errno);
-  if (::fstat(input_fd, &input) == 0 && input.st_dev == info.st_dev &&
+  // A terminal or /dev/null is not emptied by an opening, so it may be the
+  // element file's too (a terminal that is standard input).  Any other file
+  // that is the element file is refused: a regular file would be emptied, a
+  // FIFO would take the table back into the run that reads it.
+  if (!S_ISCHR(info.st_mode) && ::fstat(input_fd, &input) == 0 && input.st_dev == info.st_dev &&
       input.st_ino == info.st_ino) {
     return refused(TableOpening::same_as_input, fd);
   }

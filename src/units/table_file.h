@@ -6,7 +6,8 @@
 // writing into it at once.  A file that is the element file itself (the same
 // device and inode, through a symbolic or a hard link) is never emptied.
 // A symbolic link is followed, as a shell's redirection would.  A device or
-// a FIFO is written as it is, neither locked nor emptied.
+// a FIFO is written as it is, neither locked nor emptied; a character
+// device (a terminal, /dev/null) may be the element file's too.
 #pragma once
 
 #include <string>

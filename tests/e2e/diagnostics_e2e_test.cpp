@@ -220,12 +220,14 @@ TEST(DiagnosticsEndToEnd, LostConsoleAndSignalSayWhatBecameOfTheTable) {
             "mpeph: standard output can no longer be written: Broken pipe; the console shows "
             "nothing more; the run goes on, and the table still goes into EPH.OUT\n");
   // A table file named on the command line is the one the line names.
-  RunInput named{.els_in = ceres(), .console_reader_stops_after = 0};
-  named.arguments = {"--from", "1989-10-01", "--to", "1990-03-10", "--output", "ceres.out"};
+  RunInput named{.els_in = ceres(),
+                 .answers = golden("ceres_span.answers"),
+                 .arguments = {"--output", "ceres.out"},
+                 .console_reader_stops_after = 0};
   named.collect_files = true;
   const RunOutput lost_named = run_mpeph(named);
   EXPECT_EQ(lost_named.exit_status, 2);
-  EXPECT_EQ(lost_named.files.at("ceres.out"), golden("ceres_default.EPH.OUT"));
+  EXPECT_EQ(lost_named.files.at("ceres.out"), golden("ceres_span.EPH.OUT"));
   EXPECT_EQ(lost_named.error_stream,
             "mpeph: standard output can no longer be written: Broken pipe; the console shows "
             "nothing more; the run goes on, and the table still goes into ceres.out\n");

@@ -169,6 +169,21 @@ TEST(OptionsEndToEnd, TheTableFileIsNeverTheElementFile) {
   }
 }
 
+// A device is never emptied, so one that is both the element file and the
+// table file is no reason to refuse the run: /dev/null gives no element
+// line, as an empty ELS.IN does.
+TEST(OptionsEndToEnd, ADeviceMayBeBothTheElementAndTheTableFile) {
+  RunInput input{.els_in = sample("01_ceres"),
+                 .arguments = {"--elements", "/dev/null", "--output", "/dev/null", "--from",
+                               "1989-10-01", "--to", "1989-10-01"}};
+  const RunOutput out = run_mpeph(input);
+  EXPECT_EQ(out.exit_status, 1) << out.console << out.error_stream;
+  EXPECT_EQ(out.error_stream,
+            "mpeph: /dev/null holds no line: it is empty, or a Ctrl-Z ends it before its first "
+            "line; the element line must be the first line of /dev/null\n");
+  EXPECT_FALSE(out.eph_out.has_value());
+}
+
 // A wrong command line: one line on standard error that names what is wrong,
 // exit status 2, nothing on the console, and no file touched (neither the
 // classic files nor those the options name).

@@ -109,6 +109,17 @@ TEST_F(Cli, HelpAndVersion) {
     // What a table is worth.
     EXPECT_NE(r.out.find("osculating"), std::string::npos);
     EXPECT_TRUE(r.err.empty());
+    // The text fits a terminal of 80 columns; only the two example records,
+    // which are catalogue lines as published, are longer.
+    std::size_t start = 0;
+    while (start < r.out.size()) {
+      const std::size_t end = std::min(r.out.find('\n', start), r.out.size());
+      const std::string line = r.out.substr(start, end - start);
+      if (line.rfind("01566 ", 0) != 0 && line.rfind("0109P ", 0) != 0) {
+        EXPECT_LE(line.size(), 80u) << line;
+      }
+      start = end + 1;
+    }
   }
   const Outcome v = run_els("--version", "");
   EXPECT_EQ(v.status, 0);

@@ -111,6 +111,13 @@ pid_t spawn_mpeph(const RunInput& input, const std::filesystem::path& dir, Conso
   if (uses_pipes(input)) {
     make_pipe(in);
     make_pipe(out);
+    // A reader that takes nothing is gone before the program starts: its
+    // first write fails, however little it writes (a pipe's buffer would
+    // otherwise take a short table whole before the reader is closed).
+    if (input.console_reader_stops_after == 0u) {
+      ::close(out[0]);
+      out[0] = -1;
+    }
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   } else {
@@ -361,7 +368,7 @@ void drive_console(const RunInput& input, pid_t pid, ConsolePipes& pipes, RunOut
     console.append(block, static_cast<std::size_t>(n));
     if (signaller) signaller->shown(console.size());
   }
-  ::close(pipes.console);
+  if (pipes.console >= 0) ::close(pipes.console);
   send_answers();
   wait_until_ended(pid);
   if (signaller) signaller->stop();
