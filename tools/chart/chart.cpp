@@ -478,6 +478,8 @@ std::size_t tick_spacing(const std::vector<Pixel>& path) {
 // letters are about this much wider.
 constexpr double kTitleOverhang = 40.0;
 constexpr double kBoldWidening = 1.1;
+// The widest a line of text over or under the chart may be.
+constexpr double kTextWidth = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
 
 // The font size, at most `font`, at which the text fits the width.
 double fitted_font(std::string_view text, double font, double width, double widening) {
@@ -742,7 +744,7 @@ void begin_document(std::string& svg, const Table& table, const ChartOptions& op
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
   // The title and the subtitle shrink to the width of the chart where they are longer.
-  const double title_width = kDocumentWidth - 2.0 * kSkyArea.left + kTitleOverhang;
+  const double title_width = kTextWidth;
   // The site of a topocentric table stands right of the name, which then
   // shrinks to the room left of it.
   const std::string site =
@@ -779,8 +781,11 @@ void draw_notes(std::string& svg, const Table& table, const StarData& stars, con
   append_text(svg, {kSkyArea.left + kSkyArea.width, below}, "end", 11.0,
               "stereographic projection, north up, east left", "fill=\"#555555\"");
   const std::array<std::string, 2> notes = sky_notes(table, stars, count);
-  append_text(svg, {kSkyArea.left, below + 16.0}, "start", 11.0, notes[0], "fill=\"#555555\"");
-  append_text(svg, {kSkyArea.left, below + 31.0}, "start", 11.0, notes[1], "fill=\"#555555\"");
+  // A long file name or a wide chart's counts make the first line shrink.
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    append_text(svg, {kSkyArea.left, below + 16.0 + 15.0 * static_cast<double>(i)}, "start",
+                fitted_font(notes[i], 11.0, kTextWidth, 1.0), notes[i], "fill=\"#555555\"");
+  }
 }
 
 void keep_first_panel(Chart& chart) {
