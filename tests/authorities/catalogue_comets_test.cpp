@@ -41,7 +41,6 @@ using ::mpeph::testing::run_mpeph;
 using ::mpeph::testing::RunOutput;
 
 constexpr const char* kCatalogue = "/usr/share/kstars/cometels.json.gz";
-constexpr double kRadian = 180.0 / std::numbers::pi;
 constexpr double kArcsecond = 1.0 / 206264.80624709636;  // radians
 constexpr double kReadBackLimit = 0.1 * kArcsecond;
 constexpr double kMpephLightTimePerAu = 0.0057756;

@@ -23,16 +23,11 @@ namespace mpeph::authorities {
 namespace {
 
 using ::mpeph::testing::crlf_lines;
-using ::mpeph::testing::read_source_file;
 using ::mpeph::testing::run_mpeph;
 using ::mpeph::testing::RunOutput;
+using ::mpeph::testing::sample_file;
 
-constexpr double kRadian = 180.0 / std::numbers::pi;  // degrees
 constexpr double kJdJ2000 = 2451545.0;
-
-std::string sample(const char* file) {
-  return read_source_file(std::string("examples/") + file + ".ELS.IN");
-}
 
 double column(const std::string& row, std::size_t first, std::size_t last) {
   return std::stod(row.substr(first - 1, last - first + 1));
@@ -70,13 +65,13 @@ TEST(AuthorityWholeTables, J2000TableIsThe1950TableTurnedByIau1976) {
   };
   const std::vector<Table> tables = {
       {"ceres_1900_2099",
-       sample("01_ceres"),
+       sample_file("01_ceres"),
        {"--from", "1900-01-01.5", "--to", "2099-12-31", "--step", "99"}},
       {"eros_1975",
-       sample("06_eros"),
+       sample_file("06_eros"),
        {"--from", "1974-10-01", "--to", "1975-04-01", "--step", "2.5"}},
       {"austin_1990",
-       sample("16_austin_parabolic"),
+       sample_file("16_austin_parabolic"),
        {"--from", "1990-03-20", "--to", "1990-07-01", "--step", "2.5"}},
   };
   const Matrix to_j2000 = iau1976_precession(kJd1950, kJdJ2000);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <numbers>
 
 #include "astro/vector3.h"
 
@@ -16,6 +17,9 @@ using Matrix = std::array<std::array<double, 3>, 3>;  // m[row][column]
 // The instant mpeph calls 1950.0 (1950 January 1.0), as the authority checks
 // write it; mpeph's own constant is not used here.
 inline constexpr double kJd1950 = 2433282.5;
+
+// Degrees in a radian, formed from the full-precision pi.
+inline constexpr double kRadian = 180.0 / std::numbers::pi;
 
 // The obliquity with which mpeph refers its 1950.0 ecliptic angles to the
 // equator, degrees: an orbit set against mpeph's must be placed in the same

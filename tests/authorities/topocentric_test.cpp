@@ -40,12 +40,6 @@ constexpr double kMpephLightTimePerAu = 0.0057756;
 constexpr double kMpephLightTimeTolerance = 1e-6;  // days
 constexpr double kPrecessionGapAu = 0.06 / (ERFA_DAU / 1000.0);
 
-std::string sample(const char* file) {
-  std::string text =
-      ::mpeph::testing::read_source_file(std::string("examples/") + file + ".ELS.IN");
-  return text.substr(0, text.find_first_of("\r\n"));
-}
-
 struct Pass {
   const char* name;
   const char* sample;
@@ -99,7 +93,7 @@ struct Worst {
 TEST(AuthorityTopocentric, PlaceSeenFromASiteAgreesWithErfaThroughACloseApproach) {
   for (const Pass& pass : kPasses) {
     SCOPED_TRACE(pass.name);
-    const Conic orbit = conic_of_element_line(sample(pass.sample));
+    const Conic orbit = conic_of_element_line(::mpeph::testing::sample_line(pass.sample));
     const astro::OrbitGeometry geometry = geometry_of(orbit);
     const astro::Vector3 site = astro::site_earth_fixed(pass.site);
     Worst direction;             // the direction's gap, arcseconds

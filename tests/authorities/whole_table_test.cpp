@@ -46,11 +46,10 @@ namespace mpeph::authorities {
 namespace {
 
 using ::mpeph::testing::crlf_lines;
-using ::mpeph::testing::read_source_file;
 using ::mpeph::testing::run_mpeph;
 using ::mpeph::testing::RunOutput;
+using ::mpeph::testing::sample_line;
 
-constexpr double kRadian = 180.0 / std::numbers::pi;  // degrees
 constexpr double kMpephLightTimePerAu = 0.0057756;
 constexpr double kMpephLightTimeTolerance = 1e-6;  // days
 
@@ -68,11 +67,6 @@ struct Table {
   std::optional<astro::Site> site{};
   bool j2000 = false;
 };
-
-std::string sample(const char* file) {
-  std::string text = read_source_file(std::string("examples/") + file + ".ELS.IN");
-  return text.substr(0, text.find_first_of("\r\n"));
-}
 
 constexpr double kDefaultFirst = 2447800.5;  // 1989 October 1.0, the default table
 constexpr double kDefaultStep = 10.0;
@@ -116,16 +110,17 @@ const char* const kKreutzLike =
 
 std::vector<Table> tables() {
   return {
-      {"ceres_default", sample("01_ceres"), "\n\n", kDefaultFirst, kDefaultStep},
-      {"ceres_1900_2099", sample("01_ceres"), "1900 01 01.5\n2099 12 31\n99.0\n", 2415021.0, 99.0},
-      {"vesta_default", sample("04_vesta_named"), "\n\n", kDefaultFirst, kDefaultStep},
-      {"eros_default", sample("06_eros"), "\n\n", kDefaultFirst, kDefaultStep},
+      {"ceres_default", sample_line("01_ceres"), "\n\n", kDefaultFirst, kDefaultStep},
+      {"ceres_1900_2099", sample_line("01_ceres"), "1900 01 01.5\n2099 12 31\n99.0\n", 2415021.0,
+       99.0},
+      {"vesta_default", sample_line("04_vesta_named"), "\n\n", kDefaultFirst, kDefaultStep},
+      {"eros_default", sample_line("06_eros"), "\n\n", kDefaultFirst, kDefaultStep},
       // Eros near the Earth in January 1975 (0.174 AU at the closest row).
-      {"eros_1975", sample("06_eros"), "1974 10 01\n1975 04 01\n02.5\n", 2442321.5, 2.5},
-      {"austin_default", sample("16_austin_parabolic"), "\n\n", kDefaultFirst, kDefaultStep},
+      {"eros_1975", sample_line("06_eros"), "1974 10 01\n1975 04 01\n02.5\n", 2442321.5, 2.5},
+      {"austin_default", sample_line("16_austin_parabolic"), "\n\n", kDefaultFirst, kDefaultStep},
       // Through perihelion (April 9.9) and the approach to 0.25 AU in May.
-      {"austin_1990", sample("16_austin_parabolic"), "1990 03 20\n1990 07 01\n02.5\n", 2447970.5,
-       2.5},
+      {"austin_1990", sample_line("16_austin_parabolic"), "1990 03 20\n1990 07 01\n02.5\n",
+       2447970.5, 2.5},
       {"hyperbolic_1990", kHyperbolic, "1989 10 01\n1990 06 01\n04.0\n", 2447800.5, 4.0},
       {"near_parabolic_1990", kNearParabolic, "1990 01 01\n1990 12 31\n05.0\n", 2447892.5, 5.0},
       // Through its perihelion of 1997 March and its brightest days.
@@ -140,14 +135,14 @@ std::vector<Table> tables() {
       // from Mauna Kea in J2000.0; Eros through its approach of 1975 from
       // Greenwich.
       {"apophis_2029_ut",
-       sample("99942_apophis_2029"),
+       sample_line("99942_apophis_2029"),
        "",
        2462240.0,
        1.0 / 24.0,
        {"--from", "2029-04-13T12:00", "--to", "2029-04-14T12:00", "--step", "1h", "--ut"},
        true},
       {"apophis_2029_cape_town",
-       sample("99942_apophis_2029"),
+       sample_line("99942_apophis_2029"),
        "",
        2462240.0,
        1.0 / 24.0,
@@ -156,7 +151,7 @@ std::vector<Table> tables() {
        true,
        astro::Site{-33.93, 18.42, 10.0}},
       {"apophis_2029_mauna_kea_j2000",
-       sample("99942_apophis_2029"),
+       sample_line("99942_apophis_2029"),
        "",
        2462240.25,
        1.0 / 48.0,
@@ -166,7 +161,7 @@ std::vector<Table> tables() {
        astro::Site{19.82, -155.47, 4205.0},
        true},
       {"eros_1975_greenwich",
-       sample("06_eros"),
+       sample_line("06_eros"),
        "",
        2442396.5,
        1.0,

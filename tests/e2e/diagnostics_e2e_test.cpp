@@ -271,9 +271,7 @@ TEST(DiagnosticsEndToEnd, NotesOnTheAnswersLeaveTheGoldenBytesAsTheyAre) {
         "step of 10 days"}},
   };
   for (const NoteCase& c : cases) {
-    const RunOutput out =
-        run_mpeph({.els_in = read_source_file(std::string("examples/") + c.elements + ".ELS.IN"),
-                   .answers = c.answers});
+    const RunOutput out = run_mpeph({.els_in = sample_file(c.elements), .answers = c.answers});
     EXPECT_EQ(out.exit_status, 0) << c.golden;
     EXPECT_EQ(out.console, golden(std::string(c.golden) + ".console")) << c.golden;
     EXPECT_EQ(out.eph_out, golden(std::string(c.golden) + ".EPH.OUT")) << c.golden;

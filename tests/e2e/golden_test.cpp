@@ -54,9 +54,8 @@ std::string golden(const std::string& file) { return read_source_file("tests/e2e
 
 TEST(Golden, RunsReproduceTheConsoleAndTableBytes) {
   for (const GoldenCase& c : kCases) {
-    const RunOutput out =
-        run_mpeph({.els_in = read_source_file(std::string("examples/") + c.elements + ".ELS.IN"),
-                   .answers = golden(std::string(c.name) + ".answers")});
+    const RunOutput out = run_mpeph(
+        {.els_in = sample_file(c.elements), .answers = golden(std::string(c.name) + ".answers")});
     EXPECT_EQ(out.exit_status, 0) << c.name;
     EXPECT_EQ(out.console, golden(std::string(c.name) + ".console")) << c.name;
     EXPECT_EQ(out.eph_out, golden(std::string(c.name) + ".EPH.OUT")) << c.name;

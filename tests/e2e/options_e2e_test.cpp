@@ -16,9 +16,6 @@ namespace mpeph::testing {
 namespace {
 
 std::string golden(const std::string& file) { return read_source_file("tests/e2e/golden/" + file); }
-std::string sample(const std::string& name) {
-  return read_source_file("examples/" + name + ".ELS.IN");
-}
 
 // The console of a classic run after the step's template and the echo of
 // the answer's return: what a run whose dates come from the command line
@@ -50,7 +47,7 @@ TEST(OptionsEndToEnd, DatesOnTheCommandLineGiveTheTableOfTheDialogue) {
        {"--from", "1990-11-01", "--to", "1991-01-10T00:00:00", "--step", "7", "--equinox", "1950"}},
   };
   for (const Case& c : cases) {
-    const RunOutput out = run_mpeph({.els_in = sample(c.elements), .arguments = c.arguments});
+    const RunOutput out = run_mpeph({.els_in = sample_file(c.elements), .arguments = c.arguments});
     EXPECT_EQ(out.exit_status, 0) << c.golden;
     EXPECT_TRUE(out.error_stream.empty()) << c.golden << ": " << out.error_stream;
     EXPECT_EQ(out.eph_out, golden(std::string(c.golden) + ".EPH.OUT")) << c.golden;
@@ -65,7 +62,7 @@ TEST(OptionsEndToEnd, DatesOnTheCommandLineGiveTheTableOfTheDialogue) {
 // are not touched.
 TEST(OptionsEndToEnd, ElementsAndOutputFilesTakeThePlaceOfTheClassicOnes) {
   const std::string eph_out = golden("ceres_default.EPH.OUT");
-  const std::string ceres = sample("01_ceres");
+  const std::string ceres = sample_file("01_ceres");
   const std::vector<std::string> dates = {"--from", "1989-10-01", "--to", "1990-03-10"};
   struct Case {
     const char* what;
@@ -125,7 +122,7 @@ TEST(OptionsEndToEnd, NamedFilesThatCannotBeOpenedGetTheUnitsReports) {
        "  Error Code 1003, Status  0008"},
   };
   for (const Case& c : cases) {
-    RunInput input{.els_in = sample("01_ceres"), .arguments = c.arguments};
+    RunInput input{.els_in = sample_file("01_ceres"), .arguments = c.arguments};
     input.arguments.insert(input.arguments.end(), dates.begin(), dates.end());
     input.other_files = {{"sub/x", ""}};
     const RunOutput out = run_mpeph(input);
@@ -139,7 +136,7 @@ TEST(OptionsEndToEnd, NamedFilesThatCannotBeOpenedGetTheUnitsReports) {
 // the element line comes from) is never emptied: the run ends before
 // anything is written, as for an EPH.OUT that is ELS.IN.
 TEST(OptionsEndToEnd, TheTableFileIsNeverTheElementFile) {
-  const std::string ceres = sample("01_ceres");
+  const std::string ceres = sample_file("01_ceres");
   const std::vector<std::string> dates = {"--from", "1989-10-01", "--to", "1989-10-01"};
   struct Case {
     std::vector<std::string> arguments;
@@ -173,7 +170,7 @@ TEST(OptionsEndToEnd, TheTableFileIsNeverTheElementFile) {
 // table file is no reason to refuse the run: /dev/null gives no element
 // line, as an empty ELS.IN does.
 TEST(OptionsEndToEnd, ADeviceMayBeBothTheElementAndTheTableFile) {
-  RunInput input{.els_in = sample("01_ceres"),
+  RunInput input{.els_in = sample_file("01_ceres"),
                  .arguments = {"--elements", "/dev/null", "--output", "/dev/null", "--from",
                                "1989-10-01", "--to", "1989-10-01"}};
   const RunOutput out = run_mpeph(input);
@@ -222,7 +219,8 @@ TEST(OptionsEndToEnd, EveryWrongCommandLineIsOneLineAndTouchesNoFile) {
       {{"-ut"}, "unexpected argument \"-ut\""},
   };
   for (const Case& c : cases) {
-    RunInput input{.els_in = sample("01_ceres"), .answers = "\n\n\n", .arguments = c.arguments};
+    RunInput input{
+        .els_in = sample_file("01_ceres"), .answers = "\n\n\n", .arguments = c.arguments};
     input.other_files = {{"T.OUT", "kept\r\n"}};
     input.collect_files = true;
     const RunOutput out = run_mpeph(input);
@@ -231,7 +229,7 @@ TEST(OptionsEndToEnd, EveryWrongCommandLineIsOneLineAndTouchesNoFile) {
     EXPECT_EQ(out.error_stream.find('\n'), out.error_stream.size() - 1) << out.error_stream;
     EXPECT_NE(out.error_stream.find(c.named), std::string::npos) << out.error_stream;
     EXPECT_TRUE(out.console.empty()) << c.named;
-    const std::map<std::string, std::string> untouched = {{"ELS.IN", sample("01_ceres")},
+    const std::map<std::string, std::string> untouched = {{"ELS.IN", sample_file("01_ceres")},
                                                           {"T.OUT", "kept\r\n"}};
     EXPECT_EQ(out.files, untouched) << c.named;
   }
@@ -242,7 +240,7 @@ TEST(OptionsEndToEnd, EveryWrongCommandLineIsOneLineAndTouchesNoFile) {
 // Apophis near the Earth moves degrees an hour, so the 72 s of Delta T show
 // in every place printed.
 TEST(OptionsEndToEnd, UniversalTimeRowsAreTheEphemerisRowsDeltaTLater) {
-  const std::string apophis = sample("99942_apophis_2029");
+  const std::string apophis = sample_file("99942_apophis_2029");
   const double first_ut = time::calendar_to_jd(2029, 4, 13.75);  // 18h UT
   for (int hour = 0; hour < 10; ++hour) {
     const double ut = first_ut + hour / 24.0;
@@ -277,7 +275,7 @@ TEST(OptionsEndToEnd, UniversalTimeRowsAreTheEphemerisRowsDeltaTLater) {
 
 // --site implies --ut: giving both changes nothing.
 TEST(OptionsEndToEnd, SiteImpliesUniversalTime) {
-  const std::string apophis = sample("99942_apophis_2029");
+  const std::string apophis = sample_file("99942_apophis_2029");
   const std::vector<std::string> dates = {"--from",           "2029-04-13T20:00", "--to",
                                           "2029-04-14T04:00", "--step",           "2h"};
   std::vector<std::string> site = dates;

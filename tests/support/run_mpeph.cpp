@@ -57,6 +57,15 @@ std::string read_source_file(const std::string& relative) {
   return read_file(source_path(relative));
 }
 
+std::string sample_file(const std::string& name) {
+  return read_source_file("examples/" + name + ".ELS.IN");
+}
+
+std::string sample_line(const std::string& name) {
+  const std::string text = sample_file(name);
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
 namespace {
 
 bool uses_pipes(const RunInput& input) {

@@ -92,6 +92,11 @@ std::string mpeph_binary();
 std::string source_path(const std::string& relative);
 std::string read_source_file(const std::string& relative);
 
+// The sample element file examples/NAME.ELS.IN, whole, and its first line
+// (the element line) without its line end.
+std::string sample_file(const std::string& name);
+std::string sample_line(const std::string& name);
+
 // Runs mpeph; the temporary folder is removed afterwards.
 RunOutput run_mpeph(const RunInput& input);
 
