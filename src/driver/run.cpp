@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "astro/equinox.h"
 #include "astro/geocentric.h"
@@ -22,6 +24,9 @@
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
+#include "rows/columns.h"
+#include "rows/full_row.h"
+#include "rows/row_text.h"
 #include "table/table.h"
 #include "table/table_output.h"
 #include "units/console.h"
@@ -176,10 +181,54 @@ RowModel row_model(const RunOptions& options) {
 // date and grows by repeated addition; a date equal to the final date still
 // gets its row.  A step too small to move the date ends the table after the
 // row of that date, so that no two rows carry the same date.
+// The rows for programs: the header line of the columns in CSV, then one
+// complete row per table date.
+class ProgramRows {
+ public:
+  ProgramRows(const OpenRun& run, const elements::OrbitElements& e,
+              const astro::OrbitGeometry& geometry, const RowModel& model)
+      : out_(table_output(run)),
+        format_(run.options.format),
+        model_(model),
+        object_(rows::two_body_object(e, geometry, run.interrupt)),
+        columns_(rows::columns_for(model)),
+        name_(rows::shown_name(e.name)) {}
+
+  void write_header() {
+    if (format_ != rows::Format::csv) return;
+    line_.clear();
+    rows::append_csv_header(line_, columns_);
+    table::write_plain_line(out_, line_);
+  }
+
+  void write_row(double table_date) {
+    const rows::FullRow row = rows::full_row(table_date, object_, model_);
+    line_.clear();
+    if (format_ == rows::Format::csv) {
+      rows::append_csv_row(line_, row, name_, columns_);
+    } else {
+      rows::append_json_row(line_, row, name_, columns_);
+    }
+    table::write_plain_line(out_, line_);
+  }
+
+ private:
+  table::TableOutput out_;
+  rows::Format format_;
+  const RowModel& model_;
+  rows::RowObject object_;
+  std::vector<rows::Column> columns_;
+  std::string_view name_;
+  std::string line_;
+};
+
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
   const RowModel model = row_model(run.options);
+  const bool classic_rows = run.options.format == rows::Format::text;
+  ProgramRows program_rows(run, e, geometry, model);
+  program_rows.write_header();
   double table_date = span.start_jd - span.step_days;
   for (std::size_t row_number = 1;; ++row_number) {
     const double next_date = table_date + span.step_days;
@@ -188,9 +237,13 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
     try {
-      const table::EphemerisRow row =
-          compute_observables(table_date, e, geometry, model, run.interrupt);
-      table::write_table_row(out, row, table::row_form(row_number));
+      if (classic_rows) {
+        const table::EphemerisRow row =
+            compute_observables(table_date, e, geometry, model, run.interrupt);
+        table::write_table_row(out, row, table::row_form(row_number));
+      } else {
+        program_rows.write_row(table_date);
+      }
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.
       if (end.cause.during.empty() && end.kind != EndKind::interrupted) {
@@ -227,10 +280,13 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
   const astro::OrbitGeometry geometry = geometry_of(element.elements);
-  table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-                    fields::format_of<kFileNameFormat>(), element.elements.name);
-  const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
-  table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
+  if (run.options.format == rows::Format::text) {
+    table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+                      fields::format_of<kFileNameFormat>(), element.elements.name);
+    const table::PrintRecord header =
+        table::header_line(run.options.time_scale, run.options.equinox);
+    table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
+  }
   write_rows(run, span, element.elements, geometry);
   stop_if_interrupted(run);
   if (!run.table_unit.close()) return run.table_unit.failure();
@@ -333,7 +389,10 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
       element_from_input ? environment.console_in : element_fd_source;
   units::FdSink table_sink(table_fd.get(), environment.interrupt);
   units::InputUnit elements_unit(element_source, element_name);
-  units::OutputUnit table_unit(table_sink, table_name);
+  units::OutputUnit table_unit(table_sink, table_name,
+                               environment.options.format == rows::Format::text
+                                   ? units::LineForm::classic
+                                   : units::LineForm::plain);
   const OpenRun run{console, elements_unit,      table_unit, environment.interrupt,
                     errors,  environment.options};
   try {
@@ -349,6 +408,7 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
 int run_ephemeris(const RunEnvironment& environment) {
   units::Console console(environment.console_in, environment.console_out,
                          environment.console_is_terminal);
+  if (environment.options.format != rows::Format::text) console.keep_to_data();
   const ErrorLines errors(environment.error_out);
   const RunOptions& options = environment.options;
   const std::optional<UnitFile> element_file =

@@ -143,7 +143,7 @@ fields::FieldStatus OutputUnit::deliver(std::string_view record) {
   if (closed_ || failed_)
     return failed_ ? fields::FieldStatus::error(kCannotCreateCode) : fields::FieldStatus::success();
   buffer_.append(record);
-  buffer_.append(kLineEnd);
+  buffer_.append(form_ == LineForm::classic ? kLineEnd : std::string_view("\n"));
   record_ends_.push_back(buffer_.size());
   if (buffer_.size() >= kBlock && !flush()) return fields::FieldStatus::error(kCannotCreateCode);
   return fields::FieldStatus::success();
@@ -196,6 +196,7 @@ void OutputUnit::cut_back_after_failure(std::size_t delivered) {
   }
   const char end_of_file = static_cast<char>(kCtrlZ);
   if (!sink_.cut_back(end)) return;
+  if (form_ == LineForm::plain) return;
   if (sink_.write(&end_of_file, 1)) return;
   if (end == 0 || !sink_.cut_back(one_record_less)) return;
   sink_.write(&end_of_file, 1);
@@ -206,14 +207,15 @@ ends::RunEnd OutputUnit::failure() const {
       kCannotCreateCode, ends::kClassDeviceFull, file_name_,
       ends::Cause::system(
           "cannot write " + file_name_, system_error(),
-          file_name_ + " keeps the whole lines written before, and its Ctrl-Z where it fits"));
+          file_name_ + " keeps the whole lines written before" +
+              (form_ == LineForm::classic ? ", and its Ctrl-Z where it fits" : "")));
 }
 
 bool OutputUnit::close() {
   if (closed_) return !failed_;
   closed_ = true;
   if (failed_) return false;
-  buffer_.push_back(static_cast<char>(kCtrlZ));
+  if (form_ == LineForm::classic) buffer_.push_back(static_cast<char>(kCtrlZ));
   return flush();
 }
 
