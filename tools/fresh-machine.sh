@@ -60,13 +60,13 @@ mapfile -t packages < <(git -C "$source_repo" show "$commit:README.md" | "$here/
 mirror_of() {
   local suite=$1
   {
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v suite="$suite" '
+    { cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk -v suite="$suite" '
       /^[[:space:]]*$/ { if (uri != "" && has) print uri; uri = ""; has = 0; next }
       /^URIs:/ { uri = $2 }
       /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) has = 1 }
       END { if (uri != "" && has) print uri }
     '
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
       sed -E 's/\[[^]]*\]//' | awk -v suite="$suite" '$1 == "deb" && $3 == suite { print $2 }'
   } | head -n 1
 }
