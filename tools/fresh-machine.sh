@@ -68,7 +68,7 @@ mirror_of() {
     '
     { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
       sed -E 's/\[[^]]*\]//' | awk -v suite="$suite" '$1 == "deb" && $3 == suite { print $2 }'
-  } | head -n 1
+  } | awk "NR == 1"
 }
 mirror=$(mirror_of bookworm)
 mirror=${mirror:-http://deb.debian.org/debian}
