@@ -154,11 +154,12 @@ if [ "$AS_ROOT" = 1 ]; then
   home=/root
 else
   useradd --create-home --shell /bin/bash observer
+  chown -R observer: /project.git
   run_as() { runuser -u observer -- env HOME=/home/observer bash -c "$1"; }
   home=/home/observer
 fi
 step clone
-run_as "git -c safe.directory='*' clone /project.git $home/mpeph" >/logs/clone.log 2>&1 || exit 11
+run_as "git clone /project.git $home/mpeph" >/logs/clone.log 2>&1 || exit 11
 step run
 run_as "cd $home/mpeph && printf '\n\n' | CMAKE_BUILD_PARALLEL_LEVEL=$LEVEL make run" >/logs/make-run.log 2>&1 || exit 12
 step test
