@@ -43,14 +43,14 @@ Seen seen_at(double jd, const RowObject& object, const RowModel& model, double& 
                                       ? astro::observer_position_1950(*model.site_fixed, jd, jd_et)
                                       : astro::Vector3{};
   Seen seen{{}, object.place_at(jd_et, sun, observer)};
-  seen.object = model.to_j2000 ? astro::rotate(*model.to_j2000, seen.place.object)
-                               : seen.place.object;
+  seen.object =
+      model.to_j2000 ? astro::rotate(*model.to_j2000, seen.place.object) : seen.place.object;
   return seen;
 }
 
 astro::Vector3 unit(const astro::Vector3& v) {
-  const double length = checked::checked_sqrt((v.x * v.x + v.y * v.y) + v.z * v.z,
-                                              ends::place::kSkyMotion);
+  const double length =
+      checked::checked_sqrt((v.x * v.x + v.y * v.y) + v.z * v.z, ends::place::kSkyMotion);
   return astro::Vector3{v.x / length, v.y / length, v.z / length};
 }
 

@@ -37,8 +37,8 @@
 namespace mpeph::rows {
 
 struct FullRow {
-  double jd = 0.0;     // the table date, Julian Date in the table's time scale
-  double jd_et = 0.0;  // the same instant in ephemeris time (TT): jd, or jd + Delta T
+  double jd = 0.0;              // the table date, Julian Date in the table's time scale
+  double jd_et = 0.0;           // the same instant in ephemeris time (TT): jd, or jd + Delta T
   double ra_deg = 0.0;          // right ascension, 0 <= ra < 360
   double dec_deg = 0.0;         // declination, -90..90
   double delta_au = 0.0;        // distance from the observer (the Earth's centre without a site)
@@ -69,7 +69,6 @@ FullRow full_row(double jd, const RowObject& object, const RowModel& model);
 // The object of two-body motion on `orbit`, H and G from `elements`; it
 // refers to `orbit`, which must outlive it.
 RowObject two_body_object(const elements::OrbitElements& elements,
-                          const astro::OrbitGeometry& orbit,
-                          ends::Interrupt* interrupt = nullptr);
+                          const astro::OrbitGeometry& orbit, ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::rows

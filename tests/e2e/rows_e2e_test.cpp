@@ -57,8 +57,7 @@ TEST(RowsEndToEnd, ConsoleAndTableFileHoldTheSamePlainLines) {
        false},
   };
   for (const Case& c : cases) {
-    const RunOutput out =
-        run_mpeph({.els_in = sample_file("01_ceres"), .arguments = c.arguments});
+    const RunOutput out = run_mpeph({.els_in = sample_file("01_ceres"), .arguments = c.arguments});
     EXPECT_EQ(out.exit_status, 0) << c.what << ": " << out.error_stream;
     EXPECT_TRUE(out.error_stream.empty()) << c.what << ": " << out.error_stream;
     ASSERT_TRUE(out.eph_out.has_value()) << c.what;
@@ -76,8 +75,8 @@ TEST(RowsEndToEnd, ConsoleAndTableFileHoldTheSamePlainLines) {
 // classic files stay as they were.
 TEST(RowsEndToEnd, OutputAndElementsFromStandardInputCombine) {
   RunInput input{.els_in = "not this line\r\n", .answers = sample_file("01_ceres")};
-  input.arguments = {"--format", "csv",      "--elements", "-",     "--output",
-                     "rows.csv", "--from",   "1990-01-01", "--to",  "1990-01-31"};
+  input.arguments = {"--format", "csv",    "--elements", "-",    "--output",
+                     "rows.csv", "--from", "1990-01-01", "--to", "1990-01-31"};
   input.other_files = {{"EPH.OUT", "an earlier table\r\n"}};
   input.collect_files = true;
   const RunOutput out = run_mpeph(input);

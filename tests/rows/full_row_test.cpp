@@ -31,11 +31,9 @@ struct Sample {
 };
 
 Sample sample(const std::string& file, std::vector<double> dates) {
-  const elements::ElementResult read =
-      elements::read_element_record(testing::sample_line(file));
+  const elements::ElementResult read = elements::read_element_record(testing::sample_line(file));
   EXPECT_EQ(read.outcome, elements::RecordOutcome::accepted) << file;
-  return Sample{file, read.elements, astro::orbit_geometry(read.elements.orbit),
-                std::move(dates)};
+  return Sample{file, read.elements, astro::orbit_geometry(read.elements.orbit), std::move(dates)};
 }
 
 // Dates every `step` days from `first`, `count` of them.
@@ -103,8 +101,7 @@ TEST(FullRow, CarriesThePrintedRowsValuesOnEveryRow) {
         // hold the rounding's half of the shown digit.
         const double printed_ra_min = printed.ra_hours * 60.0 + printed.ra_minutes;
         const double tolerance = printed.ra_precision == 0 ? 0.0051 : 0.51;
-        EXPECT_NEAR(angle_difference(row.ra_deg * 4.0, printed_ra_min) * 1.0, 0.0,
-                    tolerance * 4.0)
+        EXPECT_NEAR(angle_difference(row.ra_deg * 4.0, printed_ra_min) * 1.0, 0.0, tolerance * 4.0)
             << where;
         EXPECT_NEAR(row.dec_deg * 60.0, printed.dec_degrees * 60.0 + printed.dec_minutes, 0.051)
             << where;
@@ -148,8 +145,7 @@ Motion extrapolated_motion(double jd, double d, const RowObject& object, const R
 // the Earth, where even the best such difference strays by 0.01"/min (its
 // error at a step that beats the places' own noise), the two differences of
 // 30 s and 60 s, extrapolated.
-Motion checked_motion(double jd, double delta_au, const RowObject& object,
-                      const RowModel& model) {
+Motion checked_motion(double jd, double delta_au, const RowObject& object, const RowModel& model) {
   constexpr double kSecond = 1.0 / 86400.0;
   if (delta_au < 0.01) return extrapolated_motion(jd, 30.0 * kSecond, object, model);
   return motion_of_places(jd, 60.0 * kSecond, object, model);
@@ -241,9 +237,9 @@ TEST(FullRow, TheDifferencesStepLiesWhereTheRatesDoNotDependOnIt) {
     double delta_au;
     double step;
   };
-  for (const StepCase c : {StepCase{30.0, 0x1p-7}, StepCase{0.001, 0x1p-7},
-                           StepCase{0.0003, 0x1p-9}, StepCase{0.00026, 0x1p-9},
-                           StepCase{1e-9, 0x1p-20}, StepCase{0.0, 0x1p-20}}) {
+  for (const StepCase c :
+       {StepCase{30.0, 0x1p-7}, StepCase{0.001, 0x1p-7}, StepCase{0.0003, 0x1p-9},
+        StepCase{0.00026, 0x1p-9}, StepCase{1e-9, 0x1p-20}, StepCase{0.0, 0x1p-20}}) {
     EXPECT_EQ(rate_step_days(c.delta_au), c.step) << c.delta_au;
   }
   for (const Sample& s : samples()) {

@@ -59,7 +59,12 @@ TEST(RowText, NameFieldsAreQuotedAndCleanedAsEachFormatReadsThem) {
       {"del\x7f", "del\x7f", "\"del\\u007f\""},
       // Well-formed UTF-8 passes; a stray byte, a cut sequence, an overlong
       // form and a surrogate each become U+FFFD.
-      {"Bo\xc5\xbe" "ena", "Bo\xc5\xbe" "ena", "\"Bo\xc5\xbe" "ena\""},
+      {"Bo\xc5\xbe"
+       "ena",
+       "Bo\xc5\xbe"
+       "ena",
+       "\"Bo\xc5\xbe"
+       "ena\""},
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},
       {"x\xffy", "x\xef\xbf\xbdy", "\"x\xef\xbf\xbdy\""},
       {"cut\xe2\x82", "cut\xef\xbf\xbd\xef\xbf\xbd", "\"cut\xef\xbf\xbd\xef\xbf\xbd\""},
@@ -87,9 +92,9 @@ TEST(RowText, NumbersAreTheShortestTextThatReadsBackExactly) {
     double x;
     std::string text;
   };
-  for (const Case& c : {Case{0.1, "0.1"}, Case{2447800.5, "2447800.5"}, Case{-0.0, "-0"},
-                        Case{1e-300, "1e-300"}, Case{123456789.0, "123456789"},
-                        Case{2.0 / 3.0, "0.6666666666666666"}}) {
+  for (const Case& c :
+       {Case{0.1, "0.1"}, Case{2447800.5, "2447800.5"}, Case{-0.0, "-0"}, Case{1e-300, "1e-300"},
+        Case{123456789.0, "123456789"}, Case{2.0 / 3.0, "0.6666666666666666"}}) {
     EXPECT_EQ(number(c.x), c.text);
   }
   std::mt19937_64 random(29);
