@@ -28,6 +28,8 @@ constexpr double kFullCircle = 360.0;
 constexpr double kLongestStep = 0.01;
 constexpr double kStepPerAu = 10.0;
 constexpr double kShortestStep = 0x1p-20;
+// From this distance on the two places either side of the date suffice.
+constexpr double kTwoPlacesFrom = 0.1;
 
 // The place of one instant: the vector from the observer to the object in
 // the model's axes, and what the row's other values need.
@@ -71,31 +73,29 @@ std::optional<double> magnitude_of(const astro::ObservedPlace& place, double pha
   }
 }
 
-// The derivative of the unit vector of the direction, per day: the
-// difference of five points (t - 2h, t - h, t + h, t + 2h; its error is of
-// the fourth order in h) from the unit vectors at those dates.
-struct Around {
-  astro::Vector3 before2;
-  astro::Vector3 before1;
-  astro::Vector3 after1;
-  astro::Vector3 after2;
-};
-
-double five_point(double before2, double before1, double after1, double after2, double h) {
-  return ((before2 - after2) + 8.0 * (after1 - before1)) / (12.0 * h);
+// The derivative of a unit vector of the direction, per day, by the
+// difference of the places h either side (two_places), or of the places one
+// and two steps either side, whose error is of the fourth order in h.
+astro::Vector3 derivative(const astro::Vector3& before2, const astro::Vector3& before1,
+                          const astro::Vector3& after1, const astro::Vector3& after2, double h,
+                          bool two_places) {
+  const auto of = [&](double b2, double b1, double a1, double a2) {
+    if (two_places) return (a1 - b1) / (2.0 * h);
+    return ((b2 - a2) + 8.0 * (a1 - b1)) / (12.0 * h);
+  };
+  return astro::Vector3{of(before2.x, before1.x, after1.x, after2.x),
+                        of(before2.y, before1.y, after1.y, after2.y),
+                        of(before2.z, before1.z, after1.z, after2.z)};
 }
 
-// The motion on the sky at the direction u (a unit vector) from the unit
-// vectors around it, h days apart.
-void set_motion(const astro::Vector3& u, const Around& a, double h, FullRow& row) {
+// The motion on the sky at the direction u (a unit vector) whose derivative
+// is du (per day).
+void set_motion(const astro::Vector3& u, const astro::Vector3& du, FullRow& row) {
   // The local east and north of the direction.
   const double alpha = std::atan2(u.y, u.x);
   const double rho = std::sqrt(u.x * u.x + u.y * u.y);
   const astro::Vector3 east{-std::sin(alpha), std::cos(alpha), 0.0};
   const astro::Vector3 north{-u.z * std::cos(alpha), -u.z * std::sin(alpha), rho};
-  const astro::Vector3 du{five_point(a.before2.x, a.before1.x, a.after1.x, a.after2.x, h),
-                          five_point(a.before2.y, a.before1.y, a.after1.y, a.after2.y, h),
-                          five_point(a.before2.z, a.before1.z, a.after1.z, a.after2.z, h)};
   constexpr double kPerDayToPerMinute = kArcsecondsPerRadian / kMinutesPerDay;
   row.ra_rate_arcsec_min = ((du.x * east.x + du.y * east.y) + du.z * east.z) * kPerDayToPerMinute;
   row.dec_rate_arcsec_min =
@@ -140,9 +140,16 @@ FullRow full_row(double jd, const RowObject& object, const RowModel& model) {
     double unused_et = 0.0;
     return unit(seen_at(date, object, model, unused_et).object);
   };
-  const Around around{direction_at(jd - 2.0 * h), direction_at(jd - h), direction_at(jd + h),
-                      direction_at(jd + 2.0 * h)};
-  set_motion(unit(seen.object), around, ((jd + 2.0 * h) - (jd - 2.0 * h)) / 4.0, row);
+  // Far from the Earth the motion changes slowly enough for the difference of
+  // the two places either side; nearer, four places.
+  const bool two_places = seen.place.delta >= kTwoPlacesFrom;
+  const astro::Vector3 before1 = direction_at(jd - h);
+  const astro::Vector3 after1 = direction_at(jd + h);
+  const astro::Vector3 before2 = two_places ? before1 : direction_at(jd - 2.0 * h);
+  const astro::Vector3 after2 = two_places ? after1 : direction_at(jd + 2.0 * h);
+  const double step = ((jd + h) - (jd - h)) / 2.0;
+  set_motion(unit(seen.object), derivative(before2, before1, after1, after2, step, two_places),
+             row);
   checked::check_float_flags(ends::place::kRowFlags);
   return row;
 }

@@ -11,20 +11,22 @@
 // from north through east, 0 to 360 degrees.
 //
 // The motion: the derivative of the observed direction with respect to the
-// table date, by a difference of five points (the places 1 and 2 steps h
-// either side of the date, computed exactly as the row's own place: the same
-// light-time iteration, Sun and observer), whose error is of the fourth
-// order in h.  The step is 0.01 day from 0.001 AU on and 10 days per AU of
-// Delta below, taken down to a power of two (so that the dates either side
-// are exact).  Two errors bound it: the difference's own, which grows as the
-// motion's time scale Delta / v shrinks, and the noise of the places (the
-// light time's settling moves a distant object's place by up to 0.002" where
-// the number of passes changes; near the Earth the place of a Julian Date
-// near 2.46e6, resolved to 40 microseconds, wavers by about 0.003" at
-// 0.0003 AU).  With this step both stay below 0.002"/min, through the 2029
-// approach of Apophis at 0.00026 AU as for a main-belt asteroid.  The rate in
-// right ascension is d(alpha)/dt times cos(delta): the motion along the small
-// circle of the declination, in arcseconds of a great circle.
+// table date, by a difference of places computed exactly as the row's own
+// (the same light-time iteration, Sun and observer) a step h either side of
+// the date: from 0.1 AU on the two places either side (an error of the
+// second order in h), nearer the Earth the places one and two steps either
+// side (the difference of five points, an error of the fourth order).  The
+// step is 0.01 day from 0.001 AU on and 10 days per AU of Delta below, taken
+// down to a power of two (so that the dates either side are exact).  Two
+// errors bound it: the difference's own, which grows as the motion's time
+// scale Delta / v shrinks, and the noise of the places (the light time's
+// settling moves a distant object's place by up to 0.002" where the number
+// of passes changes; near the Earth the place of a Julian Date near 2.46e6,
+// resolved to 40 microseconds, wavers by about 0.003" at 0.0003 AU).  With
+// this step both stay below 0.002"/min, through the 2029 approach of Apophis
+// at 0.00026 AU as for a main-belt asteroid.  The rate in right ascension is
+// d(alpha)/dt times cos(delta): the motion along the small circle of the
+// declination, in arcseconds of a great circle.
 #pragma once
 
 #include <optional>
