@@ -7,11 +7,17 @@
 // two differ in the last bit, and the Sun's position of date with them).
 #pragma once
 
+#include <numbers>
+
 namespace mpeph::astro {
 
 inline constexpr double kPi = 3.14159265358979;  // pi as stored
 // Radians per degree, formed from the stored pi.
 inline constexpr double kDegree = kPi / 180.0;
+// Radians per degree from the full-precision pi: the companion programs'
+// (mpeph-els's element angles, mpeph-chart's places and drawing).
+// The classic computations keep kDegree.
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 inline constexpr double kGaussK = 0.01720209895;  // Gaussian gravitational constant, rad/day
 inline constexpr double kMasPerRadian = 206264806.2470964;  // 0.001" per radian
 inline constexpr double kRadiansPerArcsecond = 4.848136811e-06;

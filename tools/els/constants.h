@@ -3,11 +3,11 @@
 // from elements/element_layouts.h.
 #pragma once
 
-#include <numbers>
+#include "astro/constants.h"
 
 namespace mpeph::els {
 
-inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+using astro::kRadiansPerDegree;
 inline constexpr double kFullCircleDegrees = 360.0;
 
 // Mean obliquity of the ecliptic of J2000.0 (IAU 1976), arcseconds.
