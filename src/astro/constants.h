@@ -14,10 +14,6 @@ namespace mpeph::astro {
 inline constexpr double kPi = 3.14159265358979;  // pi as stored
 // Radians per degree, formed from the stored pi.
 inline constexpr double kDegree = kPi / 180.0;
-// Radians per degree from the full-precision pi: the companion programs'
-// (mpeph-els's element angles, mpeph-chart's places and drawing).
-// The classic computations keep kDegree.
-inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 inline constexpr double kGaussK = 0.01720209895;  // Gaussian gravitational constant, rad/day
 inline constexpr double kMasPerRadian = 206264806.2470964;  // 0.001" per radian
 inline constexpr double kRadiansPerArcsecond = 4.848136811e-06;
@@ -29,5 +25,11 @@ inline constexpr double kJdJ2000 = 2451545.0;  // J2000.0, 2000 January 1.5 TT
 inline constexpr double kDaysPerJulianCentury = 36525.0;
 inline constexpr double kDaysPerJulianYear = 365.25;
 inline constexpr double kArcsecondsPerDegree = 3600.0;
+inline constexpr double kFullCircleDegrees = 360.0;
+
+// Radians per degree from pi to full precision: the conversion of the
+// companion programs and the catalogue readers, which compute afresh rather
+// than as the classic table always has (that one is kDegree).
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 }  // namespace mpeph::astro
