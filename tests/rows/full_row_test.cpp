@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "astro/equinox.h"
+#include "astro/iau1976_precession.h"
 #include "astro/magnitude.h"
 #include "astro/observer.h"
 #include "driver/observables.h"
