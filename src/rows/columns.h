@@ -15,6 +15,21 @@
 
 namespace mpeph::rows {
 
+// The keys that readers of the rows look for.
+namespace key {
+inline constexpr std::string_view kName = "name";
+inline constexpr std::string_view kJdTt = "jd_tt";
+inline constexpr std::string_view kJdUt = "jd_ut";
+inline constexpr std::string_view kRa = "ra_deg";
+inline constexpr std::string_view kDec = "dec_deg";
+inline constexpr std::string_view kEquinox = "equinox";
+inline constexpr std::string_view kDelta = "delta_au";
+inline constexpr std::string_view kR = "r_au";
+inline constexpr std::string_view kElongation = "elong_deg";
+inline constexpr std::string_view kPhase = "phase_deg";
+inline constexpr std::string_view kMagnitude = "v_mag";
+}  // namespace key
+
 // What a column's cells hold: the object's name (the same on every row), the
 // table date as ISO 8601 text (its value is the Julian Date it shows), or a
 // number.

@@ -21,6 +21,8 @@ constexpr double kDegreesPerHour = 15.0;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kArcsecondsPerRadian = astro::kMasPerRadian / 1000.0;
 constexpr double kFullCircle = 360.0;
+constexpr double kB1950 = 1950.0;
+constexpr double kJ2000 = 2000.0;
 
 // The difference's step: 0.01 day from 0.001 AU on, 10 days per AU below,
 // never below 2^-20 day, each taken down to a power of two (so that the
@@ -127,6 +129,7 @@ FullRow full_row(double jd, const RowObject& object, const RowModel& model) {
   row.ra_deg = direction.ra_hours * kDegreesPerHour;
   if (row.ra_deg >= kFullCircle) row.ra_deg = row.ra_deg - kFullCircle;  // 24h less an ulp
   row.dec_deg = direction.dec_degrees;
+  row.equinox = model.to_j2000 ? kJ2000 : kB1950;
   row.delta_au = seen.place.delta;
   row.delta_km = seen.place.delta * kKilometresPerAu;
   row.r_au = seen.place.r;

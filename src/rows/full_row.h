@@ -43,6 +43,7 @@ struct FullRow {
   double jd_et = 0.0;           // the same instant in ephemeris time (TT): jd, or jd + Delta T
   double ra_deg = 0.0;          // right ascension, 0 <= ra < 360
   double dec_deg = 0.0;         // declination, -90..90
+  double equinox = 1950.0;      // of the places: 1950 (B1950.0) or 2000 (J2000.0)
   double delta_au = 0.0;        // distance from the observer (the Earth's centre without a site)
   double delta_km = 0.0;        // the same in km (1 AU = 149597870.7 km)
   double r_au = 0.0;            // distance from the Sun

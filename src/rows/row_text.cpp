@@ -96,7 +96,7 @@ void append_number(std::string& out, double x) {
   out.append(text.data(), result.ptr);
 }
 
-void append_iso_date(std::string& out, double jd) {
+DateParts date_parts(double jd) {
   // Whole days from the noon of JD 0, and the milliseconds since midnight.
   const double shifted = jd + 0.5;
   double day = std::floor(shifted);
@@ -107,11 +107,17 @@ void append_iso_date(std::string& out, double jd) {
   }
   // The calendar date of that day's noon, well away from the day's ends.
   const time::CalendarDate date = time::jd_to_calendar(day);
+  return DateParts{date.year, date.month, static_cast<std::int32_t>(std::floor(date.day)), ms};
+}
+
+void append_iso_date(std::string& out, double jd) {
+  const DateParts date = date_parts(jd);
+  const std::int64_t ms = date.milliseconds;
   append_integer(out, date.year, 4);
   out.push_back('-');
   append_integer(out, date.month, 2);
   out.push_back('-');
-  append_integer(out, static_cast<std::int64_t>(std::floor(date.day)), 2);
+  append_integer(out, date.day, 2);
   out.push_back('T');
   append_integer(out, ms / kMillisecondsPerHour, 2);
   out.push_back(':');

@@ -16,6 +16,7 @@
 // the backslash and every control character.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,17 @@ enum class Format { text, csv, json };
 // The shortest text of x that reads back as x (std::to_chars); nothing for
 // a value that is not finite.
 void append_number(std::string& out, double x);
+
+// The calendar date of Julian Date jd rounded to the millisecond: the day of
+// the month and the milliseconds since its midnight (a date a rounding short
+// of midnight is that midnight).
+struct DateParts {
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+  std::int64_t milliseconds = 0;  // 0 to 86399999
+};
+DateParts date_parts(double jd);
 
 // The date of Julian Date jd as "YYYY-MM-DDTHH:MM:SS.sss", rounded to the
 // millisecond (years 0 to 9999).

@@ -28,7 +28,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 const std::string kCsvHeader =
-    "name,date_tt,jd_tt,ra_deg,dec_deg,delta_au,delta_km,r_au,elong_deg,phase_deg,v_mag,"
+    "name,date_tt,jd_tt,ra_deg,dec_deg,equinox,delta_au,delta_km,r_au,elong_deg,phase_deg,v_mag,"
     "ra_rate_arcsec_min,dec_rate_arcsec_min,rate_arcsec_min,pa_deg";
 
 // The console and the table file hold the same plain lines: LF alone, no

@@ -157,20 +157,23 @@ TEST(RowText, CsvAndJsonRowsCarryEveryColumnInOrderAndLeaveMissingValuesEmpty) {
   const std::vector<Column> columns = columns_for(RowModel{});
   std::string header;
   append_csv_header(header, columns);
-  EXPECT_EQ(header,
-            "name,date_tt,jd_tt,ra_deg,dec_deg,delta_au,delta_km,r_au,elong_deg,phase_deg,v_mag,"
-            "ra_rate_arcsec_min,dec_rate_arcsec_min,rate_arcsec_min,pa_deg");
+  EXPECT_EQ(
+      header,
+      "name,date_tt,jd_tt,ra_deg,dec_deg,equinox,delta_au,delta_km,r_au,elong_deg,phase_deg,v_mag,"
+      "ra_rate_arcsec_min,dec_rate_arcsec_min,rate_arcsec_min,pa_deg");
   FullRow row = sample_row();
   std::string csv;
   append_csv_row(csv, row, "A,B", columns);
-  EXPECT_EQ(csv,
-            "\"A,B\",1989-10-01T00:00:00.000,2447800.5,91.5,-0.25,2.5,373994676.75,3,100,20,8.5,"
-            "0.5,-0.125,0.5153882032022076,104");
+  EXPECT_EQ(
+      csv,
+      "\"A,B\",1989-10-01T00:00:00.000,2447800.5,91.5,-0.25,1950,2.5,373994676.75,3,100,20,8.5,"
+      "0.5,-0.125,0.5153882032022076,104");
   std::string json;
   append_json_row(json, row, "A,B", columns);
   EXPECT_EQ(json,
             "{\"name\":\"A,B\",\"date_tt\":\"1989-10-01T00:00:00.000\",\"jd_tt\":2447800.5,"
-            "\"ra_deg\":91.5,\"dec_deg\":-0.25,\"delta_au\":2.5,\"delta_km\":373994676.75,"
+            "\"ra_deg\":91.5,\"dec_deg\":-0.25,\"equinox\":1950,\"delta_au\":2.5,\"delta_km\":"
+            "373994676.75,"
             "\"r_au\":3,\"elong_deg\":100,\"phase_deg\":20,\"v_mag\":8.5,"
             "\"ra_rate_arcsec_min\":0.5,\"dec_rate_arcsec_min\":-0.125,"
             "\"rate_arcsec_min\":0.5153882032022076,\"pa_deg\":104}");
@@ -180,9 +183,10 @@ TEST(RowText, CsvAndJsonRowsCarryEveryColumnInOrderAndLeaveMissingValuesEmpty) {
   row.delta_au = std::numeric_limits<double>::infinity();
   csv.clear();
   append_csv_row(csv, row, "x", columns);
-  EXPECT_EQ(csv,
-            "x,1989-10-01T00:00:00.000,2447800.5,91.5,-0.25,,373994676.75,3,100,20,,0.5,-0.125,"
-            "0.5153882032022076,");
+  EXPECT_EQ(
+      csv,
+      "x,1989-10-01T00:00:00.000,2447800.5,91.5,-0.25,1950,,373994676.75,3,100,20,,0.5,-0.125,"
+      "0.5153882032022076,");
   json.clear();
   append_json_row(json, row, "x", columns);
   EXPECT_NE(json.find("\"delta_au\":null,"), std::string::npos) << json;
