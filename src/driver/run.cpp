@@ -11,8 +11,8 @@
 #include <string>
 #include <variant>
 
-#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/iau1976_precession.h"
 #include "astro/observer.h"
 #include "checked/checked_math.h"
 #include "driver/diagnostics.h"
