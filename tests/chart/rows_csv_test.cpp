@@ -36,8 +36,7 @@ Pair run_both(const std::string& sample, const std::vector<std::string>& argumen
   using testing::run_mpeph;
   std::vector<std::string> csv_arguments = arguments;
   csv_arguments.insert(csv_arguments.end(), {"--format", "csv"});
-  const auto printed =
-      run_mpeph({.els_in = testing::sample_file(sample), .arguments = arguments});
+  const auto printed = run_mpeph({.els_in = testing::sample_file(sample), .arguments = arguments});
   const auto csv = run_mpeph({.els_in = testing::sample_file(sample), .arguments = csv_arguments});
   EXPECT_EQ(printed.exit_status, 0) << printed.error_stream;
   EXPECT_EQ(csv.exit_status, 0) << csv.error_stream;
@@ -46,8 +45,8 @@ Pair run_both(const std::string& sample, const std::vector<std::string>& argumen
 }
 
 TEST(RowsCsvChart, EveryRowIsFullAndAgreesWithThePrintedTable) {
-  const Pair p = run_both("06_eros", {"--from", "1974-12-20", "--to", "1975-01-28", "--step",
-                                      "1.5", "--ut", "--equinox", "2000"});
+  const Pair p = run_both("06_eros", {"--from", "1974-12-20", "--to", "1975-01-28", "--step", "1.5",
+                                      "--ut", "--equinox", "2000"});
   ASSERT_EQ(p.csv.rows.size(), p.printed.rows.size());
   ASSERT_FALSE(p.csv.rows.empty());
   EXPECT_EQ(p.csv.name, p.printed.name);

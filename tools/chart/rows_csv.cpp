@@ -184,8 +184,7 @@ std::variant<Table, TableError> read_rows_csv(std::string_view text, std::size_t
     }
     if (fields.size() != width) {
       return TableError{record_line, "not a row: " + std::to_string(fields.size()) +
-                                         " fields where the header has " +
-                                         std::to_string(width)};
+                                         " fields where the header has " + std::to_string(width)};
     }
     TableRow row;
     row.line = record_line;
