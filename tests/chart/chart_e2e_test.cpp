@@ -533,7 +533,8 @@ TEST(CommandLine, Arguments) {
       {{eph, eph}, 2, "one table at a time"},
       {{scratch.path("missing").string()}, 2, "missing: cannot open (No such file"},
       {{eph, "--stars", scratch.path("missing").string()}, 2, "missing: cannot open (No such"},
-      {{eph, "--constellations", scratch.path("missing").string()},
+      {{eph, "--stars", fixture_path("stars.txt"), "--constellations",
+        scratch.path("missing").string()},
        2,
        "missing: cannot open (No such"},
   };
