@@ -6,6 +6,7 @@
 // pick stops the build.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "fields/format.h"
@@ -20,11 +21,22 @@ static_assert(fields::item_columns(kRowCellFormat.view(), kCellCount - 1).width 
 
 namespace cells {
 
+// The column of the work record (from 1) that each cell picks: cell n at
+// [n - 1].  Worked out in one pass, so that the lookups below stay cheap.
+consteval std::array<std::size_t, kCellCount> cell_columns() {
+  std::array<std::size_t, kCellCount> columns{};
+  for (std::size_t i = 0; i < kCellCount; ++i) {
+    columns[i] = fields::item_columns(kRowCellFormat.view(), i).first;
+  }
+  return columns;
+}
+inline constexpr std::array<std::size_t, kCellCount> kCellColumns = cell_columns();
+
 // The number of the cell that picks column `column` (from 1) of the work
 // record; a column that no cell picks is not a constant (the build stops).
 consteval std::size_t cell_at_column(std::size_t column) {
   for (std::size_t i = 0; i < kCellCount; ++i) {
-    if (fields::item_columns(kRowCellFormat.view(), i).first == column) return i + 1;
+    if (kCellColumns[i] == column) return i + 1;
   }
   throw "no cell picks this column of the work record";
 }
@@ -54,10 +66,8 @@ consteval std::size_t before_point(std::size_t item, std::size_t before) {
 // The first and the last cell that the cell format picks out of an item.
 consteval std::size_t first_of(std::size_t item) {
   const fields::ItemColumns at = edit_columns(item);
-  for (std::size_t column = at.first; column < at.first + at.width; ++column) {
-    for (std::size_t i = 0; i < kCellCount; ++i) {
-      if (fields::item_columns(kRowCellFormat.view(), i).first == column) return i + 1;
-    }
+  for (std::size_t i = 0; i < kCellCount; ++i) {
+    if (kCellColumns[i] >= at.first && kCellColumns[i] < at.first + at.width) return i + 1;
   }
   throw "the cell format picks nothing of this item";
 }
