@@ -1,10 +1,13 @@
 // The ephemeris run: one object, one table.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "driver/options.h"
+#include "elements/element_record.h"
 #include "ends/interrupt.h"
+#include "ends/run_end.h"
 #include "units/units.h"
 
 namespace mpeph::driver {
@@ -12,7 +15,7 @@ namespace mpeph::driver {
 // Exit statuses of a run.
 inline constexpr int kExitTableWritten = 0;  // the table was written to its last row
 inline constexpr int kExitInputRejected =
-    1;  // "Input wrong", an empty ELS.IN, end of console input
+    1;  // "Input wrong", an empty ELS.IN, a catalogue line in ELS.IN, end of console input
 inline constexpr int kExitErrorReport =
     2;  // the error report (a unit, field or arithmetic failure)
 inline constexpr int kExitOrbitFailure = 3;  // the two-body motion could not be solved
@@ -43,5 +46,26 @@ struct RunEnvironment {
 // "Input wrong", the error report, or the orbit failure line).  Returns the
 // exit status.
 int run_ephemeris(const RunEnvironment& environment);
+
+// The same run over streams the caller holds instead of the files: the
+// element line comes from `elements` as it would from ELS.IN (and is named
+// ELS.IN in the lines on standard error), the bytes of EPH.OUT go to `table`.
+// The environment's folder and file paths are not used; its console, standard
+// error and options are.  Returns the exit status, as run_ephemeris does.
+int run_ephemeris_on(const RunEnvironment& environment, units::ByteSource& elements,
+                     units::ByteSink& table);
+
+// The exit status of a run that ends so.
+int exit_status(const ends::RunEnd& end);
+
+// The element set of the first line of `source`, read and tested as a run
+// reads ELS.IN; or, when the run would end there, why: the words of its
+// line on standard error (after "mpeph: ") and its exit status.
+struct ElementLine {
+  std::optional<elements::OrbitElements> elements;
+  std::string words;
+  int status = kExitTableWritten;
+};
+ElementLine read_element_line(units::ByteSource& source);
 
 }  // namespace mpeph::driver

@@ -1,0 +1,45 @@
+// Rotation of an orbit's orientation from the ecliptic and equinox of J2000.0
+// to the ecliptic and equinox of 1950.0 as mpeph defines them.
+#pragma once
+
+#include "astro/rotation.h"
+#include "astro/vector3.h"
+
+namespace mpeph::els {
+
+using astro::Matrix3;
+
+struct OrbitAngles {
+  double arg_perihelion = 0.0;  // omega, degrees
+  double node = 0.0;            // Omega, degrees
+  double inclination = 0.0;     // i, degrees
+};
+
+// The rotation from ecliptic axes of J2000.0 to the 1950.0 ecliptic axes of
+// mpeph: J2000 ecliptic -> J2000 equator (obliquity 84381.448"), IAU 1976
+// precession to JD 2433282.5 (the inverse of the rotation by which mpeph takes
+// its places to J2000.0), 1950.0 equator -> ecliptic (obliquity 23.445788).
+Matrix3 ecliptic_j2000_to_1950();
+
+// The same rotation followed by mpeph's own turn of its 1950.0 ecliptic axes
+// to the equator (obliquity 23.445788): the axes of mpeph's positions.
+Matrix3 ecliptic_j2000_to_equator_1950();
+
+// Unit vectors of the orbit in its ecliptic axes: the pole (angular momentum
+// direction) and the direction of perihelion.
+struct OrbitDirections {
+  astro::Vector3 pole;
+  astro::Vector3 perihelion;
+};
+OrbitDirections orbit_directions(const OrbitAngles& angles);
+
+// The angles of an orbit from its pole and perihelion directions; each angle
+// in [0, 360).  For a pole along the z axis (i = 0 or 180) the node is taken
+// as 0 and omega carries the longitude of perihelion.
+OrbitAngles angles_from_directions(const OrbitDirections& directions);
+
+// Rotates the orbit's pole and perihelion directions by r and returns the
+// angles in the new axes.
+OrbitAngles rotate_orbit(const Matrix3& r, const OrbitAngles& angles);
+
+}  // namespace mpeph::els
