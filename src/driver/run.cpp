@@ -351,14 +351,17 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   return std::nullopt;
 }
 
-// Ends the run for a signal: the rows written stay, EPH.OUT gets its Ctrl-Z,
-// the console line left open is ended, and nothing else is written.
+// Ends the run for a signal: the rows written stay, EPH.OUT gets its Ctrl-Z
+// (the rows for programs none), the console line left open is ended, and
+// nothing else is written.
 int finish_interrupted(const OpenRun& run, int signal_number) {
   run.table_unit.close();
   run.console.end_line();
+  const bool classic = run.options.format == rows::Format::text;
   run.errors.line(ends::plain_words(ends::Cause::of(
       "ended by " + ends::signal_words(signal_number),
-      run.table_unit.file_name() + " keeps the lines written, closed with its Ctrl-Z")));
+      run.table_unit.file_name() + (classic ? " keeps the lines written, closed with its Ctrl-Z"
+                                            : " keeps the lines written"))));
   return kExitSignalBase + signal_number;
 }
 
