@@ -82,7 +82,7 @@ root=$(cd "$root" && pwd)
 [ -n "$logs" ] || logs=$source_repo/build/fresh-machine
 mkdir -p "$logs"
 logs=$(cd "$logs" && pwd)
-rm -f "$logs"/*.log
+rm -f "$logs"/*.log "$logs/step" "$logs/lists"
 
 # The steps inside run in a mount and PID namespace of their own: when it
 # ends (normally, by an error or by a signal), every process in it is ended
@@ -136,7 +136,7 @@ EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 chmod 755 "$root"
 # The project as a repository to clone from: the commit alone, as main.
-git init -q --bare "$root/project.git"
+git init -q --bare --initial-branch=main "$root/project.git"
 git -C "$source_repo" push -q "$root/project.git" "$commit:refs/heads/main"
 
 # What runs inside the new root: the installation as root, then the clone,
