@@ -206,7 +206,6 @@ if [ -f "$logs/make-test.log" ]; then
     say "make test: FAILED before the tests ran (the end of $logs/make-test.log):"
     tail -n 25 "$logs/make-test.log"
   else
-    say "make test: $summary"
     # ctest's lists after the summary: the tests that did not run, those
     # that failed.
     awk '/^The following tests did not run:/ { list = "skipped" ; next }
@@ -215,7 +214,8 @@ if [ -f "$logs/make-test.log" ]; then
          list { list = "" }' "$logs/make-test.log" >"$logs/lists"
     failed=$(awk '$1 == "failed"' "$logs/lists" | wc -l)
     skipped=$(awk '$1 == "skipped"' "$logs/lists" | wc -l)
-    say "failed: $failed, skipped: $skipped (a skipped test is not counted as passed here)"
+    total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
+    say "make test: $total tests: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
     awk '$1 == "failed" { print "  FAILED  " $2 }' "$logs/lists"
     # Each skipped test with the reason it gave: the lines after
     # GoogleTest's "Skipped" (or pytest's SKIPPED lines) in its output.
