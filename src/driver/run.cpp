@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/iau1976_precession.h"
 #include "astro/observer.h"
 #include "checked/checked_math.h"
 #include "driver/diagnostics.h"
