@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "astro/geocentric.h"
 #include "astro/iau1976_precession.h"
@@ -16,6 +17,7 @@
 #include "checked/checked_math.h"
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
+#include "driver/element_input.h"
 #include "driver/observables.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
@@ -119,29 +121,51 @@ table::TableOutput table_output(const OpenRun& run) {
 
 enum class RecordRead { line, no_line };
 
-RecordRead read_first_line(const OpenRun& run, std::string& record) {
+// The end of a run whose element file cannot be read at its line
+// `line_words` ("the first line", "line 12"): the system's reason, or a line
+// without an end within the limit.
+[[noreturn]] void unreadable_line(const OpenRun& run, int code, const std::string& line_words) {
+  const bool unreadable = code == units::kNoDataCode;
+  const std::string& name = run.elements_unit.file_name();
+  const std::string what = "cannot read " + line_words + " of " + name;
+  ends::Cause cause = ends::Cause::system(what, unreadable ? run.elements_unit.system_error() : 0);
+  if (run.elements_unit.line_without_end()) {
+    cause = ends::Cause::of(
+        what + ": no line end in its first " + std::to_string(units::kMaxLineBytes) + " bytes",
+        name + " must be a text file whose first line is the element line");
+  }
+  throw ends::unit_failure(code, unreadable ? ends::kClassOperation : ends::kClassDataFormat, name,
+                           std::move(cause));
+}
+
+// The first line of the element file as the record "(A94)" reads it, from
+// the unit or from a line held back (under --elements).
+RecordRead read_first_line(const OpenRun& run, fields::RecordSource& source, std::string& record) {
   record.assign(elements::kRecordLength, ' ');
   const std::array<InItem, 1> items = {InItem::of(record)};
   const fields::FieldStatus status =
-      fields::read_fields(run.elements_unit, fields::format_of<kElementLineFormat>(), items);
+      fields::read_fields(source, fields::format_of<kElementLineFormat>(), items);
   if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
-  if (!status.ok()) {
-    const bool unreadable = status.code == units::kNoDataCode;
-    const std::string& name = run.elements_unit.file_name();
-    ends::Cause cause = ends::Cause::system("cannot read the first line of " + name,
-                                            unreadable ? run.elements_unit.system_error() : 0);
-    if (run.elements_unit.line_without_end()) {
-      cause =
-          ends::Cause::of("cannot read the first line of " + name + ": no line end in its first " +
-                              std::to_string(units::kMaxLineBytes) + " bytes",
-                          name + " must be a text file whose first line is the element line");
-    }
-    throw ends::unit_failure(status.code,
-                             unreadable ? ends::kClassOperation : ends::kClassDataFormat, name,
-                             std::move(cause));
-  }
+  if (!status.ok()) unreadable_line(run, status.code, "the first line");
   return RecordRead::line;
 }
+
+// The first line of a file under --elements, held back while the lines
+// after it told whether the file is a catalogue: the one record it gives.
+class HeldRecord final : public fields::RecordSource {
+ public:
+  explicit HeldRecord(std::string_view record) : record_(record) {}
+  fields::FieldStatus next_record(std::size_t max_columns, std::string_view& record) override {
+    if (given_) return fields::FieldStatus::end();
+    given_ = true;
+    record = record_.substr(0, max_columns);
+    return fields::FieldStatus::success();
+  }
+
+ private:
+  std::string_view record_;
+  bool given_ = false;
+};
 
 // The cause of an end that the element line brought about, with the file
 // and the line: "ELS.IN line 1, columns 91-92 (...)"; a cause that names no
@@ -254,32 +278,69 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
 // wrong"; EPH.OUT that cannot be closed) are returned; the failures deep
 // inside (a field, the arithmetic, the orbit) throw a RunEnd to the one catch
 // site.  Returns nothing when the table was written to its last row.
-std::optional<RunEnd> run_table(const OpenRun& run) {
+RunEnd holds_no_line(const OpenRun& run) {
+  const std::string& name = run.elements_unit.file_name();
+  return ends::plain_end(
+      EndKind::stop, {},
+      ends::Cause::of(
+          name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
+          "the element line must be the first line of " + name));
+}
+
+// The run's elements: the first line of ELS.IN; under --elements an ELS.IN
+// line or the object of a catalogue.  An end when there are none.
+std::variant<elements::OrbitElements, RunEnd> run_elements(const OpenRun& run) {
   std::string record;
-  if (read_first_line(run, record) == RecordRead::no_line) {
-    const std::string& name = run.elements_unit.file_name();
-    return ends::plain_end(
-        EndKind::stop, {},
-        ends::Cause::of(
-            name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
-            "the element line must be the first line of " + name));
+  std::string first_line;
+  std::optional<HeldRecord> held;
+  if (run.options.element_path) {
+    const ElementInput input = read_element_input(run.elements_unit, run.options.object);
+    switch (input.kind) {
+      case ElementInput::Kind::no_line:
+        return holds_no_line(run);
+      case ElementInput::Kind::unreadable:
+        unreadable_line(run, units::kNoDataCode,
+                        input.line_number == 1 ? std::string("the first line")
+                                               : "line " + std::to_string(input.line_number));
+      case ElementInput::Kind::catalogue:
+        if (input.result.outcome == elements::RecordOutcome::rejected) {
+          return ends::plain_end(EndKind::input_wrong, {}, input.result.rejection);
+        }
+        return input.result.elements;
+      case ElementInput::Kind::els_line:
+        first_line = input.first_record;
+        held.emplace(first_line);
+        break;
+    }
+  }
+  if (held) {
+    read_first_line(run, *held, record);
+  } else if (read_first_line(run, run.elements_unit, record) == RecordRead::no_line) {
+    return holds_no_line(run);
   }
   const elements::ElementResult element = read_elements(run, record);
   if (element.outcome == elements::RecordOutcome::rejected) {
     return ends::plain_end(EndKind::input_wrong, {}, element_line_cause(run, element.rejection));
   }
+  return element.elements;
+}
+
+std::optional<RunEnd> run_table(const OpenRun& run) {
+  const auto taken = run_elements(run);
+  if (const auto* end = std::get_if<RunEnd>(&taken)) return *end;
+  const elements::OrbitElements& object = std::get<elements::OrbitElements>(taken);
   DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
                                               : ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);
   if (!dialogue.span)
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
-  const astro::OrbitGeometry geometry = geometry_of(element.elements);
+  const astro::OrbitGeometry geometry = geometry_of(object);
   table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-                    fields::format_of<kFileNameFormat>(), element.elements.name);
+                    fields::format_of<kFileNameFormat>(), object.name);
   const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
   table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
-  write_rows(run, span, element.elements, geometry);
+  write_rows(run, span, object, geometry);
   stop_if_interrupted(run);
   if (!run.table_unit.close()) return run.table_unit.failure();
   run.console.write_stop_text();
