@@ -32,6 +32,7 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--equinox", true},
                                                      {"--ut", false},
                                                      {"--site", true},
+                                                     {"--object", true},
                                                      {"--format", true}});
 enum OptionIndex : std::size_t {
   kElements,
@@ -42,6 +43,7 @@ enum OptionIndex : std::size_t {
   kEquinox,
   kUt,
   kSite,
+  kObject,
   kFormat
 };
 
@@ -105,6 +107,10 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
     case kUt:
       options.time_scale = TimeScale::universal;
       return std::nullopt;
+    case kObject:
+      if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
+      options.object = std::string(value);
+      return std::nullopt;
     case kFormat:
       if (value == "text") {
         options.format = Format::text;
@@ -126,6 +132,9 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
   if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
+  if (seen[kObject] && !seen[kElements]) {
+    return std::string("--object needs --elements FILE, the catalogue to pick the object from");
+  }
   if (!seen[kFrom] && options.format != Format::text) {
     // Rows for programs never ask: the dialogue's default table.
     options.span = TableSpan{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};
