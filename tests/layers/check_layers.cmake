@@ -16,7 +16,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The layers from the bottom up: an arrow must point to a layer before its own.
-set(order time fields ends checked units table astro elements driver)
+set(order time fields ends checked units table astro sky elements driver)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "give -DSOURCE_DIR=<tree>")
