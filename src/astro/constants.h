@@ -7,6 +7,8 @@
 // two differ in the last bit, and the Sun's position of date with them).
 #pragma once
 
+#include <numbers>
+
 namespace mpeph::astro {
 
 inline constexpr double kPi = 3.14159265358979;  // pi as stored
@@ -23,5 +25,11 @@ inline constexpr double kJdJ2000 = 2451545.0;  // J2000.0, 2000 January 1.5 TT
 inline constexpr double kDaysPerJulianCentury = 36525.0;
 inline constexpr double kDaysPerJulianYear = 365.25;
 inline constexpr double kArcsecondsPerDegree = 3600.0;
+inline constexpr double kFullCircleDegrees = 360.0;
+
+// Radians per degree from pi to full precision: the conversion of the
+// companion programs and the catalogue readers, which compute afresh rather
+// than as the classic table always has (that one is kDegree).
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 }  // namespace mpeph::astro

@@ -103,9 +103,9 @@ const char kUsage[] =
     "combination is named in one line on standard error; no file is touched.\n"
     "\n"
     "Exit status: 0 table written; 1 input rejected (Input wrong, empty ELS.IN,\n"
-    "end of console input); 2 error report, console not writable, or a wrong\n"
-    "argument; 3 orbit solution failed; killed by SIGINT, SIGTERM, SIGHUP or\n"
-    "SIGQUIT (130, 143, 129, 131).\n";
+    "an MPC catalogue line in ELS.IN, end of console input); 2 error report,\n"
+    "console not writable, or a wrong argument; 3 orbit solution failed; killed\n"
+    "by SIGINT, SIGTERM, SIGHUP or SIGQUIT (130, 143, 129, 131).\n";
 
 // A standard stream the program was started without (closed) is opened on
 // /dev/null for reading, before any file is opened: otherwise ELS.IN or

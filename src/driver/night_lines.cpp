@@ -73,8 +73,8 @@ NightEvents night_events(const NightRequest& request, const ObjectSky& object,
   NightEvents events;
   events.horizon = sky::crossings(object.unrefracted_altitude, -horizon_refraction_deg, noon,
                                   next_noon, sky::kBodyScanDays);
-  events.above_all_day = events.horizon.empty() &&
-                         object.unrefracted_altitude(noon) >= -horizon_refraction_deg;
+  events.above_all_day =
+      events.horizon.empty() && object.unrefracted_altitude(noon) >= -horizon_refraction_deg;
   events.transits = sky::transits(object.hour_angle_hours, noon, next_noon, sky::kBodyScanDays);
   for (const double t : events.transits) events.transit_altitudes.push_back(object.altitude(t));
   const std::vector<sky::Interval> high =
@@ -110,8 +110,8 @@ std::vector<std::string> night_lines(const NightRequest& request, const NightEve
     lines.push_back("The Sun sets at " + clock_time(night.start) +
                     " and does not rise before the next local noon");
   }
-  const std::string dark = "the Sun below " + degrees(twilight) + " (" +
-                           twilight_name(request.twilight) + " twilight)";
+  const std::string dark =
+      "the Sun below " + degrees(twilight) + " (" + twilight_name(request.twilight) + " twilight)";
   lines.push_back(night.dark.empty() ? "No dark sky: the Sun stays above " + degrees(twilight) +
                                            " (" + twilight_name(request.twilight) + " twilight)"
                                      : "Dark, " + dark + ": " + spans_words(night.dark));
@@ -129,10 +129,9 @@ std::vector<std::string> night_lines(const NightRequest& request, const NightEve
               degrees(events.transit_altitudes[k]);
   }
   lines.push_back(object + " " + motion);
-  const std::string usable =
-      "Above " + degrees(request.min_altitude_deg) + " with " + dark + ": ";
-  lines.push_back(usable + (events.usable.empty() ? std::string("never")
-                                                  : spans_words(events.usable)));
+  const std::string usable = "Above " + degrees(request.min_altitude_deg) + " with " + dark + ": ";
+  lines.push_back(usable +
+                  (events.usable.empty() ? std::string("never") : spans_words(events.usable)));
   return lines;
 }
 

@@ -15,11 +15,11 @@ namespace mpeph::driver {
 
 // The object over the day from the night's local noon to the next.
 struct NightEvents {
-  std::vector<sky::Crossing> horizon;       // its risings and settings, in time order
-  std::vector<double> transits;             // its upper culminations
-  std::vector<double> transit_altitudes;    // observed, degrees
-  bool above_all_day = false;               // no crossing, above the horizon
-  std::vector<sky::Interval> usable;        // above the least altitude, the sky dark
+  std::vector<sky::Crossing> horizon;     // its risings and settings, in time order
+  std::vector<double> transits;           // its upper culminations
+  std::vector<double> transit_altitudes;  // observed, degrees
+  bool above_all_day = false;             // no crossing, above the horizon
+  std::vector<sky::Interval> usable;      // above the least altitude, the sky dark
 };
 
 // The object's sky as functions of UT: its unrefracted and observed

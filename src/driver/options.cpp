@@ -1,70 +1,20 @@
 #include "driver/options.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <system_error>
 
-#include "astro/site_text.h"
 #include "ends/explain.h"
-#include "time/calendar.h"
-#include "time/delta_t.h"
+#include "text/date_text.h"
+#include "text/number_text.h"
+#include "text/site_text.h"
 
 namespace mpeph::driver {
 
 namespace {
 
 constexpr std::string_view kSeeHelp = "; see mpeph --help";
-constexpr std::string_view kDateForms = "YYYY-MM-DD, YYYY-MM-DD.ddddd or YYYY-MM-DDTHH:MM[:SS]";
 
 constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of a run of decimal digits (at most nine, so that it fits).
-std::optional<std::int32_t> digits_value(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  std::int32_t value = 0;
-  for (const char c : text) {
-    if (!is_digit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-bool day_exists(std::int32_t year, std::int32_t month, std::int32_t day) {
-  if (month < 1 || month > time::kMonthsPerYear || day < 1) return false;
-  if (day > time::days_in_month(year, month)) return false;
-  // The days that the change of calendar left out are no dates.
-  return !time::dropped_at_reform(year, month, static_cast<double>(day));
-}
-
-// The fraction of the day after "YYYY-MM-DD": ".ddddd", "THH:MM" or
-// "THH:MM:SS"; nothing after the day is 0.
-std::optional<double> day_fraction(std::string_view rest) {
-  if (rest.empty()) return 0.0;
-  if (rest[0] == '.') {
-    if (rest.size() < 2) return std::nullopt;
-    for (const char c : rest.substr(1)) {
-      if (!is_digit(c)) return std::nullopt;
-    }
-    std::string fraction(1, '0');
-    fraction.append(rest);
-    return astro::plain_decimal(fraction, false);
-  }
-  if (rest[0] != 'T' || (rest.size() != 6 && rest.size() != 9) || rest[3] != ':') {
-    return std::nullopt;
-  }
-  const auto hours = digits_value(rest.substr(1, 2));
-  const auto minutes = digits_value(rest.substr(4, 2));
-  std::optional<std::int32_t> seconds = 0;
-  if (rest.size() == 9) seconds = rest[6] == ':' ? digits_value(rest.substr(7, 2)) : std::nullopt;
-  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) {
-    return std::nullopt;
-  }
-  return static_cast<double>((*hours * 60 + *minutes) * 60 + *seconds) / time::kSecondsPerDay;
-}
 
 // An argument quoted for the error line, its control characters shown.
 std::string quoted(std::string_view text) { return ends::quoted(ends::printable(text)); }
@@ -118,7 +68,7 @@ struct Given {
 
 // A decimal number of the command line within [low, high].
 std::optional<double> number_within(std::string_view text, double low, double high) {
-  const std::optional<double> value = astro::plain_decimal(text, true);
+  const std::optional<double> value = text::plain_decimal(text, true);
   if (!value || *value < low || *value > high) return std::nullopt;
   return value;
 }
@@ -140,8 +90,8 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       return std::nullopt;
     case kFrom:
     case kTo: {
-      const std::optional<double> jd = parse_date(value);
-      if (!jd) return bad + "not a date of the calendar (" + std::string(kDateForms) + ")";
+      const std::optional<double> jd = text::parse_date(value);
+      if (!jd) return bad + "not a date of the calendar (" + std::string(text::kDateForms) + ")";
       (option == kFrom ? given.from_jd : given.to_jd) = *jd;
       return std::nullopt;
     }
@@ -161,7 +111,7 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       }
       return std::nullopt;
     case kSite: {
-      const std::optional<Site> site = astro::parse_site(value);
+      const std::optional<Site> site = text::parse_site(value);
       if (!site) {
         return bad +
                "not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to 360 east, "
@@ -186,7 +136,7 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       options.apparent = true;
       return std::nullopt;
     case kNight: {
-      const std::optional<double> jd = value.size() == 10 ? parse_date(value) : std::nullopt;
+      const std::optional<double> jd = value.size() == 10 ? text::parse_date(value) : std::nullopt;
       if (!jd) return bad + "not a day of the calendar (YYYY-MM-DD)";
       if (!options.night) options.night = NightRequest{};
       options.night->day_start = *jd;
@@ -295,24 +245,13 @@ CommandLine unexpected(std::string_view argument) {
 
 }  // namespace
 
-std::optional<double> parse_date(std::string_view text) {
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const auto year = digits_value(text.substr(0, 4));
-  const auto month = digits_value(text.substr(5, 2));
-  const auto day = digits_value(text.substr(8, 2));
-  if (!year || !month || !day || !day_exists(*year, *month, *day)) return std::nullopt;
-  const std::optional<double> fraction = day_fraction(text.substr(10));
-  if (!fraction || !(*fraction < 1.0)) return std::nullopt;
-  return time::calendar_to_jd(*year, *month, static_cast<double>(*day) + *fraction);
-}
-
 std::optional<double> parse_step(std::string_view text) {
   double per_day = 1.0;
   if (!text.empty() && (text.back() == 'h' || text.back() == 'm')) {
     per_day = text.back() == 'h' ? kHoursPerDay : kMinutesPerDay;
     text.remove_suffix(1);
   }
-  const std::optional<double> value = astro::plain_decimal(text, false);
+  const std::optional<double> value = text::plain_decimal(text, false);
   if (!value || !(*value > 0.0)) return std::nullopt;
   const double days = *value / per_day;
   if (!(days > 0.0)) return std::nullopt;

@@ -55,17 +55,10 @@ struct CommandLine {
 // Reads the arguments after the program's name.  No argument: a classic run.
 // "--help"/"-h" or "--version" alone: help or version.  Every other argument
 // must be one of the options, each at most once, with a well-formed value
-// ("--name VALUE" or "--name=VALUE"); a date must be one of the calendar
-// (Julian before 1582 October 15, Gregorian from then on), the initial date
-// not after the final one, the step positive and the table no longer than
-// kMaxTableRows rows.
+// ("--name VALUE" or "--name=VALUE"); a date one of the calendar in a form of
+// text/date_text.h, the initial date not after the final one, the step
+// positive and the table no longer than kMaxTableRows rows.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
-
-// A date of the command line as a Julian Date: "YYYY-MM-DD",
-// "YYYY-MM-DD.ddddd" or "YYYY-MM-DDTHH:MM[:SS]", years 0000 to 9999
-// (astronomical numbering), checked against the calendar.  Nothing when the
-// text is not such a date.
-std::optional<double> parse_date(std::string_view text);
 
 // A step of the command line in days: a positive decimal number of days, or
 // of hours or minutes with an "h" or "m" after it.

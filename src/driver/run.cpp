@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "astro/equinox.h"
 #include "astro/geocentric.h"
@@ -23,6 +24,7 @@
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
+#include "table/row_layout.h"
 #include "table/sky_columns.h"
 #include "table/table.h"
 #include "table/table_output.h"
@@ -128,10 +130,17 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
   if (!status.ok()) {
     const bool unreadable = status.code == units::kNoDataCode;
     const std::string& name = run.elements_unit.file_name();
-    throw ends::unit_failure(
-        status.code, unreadable ? ends::kClassOperation : ends::kClassDataFormat, name,
-        ends::Cause::system("cannot read the first line of " + name,
-                            unreadable ? run.elements_unit.system_error() : 0));
+    ends::Cause cause = ends::Cause::system("cannot read the first line of " + name,
+                                            unreadable ? run.elements_unit.system_error() : 0);
+    if (run.elements_unit.line_without_end()) {
+      cause =
+          ends::Cause::of("cannot read the first line of " + name + ": no line end in its first " +
+                              std::to_string(units::kMaxLineBytes) + " bytes",
+                          name + " must be a text file whose first line is the element line");
+    }
+    throw ends::unit_failure(status.code,
+                             unreadable ? ends::kClassOperation : ends::kClassDataFormat, name,
+                             std::move(cause));
   }
   return RecordRead::line;
 }
@@ -163,6 +172,43 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
   checked::check_float_flags(ends::place::kOrbitGeometry);
   return geometry;
+}
+
+// The lines of the table before its rows: the name line and the column
+// header.
+constexpr std::uint64_t kHeadingLines = 2;
+
+// The date of a printed row, as its columns show it: "1991 08 06",
+// "2029 04 13.83".
+std::string row_date(std::string_view row) {
+  const std::size_t first = table::printed_columns(table::RowField::year).first - 1;
+  const std::size_t last = table::printed_columns(table::RowField::day_fraction).last;
+  std::string date(row.substr(first, last - first));
+  date.erase(date.find_last_not_of(' ') + 1);
+  return date;
+}
+
+// What a table file that could not take more keeps, against what the
+// console shows: the console has every row up to the one whose write
+// failed, the file only the rows that reached the device whole.
+std::string kept_rows_words(const units::OutputUnit& unit) {
+  const auto rows = [](std::uint64_t lines) {
+    return lines > kHeadingLines ? lines - kHeadingLines : 0;
+  };
+  const std::uint64_t shown = rows(unit.records_given());
+  const std::uint64_t kept = rows(unit.records_kept());
+  std::string words = unit.file_name();
+  words += unit.cut_back_done() ? " keeps " : " cannot be cut back: it keeps what reached it, ";
+  if (kept != 0) {
+    words += std::to_string(kept) + " of the " + std::to_string(shown) +
+             " rows the console shows, to the row of " + row_date(unit.last_record_kept());
+  } else if (shown != 0) {
+    words += "none of the " + std::to_string(shown) + " rows the console shows";
+  } else {
+    words += unit.records_kept() == 0 ? "no line" : "no row";
+  }
+  words += unit.ctrl_z_kept() ? ", and its Ctrl-Z" : ", and no Ctrl-Z";
+  return words;
 }
 
 // What the options change in every row.
@@ -204,8 +250,10 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
         table::write_table_row(out, row, table::row_form(row_number));
       }
     } catch (RunEnd& end) {
-      // The row's computation knows what failed; the date is known here.
-      if (end.cause.during.empty() && end.kind != EndKind::interrupted) {
+      // The row's computation knows what failed; the date is known here.  A
+      // table file that fails is told by what it keeps (finish).
+      if (end.cause.during.empty() && end.kind != EndKind::interrupted &&
+          !run.table_unit.failed()) {
         end.cause.during = "for the table date " + date_words(table_date);
       }
       throw;
@@ -295,7 +343,13 @@ int finish(const OpenRun& run, const RunEnd& end) {
   const int signal_number =
       end.kind == EndKind::interrupted ? end.code : ends::pending_signal(run.interrupt);
   if (signal_number != 0) return finish_interrupted(run, signal_number);
-  run.errors.line(ends::plain_words(end));
+  if (run.table_unit.failed() && end.code == units::kCannotCreateCode) {
+    ends::Cause cause = end.cause;
+    cause.hint = kept_rows_words(run.table_unit);
+    run.errors.line(ends::plain_words(cause));
+  } else {
+    run.errors.line(ends::plain_words(end));
+  }
   switch (end.kind) {
     case EndKind::stop:
       run.table_unit.close();
@@ -317,7 +371,7 @@ int finish(const OpenRun& run, const RunEnd& end) {
   }
   run.console.write_report(end);
   run.table_unit.close();
-  return kExitErrorReport;
+  return end.input_rejected ? kExitInputRejected : kExitErrorReport;
 }
 
 // The end of a run whose open of a unit failed: an open that a signal cut

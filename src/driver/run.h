@@ -12,7 +12,7 @@ namespace mpeph::driver {
 // Exit statuses of a run.
 inline constexpr int kExitTableWritten = 0;  // the table was written to its last row
 inline constexpr int kExitInputRejected =
-    1;  // "Input wrong", an empty ELS.IN, end of console input
+    1;  // "Input wrong", an empty ELS.IN, a catalogue line in ELS.IN, end of console input
 inline constexpr int kExitErrorReport =
     2;  // the error report (a unit, field or arithmetic failure)
 inline constexpr int kExitOrbitFailure = 3;  // the two-body motion could not be solved

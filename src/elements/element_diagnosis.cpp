@@ -167,11 +167,15 @@ std::string field_words(std::string_view record, Layout layout, ElementField fie
          ends::quoted(columns_text(record, at));
 }
 
+bool looks_like_catalogue_line(std::string_view record) {
+  return looks_like_mpcorb(record) || looks_like_comet_els(record);
+}
+
 std::string record_hint(std::string_view record, Layout layout) {
   if (record.find_first_not_of(' ') == std::string_view::npos) {
     return "the line is blank: the element line must be the first line of the file";
   }
-  if (looks_like_mpcorb(record) || looks_like_comet_els(record)) {
+  if (looks_like_catalogue_line(record)) {
     return "the line looks like a line of an MPC catalogue (MPCORB.DAT or CometEls.txt): "
            "convert it with mpeph-els";
   }

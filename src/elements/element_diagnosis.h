@@ -37,6 +37,10 @@ ElementField field_of_item(Layout layout, std::size_t item);
 // "columns 60-70 (n, the mean daily motion, packed layout): \"0.000000000\"".
 std::string field_words(std::string_view record, Layout layout, ElementField field);
 
+// Whether the line looks like a line of an MPC catalogue (MPCORB.DAT or
+// CometEls.txt) rather than an element line.
+bool looks_like_catalogue_line(std::string_view record);
+
 // What the line looks like when it is not an element line at all, or a
 // hint for one that went wrong: an MPC catalogue line (to be converted with
 // mpeph-els), a named-layout line with a column shifted, a blank line.

@@ -235,6 +235,9 @@ ElementResult read_element_record(std::string_view record) {
     return result;
   } catch (ends::RunEnd& end) {
     if (end.cause.hint.empty()) end.cause.hint = record_hint(line, layout);
+    // A catalogue line is the same mistake whichever of its fields gives way
+    // first: its report counts as rejected input, as "Input wrong" does.
+    end.input_rejected = looks_like_catalogue_line(line);
     throw;
   }
 }

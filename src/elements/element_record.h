@@ -60,7 +60,8 @@ struct ElementResult {
 // number (the internal-record report, e.g. 1236) or when the arithmetic fails
 // before the range tests: a packed mean motion of 0 (2100, or 2136 with M = 0),
 // a named semimajor axis of 0 or -0 (2134).  (An axis field below 0 is the
-// perihelion form, which forms no power.)
+// perihelion form, which forms no power.)  The RunEnd of a line that looks
+// like a line of an MPC catalogue is marked input_rejected.
 // A numeric step: it clears the floating-point flags at its start.
 ElementResult read_element_record(std::string_view record);
 

@@ -21,9 +21,13 @@ std::string plain_words(const Cause& cause);
 // Text quoted for a line: "1990 13 01" with its quotes.
 std::string quoted(std::string_view text);
 
-// Text as a one-line report shows it: each control character (from a line
-// of ELS.IN, an answer, an argument) as "?", so that the report stays one
-// line and the terminal shows it as text.
+// Text as a one-line report shows it (from a line of ELS.IN, an answer, an
+// argument): each C0 control character and DEL as "?", so that the report
+// stays one line; each other byte that a terminal would not show as text as
+// "\xHH", as mpeph-els shows them: the C1 controls (bytes 0x80 to 0x9F, an
+// 8-bit CSI among them, and their UTF-8 forms) and every byte that is not
+// part of well-formed UTF-8.  The characters of well-formed UTF-8 stay as
+// they are.
 std::string printable(std::string_view text);
 
 // The name of a signal and what it is: "SIGINT (interrupt)".

@@ -56,6 +56,11 @@ struct RunEnd {
   std::string message;  // the text after "? Error: "
   Place place{};
   Cause cause{};
+  // The end is a rejection of what the user gave, whatever its kind (a line
+  // of an MPC catalogue where the element line belongs, which ends with the
+  // report of the first field it breaks): the status is that of rejected
+  // input.
+  bool input_rejected = false;
 };
 
 // Error classes of unit failures and the text that begins their messages.

@@ -113,6 +113,12 @@ struct OutItem {
   static OutItem of(std::string_view v) { return {Kind::text, 0, 0.0, v}; }
 };
 
+// The most bytes a read takes from one line of text (ELS.IN, the console,
+// the input of mpeph-els): past them without a line end (an endless line:
+// /dev/zero, a binary file) the read fails instead of running on.  No line
+// of text those files hold comes near it.
+inline constexpr std::size_t kMaxLineBytes = 1 << 20;
+
 // A supplier of records for read_fields: one line of a unit, or an internal
 // record.  next_record delivers the next record (at most max_columns of it are
 // needed) or reports end of file or a failure of the unit.

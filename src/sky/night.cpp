@@ -46,8 +46,8 @@ std::vector<Crossing> crossings(const FunctionOfTime& f, double level, double st
   return found;
 }
 
-std::vector<Interval> spans_above(const FunctionOfTime& f, double level, double start,
-                                  double end, double scan) {
+std::vector<Interval> spans_above(const FunctionOfTime& f, double level, double start, double end,
+                                  double scan) {
   std::vector<Interval> spans;
   const bool above_at_start = f(start) >= level;
   std::optional<double> open = above_at_start ? std::optional<double>(start) : std::nullopt;
@@ -63,8 +63,7 @@ std::vector<Interval> spans_above(const FunctionOfTime& f, double level, double 
   return spans;
 }
 
-std::vector<Interval> common_spans(const std::vector<Interval>& a,
-                                   const std::vector<Interval>& b) {
+std::vector<Interval> common_spans(const std::vector<Interval>& a, const std::vector<Interval>& b) {
   std::vector<Interval> common;
   std::size_t i = 0;
   std::size_t j = 0;
@@ -126,9 +125,8 @@ Night night_after(const FunctionOfTime& sun_altitude, double noon, double sun_ho
   const double next_noon = noon + 1.0;
   const std::vector<Crossing> day =
       crossings(sun_altitude, sun_horizon_deg, noon, next_noon, kSunScanDays);
-  const auto setting = std::find_if(day.begin(), day.end(), [](const Crossing& c) {
-    return !c.upward;
-  });
+  const auto setting =
+      std::find_if(day.begin(), day.end(), [](const Crossing& c) { return !c.upward; });
   if (setting == day.end()) {
     const bool up = !day.empty() || sun_altitude(noon) >= sun_horizon_deg;
     night.kind = up ? Night::Kind::polar_day : Night::Kind::polar_night;

@@ -54,12 +54,11 @@ std::vector<Crossing> crossings(const FunctionOfTime& f, double level, double st
                                 double scan);
 
 // The spans within [start, end] where f is at or above `level`, in order.
-std::vector<Interval> spans_above(const FunctionOfTime& f, double level, double start,
-                                  double end, double scan);
+std::vector<Interval> spans_above(const FunctionOfTime& f, double level, double start, double end,
+                                  double scan);
 
 // The parts common to two ordered lists of spans.
-std::vector<Interval> common_spans(const std::vector<Interval>& a,
-                                   const std::vector<Interval>& b);
+std::vector<Interval> common_spans(const std::vector<Interval>& a, const std::vector<Interval>& b);
 
 // The upper culminations within [start, end]: where the hour angle (hours)
 // passes 0 going from east to west.
@@ -81,10 +80,10 @@ double twilight_altitude_deg(Twilight twilight);  // -6, -12, -18
 struct Night {
   enum class Kind { ordinary, polar_night, polar_day };
   Kind kind = Kind::ordinary;
-  double noon = 0.0;   // the local mean noon the night follows, UT
-  double start = 0.0;  // the sunset (a polar night: that noon)
-  double end = 0.0;    // the sunrise (the next noon when the Sun does not rise before it)
-  bool sun_rises = true;  // whether end is a sunrise
+  double noon = 0.0;           // the local mean noon the night follows, UT
+  double start = 0.0;          // the sunset (a polar night: that noon)
+  double end = 0.0;            // the sunrise (the next noon when the Sun does not rise before it)
+  bool sun_rises = true;       // whether end is a sunrise
   std::vector<Interval> dark;  // the Sun below the twilight's altitude
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace mpeph::sky {
 namespace {
 
@@ -24,7 +23,9 @@ double length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z *
 
 double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-Vector3 minus(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3 minus(const Vector3& a, const Vector3& b) {
+  return Vector3{a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 // The CIRS place of an astrometric direction: light deflection, aberration,
 // the bias-precession-nutation of the parameters.
@@ -43,9 +44,9 @@ Atmosphere standard_atmosphere(double height_m) {
   const double h = std::clamp(height_m, 0.0, kTropopauseM);
   Atmosphere air;
   air.temperature_c = kSeaLevelTemperatureK - kLapseRatePerMetre * h - kCelsiusZeroK;
-  air.pressure_hpa = kSeaLevelPressureHpa *
-                     std::exp(-std::max(height_m, 0.0) /
-                              (kScaleMetresPerKelvin * kSeaLevelTemperatureK));
+  air.pressure_hpa =
+      kSeaLevelPressureHpa *
+      std::exp(-std::max(height_m, 0.0) / (kScaleMetresPerKelvin * kSeaLevelTemperatureK));
   return air;
 }
 
@@ -71,13 +72,13 @@ SkyAt sky_at(const Site* site, const Atmosphere& air, Instant instant) {
     double refa = 0.0;
     double refb = 0.0;
     if (air.pressure_hpa > 0.0) {
-      eraRefco(air.pressure_hpa, air.temperature_c, air.relative_humidity, air.wavelength_um,
-               &refa, &refb);
+      eraRefco(air.pressure_hpa, air.temperature_c, air.relative_humidity, air.wavelength_um, &refa,
+               &refb);
     }
     const double elong = site->longitude_deg * ERFA_DD2R;
     const double phi = site->latitude_deg * ERFA_DD2R;
-    eraApco(tt1, tt2, ebpv, ehpv[0], x, y, s, theta, elong, phi, site->height_m, 0.0, 0.0, sp,
-            refa, refb, &sky.astrom);
+    eraApco(tt1, tt2, ebpv, ehpv[0], x, y, s, theta, elong, phi, site->height_m, 0.0, 0.0, sp, refa,
+            refb, &sky.astrom);
     sky.unrefracted = sky.astrom;
     sky.unrefracted.refa = 0.0;
     sky.unrefracted.refb = 0.0;
@@ -136,8 +137,7 @@ double moon_illuminated_fraction(const SkyAt& sky) {
   const Vector3 to_sun = minus(sky.sun_from_observer, sky.moon_from_observer);
   const Vector3 to_observer{-sky.moon_from_observer.x, -sky.moon_from_observer.y,
                             -sky.moon_from_observer.z};
-  const double cos_phase =
-      dot(to_sun, to_observer) / (length(to_sun) * length(to_observer));
+  const double cos_phase = dot(to_sun, to_observer) / (length(to_sun) * length(to_observer));
   return (1.0 + cos_phase) / 2.0;
 }
 

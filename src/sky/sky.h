@@ -69,8 +69,8 @@ struct Instant {
 // the observer.  Without a site the observer is the Earth's centre: then
 // only the apparent place is defined.
 struct SkyAt {
-  eraASTROM astrom{};      // eraApco (site) or eraApci (the Earth's centre)
-  eraASTROM unrefracted{};  // the same without refraction
+  eraASTROM astrom{};                // eraApco (site) or eraApci (the Earth's centre)
+  eraASTROM unrefracted{};           // the same without refraction
   double equation_of_origins = 0.0;  // radians, ERA - GST
   bool has_site = false;
   Vector3 observer_gcrs;      // the observer from the Earth's centre, AU (GCRS)
@@ -89,8 +89,8 @@ struct ApparentPlace {
 
 // Where a direction stands at the site.
 struct Horizontal {
-  double altitude_deg = 0.0;     // observed: refracted
-  double azimuth_deg = 0.0;      // north through east, 0..360
+  double altitude_deg = 0.0;      // observed: refracted
+  double azimuth_deg = 0.0;       // north through east, 0..360
   double hour_angle_hours = 0.0;  // local apparent hour angle, -12..12, without refraction
   double unrefracted_altitude_deg = 0.0;
 };

@@ -44,17 +44,15 @@ std::string fixed_text(double x, int decimals) {
   return std::string(digits.data(), result.ptr);
 }
 
-const std::string_view kSkyHeader =
-    "  Time    Alt     Az     HA  Airm.    Sun   Moon M.dist M.ill";
+const std::string_view kSkyHeader = "  Time    Alt     Az     HA  Airm.    Sun   Moon M.dist M.ill";
 
 std::string clock_time(double jd) {
   const double from_midnight = jd + 0.5 - std::floor(jd + 0.5);
   auto minutes = static_cast<long>(std::round(from_midnight * kMinutesPerDay));
   minutes %= static_cast<long>(kMinutesPerDay);
-  const std::array<char, 5> text{static_cast<char>('0' + minutes / 600),
-                                 static_cast<char>('0' + minutes / 60 % 10), ':',
-                                 static_cast<char>('0' + minutes % 60 / 10),
-                                 static_cast<char>('0' + minutes % 10)};
+  const std::array<char, 5> text{
+      static_cast<char>('0' + minutes / 600), static_cast<char>('0' + minutes / 60 % 10), ':',
+      static_cast<char>('0' + minutes % 60 / 10), static_cast<char>('0' + minutes % 10)};
   return std::string(text.data(), text.size());
 }
 

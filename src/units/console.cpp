@@ -77,7 +77,12 @@ fields::FieldStatus Console::next_record(std::size_t /*max_columns*/, std::strin
   if (c == -2) return fields::FieldStatus::error(kNoDataCode);
   const bool end_of_input = c == kCtrlZ;
   bool too_long = false;
-  while (c >= 0 && c != kLineFeed) {
+  for (std::size_t taken = 1; c >= 0 && c != kLineFeed; ++taken) {
+    if (taken == kMaxLineBytes) {
+      // An answer without end (/dev/zero): what it holds is not read further.
+      too_long = true;
+      break;
+    }
     if (c == kCarriageReturn && reader_.peek() == kLineFeed) {
       c = reader_.get();
       break;

@@ -38,7 +38,8 @@ class Console final : public fields::RecordSink, public fields::RecordSource {
 
   // Reads one answer line (the record is the line without its end).  End of
   // input or a line beginning with Ctrl-Z: end of file.  More than 132
-  // characters: the field error 1273, the rest of the line discarded.
+  // characters: the field error 1273, the rest of the line discarded (a
+  // line without end at the kMaxLineBytes-th byte: the read stops there).
   fields::FieldStatus next_record(std::size_t max_columns, std::string_view& record) override;
 
   // A console text line: a blank and the text, continued in records of a

@@ -116,8 +116,9 @@ fields::FieldStatus InputUnit::next_record(std::size_t max_columns, std::string_
   const std::size_t keep = std::min(max_columns, kMaxRecord);
   record_.clear();
   bool any = false;
-  for (;;) {
-    const int c = reader_.get();
+  for (std::size_t taken = 0;; ++taken) {
+    if (taken == kMaxLineBytes) line_without_end_ = true;
+    const int c = line_without_end_ ? -2 : reader_.get();
     if (c == -2) {
       data_ended_ = true;
       return fields::FieldStatus::error(kNoDataCode);
@@ -145,6 +146,7 @@ fields::FieldStatus OutputUnit::deliver(std::string_view record) {
   buffer_.append(record);
   buffer_.append(kLineEnd);
   record_ends_.push_back(buffer_.size());
+  ++records_given_;
   if (buffer_.size() >= kBlock && !flush()) return fields::FieldStatus::error(kCannotCreateCode);
   return fields::FieldStatus::success();
 }
@@ -172,10 +174,14 @@ bool OutputUnit::flush() {
   }
   if (!failed_) {
     // The last whole record the sink now holds starts here.
-    if (!record_ends_.empty()) {
-      last_record_start_ = flushed_ + (record_ends_.size() >= 2 ? record_ends_.end()[-2] : 0);
+    const std::size_t records = record_ends_.size();
+    if (records != 0) {
+      last_record_start_ = flushed_ + (records >= 2 ? record_ends_.end()[-2] : 0);
+      flushed_tail_[0] = records >= 2 ? buffered_record(records - 2) : std::move(flushed_tail_[1]);
+      flushed_tail_[1] = buffered_record(records - 1);
     }
     flushed_ += buffer_.size();
+    records_flushed_ += records;
   }
   buffer_.clear();
   record_ends_.clear();
@@ -188,17 +194,42 @@ bool OutputUnit::flush() {
 void OutputUnit::cut_back_after_failure(std::size_t delivered) {
   failed_ = true;
   const auto after = std::upper_bound(record_ends_.begin(), record_ends_.end(), delivered);
+  const auto whole = static_cast<std::size_t>(after - record_ends_.begin());
   std::uint64_t end = flushed_;
   std::uint64_t one_record_less = last_record_start_;
-  if (after != record_ends_.begin()) {
-    end = flushed_ + *(after - 1);
-    one_record_less = after - 1 == record_ends_.begin() ? flushed_ : flushed_ + *(after - 2);
+  if (whole != 0) {
+    end = flushed_ + record_ends_[whole - 1];
+    one_record_less = whole == 1 ? flushed_ : flushed_ + record_ends_[whole - 2];
   }
+  // The file's last record when it keeps `count` records.
+  const auto keep = [this](std::uint64_t count) {
+    records_kept_ = count;
+    if (count > records_flushed_) {
+      last_record_kept_ = buffered_record(static_cast<std::size_t>(count - records_flushed_ - 1));
+    } else if (count == records_flushed_) {
+      last_record_kept_ = flushed_tail_[1];
+    } else if (count + 1 == records_flushed_) {
+      last_record_kept_ = flushed_tail_[0];
+    } else {
+      last_record_kept_.clear();
+    }
+  };
+  keep(records_flushed_ + whole);
   const char end_of_file = static_cast<char>(kCtrlZ);
   if (!sink_.cut_back(end)) return;
-  if (sink_.write(&end_of_file, 1)) return;
+  cut_back_done_ = true;
+  if (sink_.write(&end_of_file, 1)) {
+    ctrl_z_kept_ = true;
+    return;
+  }
   if (end == 0 || !sink_.cut_back(one_record_less)) return;
-  sink_.write(&end_of_file, 1);
+  keep(records_kept_ - 1);
+  ctrl_z_kept_ = sink_.write(&end_of_file, 1);
+}
+
+std::string OutputUnit::buffered_record(std::size_t index) const {
+  const std::size_t begin = index == 0 ? 0 : record_ends_[index - 1];
+  return buffer_.substr(begin, record_ends_[index] - begin - kLineEnd.size());
 }
 
 ends::RunEnd OutputUnit::failure() const {

@@ -25,6 +25,8 @@ inline constexpr int kLineFeed = 10;
 inline constexpr int kCtrlZ = 26;
 inline constexpr std::string_view kLineEnd = "\r\n";
 
+using fields::kMaxLineBytes;
+
 // A destination of bytes.  write returns false when the bytes could not be
 // delivered (a full device, a closed pipe).
 class ByteSink {
@@ -142,7 +144,9 @@ inline constexpr int kNoDataCode = 1298;
 // Unit 4: the element file.  A line ends at a carriage return, a carriage
 // return and line feed, or a line feed alone; Ctrl-Z or the physical end of
 // the file ends the data.  A read takes at most the columns it needs and
-// skips the rest of the line without holding it.
+// skips the rest of the line without holding it.  A line that runs past
+// kMaxLineBytes without ending fails the read (kNoDataCode), and the data
+// end there.
 class InputUnit final : public fields::RecordSource {
  public:
   InputUnit(ByteSource& source, std::string file_name)
@@ -151,12 +155,15 @@ class InputUnit final : public fields::RecordSource {
   const std::string& file_name() const { return file_name_; }
   // After a read that failed (kNoDataCode): the system's reason, or 0.
   int system_error() const { return reader_.system_error(); }
+  // After a read that failed: whether the line ran past kMaxLineBytes.
+  bool line_without_end() const { return line_without_end_; }
 
  private:
   ByteReader reader_;
   std::string file_name_;
   std::string record_;
   bool data_ended_ = false;
+  bool line_without_end_ = false;
 };
 
 // Unit 8: the table file.  Each record is followed by a carriage return and a
@@ -183,16 +190,40 @@ class OutputUnit final : public fields::RecordSink {
   // system's reason.
   ends::RunEnd failure() const;
 
+  // What the file holds after a failure.  Records given: every record
+  // delivered, the one whose write failed included (the console shows them
+  // all).  Records kept: the whole records the file keeps, and the last of
+  // them (empty when it keeps none); whether its Ctrl-Z follows them.  A
+  // device that cannot be cut back (a pipe, /dev/full) keeps what reached
+  // it: then cut_back_done() is false, and records_kept() counts the whole
+  // records that reached it.
+  std::uint64_t records_given() const { return records_given_; }
+  std::uint64_t records_kept() const { return records_kept_; }
+  const std::string& last_record_kept() const { return last_record_kept_; }
+  bool ctrl_z_kept() const { return ctrl_z_kept_; }
+  bool cut_back_done() const { return cut_back_done_; }
+
  private:
   static constexpr std::size_t kBlock = 1 << 16;
   static constexpr std::size_t kPiece = 4096;  // PIPE_BUF on Linux
   void cut_back_after_failure(std::size_t delivered);
+  // The text of the buffer's record `index` (from 0), without its line end.
+  std::string buffered_record(std::size_t index) const;
   ByteSink& sink_;
   std::string file_name_;
   std::string buffer_;
   std::vector<std::size_t> record_ends_;  // where each record of the buffer ends
   std::uint64_t flushed_ = 0;             // bytes the sink holds before the buffer
   std::uint64_t last_record_start_ = 0;   // where the sink's last whole record starts
+  std::uint64_t records_given_ = 0;
+  std::uint64_t records_flushed_ = 0;  // whole records the sink holds before the buffer
+  std::uint64_t records_kept_ = 0;
+  // The sink's last two whole records, the last one second, for the file's
+  // last record after a failure that cuts back into what a flush wrote.
+  std::string flushed_tail_[2];
+  std::string last_record_kept_;
+  bool ctrl_z_kept_ = false;
+  bool cut_back_done_ = false;
   bool closed_ = false;
   bool failed_ = false;
 };

@@ -533,7 +533,8 @@ TEST(CommandLine, Arguments) {
       {{eph, eph}, 2, "one table at a time"},
       {{scratch.path("missing").string()}, 2, "missing: cannot open (No such file"},
       {{eph, "--stars", scratch.path("missing").string()}, 2, "missing: cannot open (No such"},
-      {{eph, "--constellations", scratch.path("missing").string()},
+      {{eph, "--stars", fixture_path("stars.txt"), "--constellations",
+        scratch.path("missing").string()},
        2,
        "missing: cannot open (No such"},
   };
@@ -761,9 +762,20 @@ TEST(Finder, FieldScaleAndDirections) {
       {{"--at", "1989-12-21"}, "the table has no row of that date (1989 Oct 1 to 1990 Mar 10)"},
       {{"--at", "1989-13-01"}, "--at wants a date"},
       {{"--at", "20 Dec 1989"}, "--at wants a date"},
+      {{"--at", "1989-12-2.5"}, "--at wants a date"},
+      {{"--at", "1989-12-20T24:00"}, "--at wants a date"},
+      {{"--at", "1989-12-1e1"}, "--at wants a date"},
+      {{"--at", "1582-10-10"}, "--at wants a date"},
       {{"--at", "1989-12-20", "--field", "0.5"}, "--field wants degrees"},
       {{"--field", "5"}, "--field needs --at"},
   };
+  // Every form of a date that mpeph takes names the same row.
+  const std::string plain = draw(scratch, text, {"--at", "1989-12-20"}).run.out;
+  for (const char* same : {"1989-12-20.0", "1989-12-20T00:00", "1989-12-20T00:00:00"}) {
+    const Drawn d = draw(scratch, text, {"--at", same});
+    EXPECT_EQ(d.run.status, 0) << same << ": " << d.run.err;
+    EXPECT_EQ(d.run.out, plain) << same;
+  }
   for (const Case& c : cases) {
     const Drawn d = draw(scratch, text, c.args);
     EXPECT_EQ(d.run.status, 2) << c.words;

@@ -49,7 +49,8 @@ const Place kPlaces[] = {
      }},
     {"--constellations",
      [](const std::string& path, const std::string& table) {
-       return std::vector<std::string>{table, "--constellations", path};
+       return std::vector<std::string>{table, "--stars", testing::fixture_path("stars.txt"),
+                                       "--constellations", path};
      }},
 };
 
@@ -167,7 +168,7 @@ TEST(ChartFiles, InputsBeyondTheBoundsAreRefused) {
        2,
        "mpeph-chart: /dev/zero: larger than 64 MiB"},
       {"endless figures",
-       {table, "--constellations", "/dev/zero"},
+       {table, "--stars", testing::fixture_path("stars.txt"), "--constellations", "/dev/zero"},
        2,
        "mpeph-chart: /dev/zero: larger than 64 MiB"},
   };

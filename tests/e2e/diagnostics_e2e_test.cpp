@@ -98,8 +98,8 @@ TEST(DiagnosticsEndToEnd, EveryEndButAFinishedTableGetsOneLineOnStandardError) {
        table_stopped +
            report("Device full error in file EPH.OUT", " 1003, Status  0008", kPlaceZero) + "\r\n",
        2,
-       "mpeph: cannot write EPH.OUT: No space left on device; EPH.OUT keeps the whole lines "
-       "written before, and its Ctrl-Z where it fits"},
+       "mpeph: cannot write EPH.OUT: No space left on device; EPH.OUT cannot be cut back: it "
+       "keeps what reached it, none of the 17 rows the console shows, and no Ctrl-Z"},
       {"a garbage line",
        {.els_in = "garbage line here\r\n", .answers = "\n\n"},
        report("Operation error in runtime", " 1236",
@@ -115,11 +115,12 @@ TEST(DiagnosticsEndToEnd, EveryEndButAFinishedTableGetsOneLineOnStandardError) {
        "mpeph: the computation failed: zero raised to a negative power in the mean motion n = k "
        "a^-1.5 from the semimajor axis a (columns 60-66 of the named layout) on ELS.IN line 1; the "
        "line is blank: the element line must be the first line of the file"},
+      // The same mistake as the comet's below, the same status.
       {"a minor planet of MPCORB.DAT",
        {.els_in = mpcorb, .answers = "\n\n"},
        report("Operation error in runtime", " 1274",
               "PC = 0002: 0001; SS = 0000, FP = 0000, SP = 0000\r\n"),
-       2,
+       1,
        "mpeph: ELS.IN line 1, columns 17-18 (the epoch year minus 1900, named layout) \".1\" is "
        "not a number; the line looks like a line of an MPC catalogue (MPCORB.DAT or "
        "CometEls.txt): convert it with mpeph-els"},
@@ -158,6 +159,13 @@ TEST(DiagnosticsEndToEnd, EveryEndButAFinishedTableGetsOneLineOnStandardError) {
        1,
        "mpeph: the initial date \"19x0 01 01\": the year (columns 1-4) \"19x0\" is not a whole "
        "number (YYYY MM DD.DDDDD)"},
+      // An 8-bit CSI (a C1 control) would reach the terminal raw.
+      {"a C1 control in the initial date",
+       {.els_in = ceres(), .answers = "2025 11 0\x9b\n"},
+       kFirstAnswerWrong,
+       1,
+       "mpeph: the initial date \"2025 11 0\\x9b\": the day (columns 9-16) is not a number "
+       "(YYYY MM DD.DDDDD)"},
       {"the initial date after the final",
        {.els_in = ceres(), .answers = "1990 05 01\n1990 01 01\n"},
        kSecondAnswerWrong,

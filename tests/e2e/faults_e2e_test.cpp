@@ -10,17 +10,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fields/format.h"
 #include "support/run_mpeph.h"
 #include "support/sample_lines.h"
 #include "table/table.h"
@@ -234,16 +238,24 @@ TEST(FaultsEndToEnd, SignalWhileWaitingForAnAnswerEndsAtOnceWithAnEmptyTableFile
   }
 }
 
-TEST(FaultsEndToEnd, GigabyteElementLineWithoutLineEndIsReadInBoundedMemory) {
+// A line far longer than the byte limit is neither held in memory nor read
+// to its end: the read stops at the limit with the report.  One short of
+// the limit, the element line's columns are read and the rest skipped.
+TEST(FaultsEndToEnd, GigabyteElementLineWithoutLineEndEndsWithTheReportInBoundedMemory) {
   const RunOutput normal = run_mpeph({.els_in = ceres(), .answers = kDefaults});
   // The 94 columns of Ceres, then NUL bytes up to 1 GiB, no line end.
   constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
   const std::string columns = ceres().substr(0, 94);
   const RunOutput huge = run_mpeph({.els_in = columns, .answers = kDefaults, .els_in_size = kGiB});
-  EXPECT_EQ(huge.exit_status, 0);
-  EXPECT_EQ(huge.console, normal.console);
-  EXPECT_EQ(huge.eph_out, normal.eph_out);
+  EXPECT_EQ(huge.exit_status, 2);
+  EXPECT_NE(huge.console.find(report_head("Operation error in file ELS.IN", " 1298, Status  0003")),
+            std::string::npos);
   EXPECT_LT(huge.max_rss_kb, normal.max_rss_kb + 16 * kKiB) << "the line was held in memory";
+  const RunOutput long_line = run_mpeph(
+      {.els_in = columns, .answers = kDefaults, .els_in_size = fields::kMaxLineBytes - 1});
+  EXPECT_EQ(long_line.exit_status, 0);
+  EXPECT_EQ(long_line.console, normal.console);
+  EXPECT_EQ(long_line.eph_out, normal.eph_out);
 }
 
 TEST(FaultsEndToEnd, ElementLineWithNulOrHighBytesGivesTheFieldReportOrKeepsTheName) {
@@ -364,11 +376,6 @@ TEST(FaultsEndToEnd, SignalWhileAFileWaitsEndsTheRunAtOnce) {
         .els_in_fifo = Fifo::held_open,
         .signal = SignalAfter{.signal_number = SIGINT, .waiting_in = "pipe_read"}},
        kCtrlZ},
-      {"ELS.IN a link to /dev/zero: one endless line",
-       {.els_in = std::nullopt,
-        .els_in_link = "/dev/zero",
-        .signal = SignalAfter{.signal_number = SIGINT, .delay_ms = 200}},
-       kCtrlZ},
       {"EPH.OUT a FIFO that nobody reads: the open waits",
        {.els_in = ceres(), .eph_out_fifo = Fifo::nobody_at_the_other_end, .signal = term_in_open},
        std::nullopt},
@@ -383,6 +390,63 @@ TEST(FaultsEndToEnd, SignalWhileAFileWaitsEndsTheRunAtOnce) {
     EXPECT_EQ(out.console, "") << c.what;
     EXPECT_EQ(out.eph_out, c.eph_out) << c.what;
   }
+}
+
+// An endless line (/dev/zero, a binary file without a line end) is read to
+// the unit's byte limit and no further: the element file's read fails with
+// the report 1298 and a line that says why, the console's answer is one too
+// long ("Input wrong"); neither runs on for ever.
+TEST(FaultsEndToEnd, EndlessLineEndsItsReadWithAReport) {
+  struct Case {
+    const char* what;
+    RunInput input;
+    std::string file;  // the element file the report names
+  };
+  const Case cases[] = {
+      {"ELS.IN a link to /dev/zero",
+       {.els_in = std::nullopt, .answers = kDefaults, .els_in_link = "/dev/zero"},
+       "ELS.IN"},
+      {"--elements /dev/zero",
+       {.els_in = ceres(),
+        .arguments = {"--elements", "/dev/zero", "--from", "1990-01-01", "--to", "1990-01-02"}},
+       "/dev/zero"},
+      {"ELS.IN of 3 MiB of NUL bytes",
+       {.els_in = "", .answers = kDefaults, .els_in_size = 3 * kKiB * kKiB},
+       "ELS.IN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunInput input = c.input;
+    input.time_limit_seconds = 20;
+    const RunOutput out = run_mpeph(input);
+    EXPECT_EQ(out.signal, 0);
+    EXPECT_EQ(out.exit_status, 2);
+    EXPECT_NE(
+        out.console.find(report_head("Operation error in file " + c.file, " 1298, Status  0003")),
+        std::string::npos)
+        << out.console;
+    EXPECT_EQ(out.error_stream, "mpeph: cannot read the first line of " + c.file +
+                                    ": no line end in its first 1048576 bytes; " + c.file +
+                                    " must be a text file whose first line is the element line\n");
+    EXPECT_EQ(out.eph_out, kCtrlZ);
+  }
+}
+
+TEST(FaultsEndToEnd, EndlessAnswerIsOneTooLong) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mpeph-zero-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  std::ofstream(dir / "ELS.IN", std::ios::binary) << ceres();
+  const std::string command = "cd '" + dir.string() + "' && timeout 20 '" +
+                              std::filesystem::absolute(mpeph_binary()).string() +
+                              "' </dev/zero >console 2>errors";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << "124: the answer was read for ever";
+  std::ifstream errors(dir / "errors");
+  const std::string line((std::istreambuf_iterator<char>(errors)), {});
+  EXPECT_EQ(line, "mpeph: the answer for the initial date is longer than 132 characters\n");
+  std::filesystem::remove_all(dir);
 }
 
 // EPH.OUT a FIFO held open by a reader that never reads: the table fills the
@@ -533,6 +597,24 @@ TEST(FaultsEndToEnd, FileSizeLimitActsLikeAFullDisk) {
         report_head("Device full error in file EPH.OUT", " 1003, Status  0008");
     EXPECT_EQ(out.console.find(report) != std::string::npos, !fits)
         << out.console.substr(out.console.size() - std::min<std::size_t>(out.console.size(), 300));
+    if (fits) continue;
+    // The line names the file's last row and how many rows the console
+    // shows beyond it, not the date of the block whose write failed.
+    const std::vector<std::string> kept = table_lines(out.eph_out);
+    ASSERT_GT(kept.size(), kHeadingLines);
+    std::string last_date = kept.back().substr(0, 13);
+    last_date.erase(last_date.find_last_not_of(' ') + 1);
+    std::size_t shown = 0;
+    for (const std::string& line : crlf_lines(console_table(out.console))) {
+      const bool row = line.size() > 13 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                       line[4] == ' ' && line[7] == ' ';
+      shown += row ? 1 : 0;
+    }
+    EXPECT_GT(shown, kept.size() - kHeadingLines);
+    EXPECT_EQ(out.error_stream,
+              "mpeph: cannot write EPH.OUT: File too large; EPH.OUT keeps " +
+                  std::to_string(kept.size() - kHeadingLines) + " of the " + std::to_string(shown) +
+                  " rows the console shows, to the row of " + last_date + ", and its Ctrl-Z\n");
   }
 }
 

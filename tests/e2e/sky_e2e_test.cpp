@@ -46,9 +46,9 @@ RunOutput run_with(const std::string& elements, std::vector<std::string> argumen
 TEST(SkyEndToEnd, TheSkyFollowsTheClassicColumnsOfEveryRow) {
   const RunOutput plain = run_with(kTsuchinshanAtlas, {"--from", "2024-10-12T18:00", "--to",
                                                        "2024-10-13T06:00", "--step", "1h", "--ut"});
-  const RunOutput site = run_with(kTsuchinshanAtlas, {"--from", "2024-10-12T18:00", "--to",
-                                                      "2024-10-13T06:00", "--step", "1h",
-                                                      "--site", kLaPalma});
+  const RunOutput site =
+      run_with(kTsuchinshanAtlas, {"--from", "2024-10-12T18:00", "--to", "2024-10-13T06:00",
+                                   "--step", "1h", "--site", kLaPalma});
   ASSERT_EQ(site.exit_status, 0) << site.error_stream;
   const std::vector<std::string> lines = crlf_lines(*site.eph_out);
   ASSERT_EQ(lines.size(), 2u + 13u);
@@ -93,8 +93,8 @@ TEST(SkyEndToEnd, TheSkyFollowsTheClassicColumnsOfEveryRow) {
 // aberration, light deflection and precession-nutation (eraAtci13) to the
 // true equator and equinox: within the rounding of the printed places.
 TEST(SkyEndToEnd, ApparentPlacesAreTheJ2000PlacesCarriedToTheTrueEquinoxOfDate) {
-  const std::vector<std::string> span = {"--from", "2024-01-01", "--to", "2024-12-31", "--step",
-                                         "30"};
+  const std::vector<std::string> span = {"--from",     "2024-01-01", "--to",
+                                         "2024-12-31", "--step",     "30"};
   std::vector<std::string> mean = span;
   mean.insert(mean.end(), {"--equinox", "2000"});
   std::vector<std::string> apparent = span;
@@ -117,15 +117,14 @@ TEST(SkyEndToEnd, ApparentPlacesAreTheJ2000PlacesCarriedToTheTrueEquinoxOfDate) 
               &eo);
     const double ra_expected = eraAnp(ri - eo) * ERFA_DR2D;
     const double ra = (column(al[k], 15, 16) + column(al[k], 18, 22) / 60.0) * 15.0;
-    const double dec = (al[k][25] == '-' ? -1.0 : 1.0) *
-                       (column(al[k], 27, 28) + column(al[k], 30, 33) / 60.0);
+    const double dec =
+        (al[k][25] == '-' ? -1.0 : 1.0) * (column(al[k], 27, 28) + column(al[k], 30, 33) / 60.0);
     // Each printed place is within half its last digit (0.005 min of
     // time, 0.05'), twice over, and the frame bias (0.02").
     EXPECT_NEAR(std::remainder(ra - ra_expected, 360.0) * 4.0, 0.0, 0.0101);  // minutes of time
     EXPECT_NEAR((dec - di * ERFA_DR2D) * 60.0, 0.0, 0.101);                   // arcminutes
     // The move since J2000.0 is the precession of 24 years: more than 15'.
-    EXPECT_GT(std::hypot(std::remainder(ra - ra_mean, 360.0) * std::cos(di), dec - dec_mean),
-              0.25);
+    EXPECT_GT(std::hypot(std::remainder(ra - ra_mean, 360.0) * std::cos(di), dec - dec_mean), 0.25);
   }
 }
 
@@ -170,8 +169,7 @@ TEST(SkyEndToEnd, ANightFromSunsetToSunriseWithItsEvents) {
   EXPECT_NE(after[3].find("; transits at "), std::string::npos);
   EXPECT_EQ(after[4], "Above 30.0 deg with the Sun below -12.0 deg (nautical twilight): never");
   // The console shows the same lines, then the stop text.
-  EXPECT_NE(out.console.find(after[4] + "\r\nStop - Program terminated."),
-            std::string::npos);
+  EXPECT_NE(out.console.find(after[4] + "\r\nStop - Program terminated."), std::string::npos);
   EXPECT_EQ(out.eph_out->back(), '\x1a');
 }
 
@@ -189,11 +187,13 @@ TEST(SkyEndToEnd, PolarNightNeverSettingAndNeverRising) {
        {"Polar night: the Sun does not rise between the local noons of 1989-12-21",
         "does not set: above the horizon from noon to noon",
         "Above 30.0 deg with the Sun below -18.0 deg (astronomical twilight): "}},
-      {"a southern comet over Svalbard never rises", sample_file("16_austin_parabolic"),
+      {"a southern comet over Svalbard never rises",
+       sample_file("16_austin_parabolic"),
        {"--night", "1989-12-21", "--site", kLongyearbyen},
        {"does not rise: below the horizon from noon to noon",
         "Above 30.0 deg with the Sun below -12.0 deg (nautical twilight): never"}},
-      {"a Norwegian white night: the Sun sets but it is never dark", sample_file("01_ceres"),
+      {"a Norwegian white night: the Sun sets but it is never dark",
+       sample_file("01_ceres"),
        {"--night", "1990-05-12", "--site", "69.6492,18.9553,10", "--twilight", "civil"},
        {"The Sun sets at ", "No dark sky: the Sun stays above -6.0 deg (civil twilight)",
         "(civil twilight): never"}},
@@ -207,8 +207,8 @@ TEST(SkyEndToEnd, PolarNightNeverSettingAndNeverRising) {
     }
   }
   // The polar night's table covers the day from noon to noon.
-  const RunOutput polar = run_with(sample_file("01_ceres"),
-                                   {"--night", "1989-12-21", "--site", kLongyearbyen});
+  const RunOutput polar =
+      run_with(sample_file("01_ceres"), {"--night", "1989-12-21", "--site", kLongyearbyen});
   const std::vector<std::string> lines = crlf_lines(*polar.eph_out);
   std::size_t rows = 0;
   while (2 + rows < lines.size() && lines[2 + rows].size() == 75 + table::kSkyHeader.size()) {
@@ -241,8 +241,7 @@ TEST(SkyEndToEnd, EverySkyOptionThatCannotBeIsNamedInOneLine) {
        "the twilight is civil, nautical or astronomical"},
       {{"--site", kLaPalma, "--night", "2024-02-30"}, "--night \"2024-02-30\": not a day"},
       {{"--site", kLaPalma, "--night", "2024-10-12T20:00"}, "--night \"2024-10-12T20:00\""},
-      {{"--site", kLaPalma, "--night", "2024-10-12", "--from", "2024-10-12", "--to",
-        "2024-10-13"},
+      {{"--site", kLaPalma, "--night", "2024-10-12", "--from", "2024-10-12", "--to", "2024-10-13"},
        "--night sets the table's dates"},
       {{"--apparent", "--equinox", "2000"}, "leave out --equinox"},
       {{"--apparent", "--apparent"}, "--apparent given twice"},

@@ -465,6 +465,11 @@ TEST(ElementRecordWords, HintSaysWhatTheLineLooksLike) {
       "the line looks like a line of an MPC catalogue (MPCORB.DAT or CometEls.txt): convert it "
       "with mpeph-els";
   EXPECT_EQ(run_end_of(mpcorb).cause.hint, catalogue);
+  // Its report is rejected input, as a comet line's "Input wrong" is; a line
+  // that merely breaks a field is not.
+  EXPECT_TRUE(run_end_of(mpcorb).input_rejected);
+  EXPECT_FALSE(run_end_of("").input_rejected);
+  EXPECT_FALSE(run_end_of(with_columns(kCeres, 8, "x")).input_rejected);
   EXPECT_EQ(run_end_of("").cause.hint,
             "the line is blank: the element line must be the first line of the file");
   // Vesta's argument of perihelion one column to the right: its point in column 37.

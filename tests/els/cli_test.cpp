@@ -265,6 +265,25 @@ TEST_F(Cli, MessagesNameTheInputAndFileErrorsTheirReason) {
   std::filesystem::remove_all(dir);
 }
 
+// /dev/zero is one endless line: read to the byte limit, told, status 1.
+TEST_F(Cli, EndlessInputEndsWithALine) {
+  const char* bin = mpeph::els::testing::mpeph_els_bin_path();
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("els_cli_zero_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  const std::string err = (dir / "err.txt").string();
+  const int raw =
+      std::system(("timeout 20 " + std::string(bin) + " /dev/zero >/dev/null 2>" + err).c_str());
+  const std::string told = slurp(err);
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << "124: read for ever";
+  EXPECT_EQ(told,
+            "mpeph-els: /dev/zero: line 1: no line end in its first 1048576 bytes; the input is "
+            "read no further (it is not a text file)\n");
+}
+
 TEST_F(Cli, StandardOutputThatFailsEndsWithStatusTwo) {
   const char* bin = mpeph::els::testing::mpeph_els_bin_path();
   for (const char* args : {"--help", "--version"}) {

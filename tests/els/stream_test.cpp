@@ -172,4 +172,41 @@ TEST(Stream, ConversionStopsWhenTheOutputFails) {
   EXPECT_TRUE(failing.messages.empty()) << failing.messages.front();
 }
 
+// An input that never ends, as /dev/zero: NUL bytes without a line end.
+class EndlessInput final : public mpeph::els::ByteInput {
+ public:
+  std::size_t read(char* data, std::size_t size) override {
+    std::fill_n(data, size, '\0');
+    return size;
+  }
+};
+
+// A line that runs past the byte limit without ending stops the reading
+// there with a message: the records before it are converted, and the
+// conversion ends instead of reading for ever.
+TEST(Stream, EndlessLineEndsTheInputWithAMessage) {
+  const std::string endless_line =
+      "line 3: no line end in its first 1048576 bytes; the input is read no further (it is not a "
+      "text file)";
+  const Converted after_records =
+      convert(repeated(kIcarus, 2, "\n") + std::string(2 << 20, 'x') + "\n" + kIcarus + "\n");
+  EXPECT_EQ(after_records.summary.lines_written, 2);
+  EXPECT_EQ(after_records.summary.lines_skipped, 1);
+  EXPECT_FALSE(after_records.summary.ok());
+  EXPECT_EQ(after_records.out.messages, std::vector<std::string>{endless_line});
+
+  EndlessInput zeros;
+  Collected out;
+  const StreamSummary s = convert_stream(zeros, out, {});
+  EXPECT_EQ(s.lines_written, 0);
+  EXPECT_FALSE(s.ok());
+  ASSERT_EQ(out.messages.size(), 1u);
+  EXPECT_EQ(out.messages[0], "line 1" + endless_line.substr(6));
+
+  // A long line short of the limit is a line: cut, read and reported.
+  const Converted long_line = convert(std::string((1 << 20) - 1, 'x') + "\n" + kIcarus + "\n");
+  EXPECT_EQ(long_line.summary.lines_written, 1);
+  EXPECT_EQ(long_line.summary.lines_skipped, 1);
+}
+
 }  // namespace

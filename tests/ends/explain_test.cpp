@@ -63,7 +63,7 @@ TEST(PlainWords, SignalsAreNamedWithWhatTheyAre) {
   EXPECT_EQ(signal_words(SIGQUIT), "SIGQUIT (quit, Ctrl-\\)");
 }
 
-TEST(PlainWords, ControlCharactersOfQuotedTextShowAsQuestionMarks) {
+TEST(PlainWords, ControlCharactersOfQuotedTextAreShownAsText) {
   struct Case {
     std::string text;
     std::string shown;
@@ -74,6 +74,14 @@ TEST(PlainWords, ControlCharactersOfQuotedTextShowAsQuestionMarks) {
       {std::string("\x1b[2J\x7f", 5), "?[2J?"},
       {std::string("nul\0end", 7), "nul?end"},
       {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},  // bytes of UTF-8 stay as they are
+      {"\xc3\x9f \xe2\x82\xac \xf0\x9f\x94\xad", "\xc3\x9f \xe2\x82\xac \xf0\x9f\x94\xad"},
+      {"2025 11 0\x9b", "2025 11 0\\x9b"},  // an 8-bit CSI
+      {"\x80\x9f\xa0", "\\x80\\x9f\\xa0"},  // C1 controls, a lone continuation byte
+      {"\xc2\x9b[2J", "\\xc2\\x9b[2J"},     // the CSI written as UTF-8
+      {"\xc2\xa0", "\xc2\xa0"},             // the first character past the C1 controls
+      {"\xe9t\xe9", "\\xe9t\\xe9"},         // Latin-1, not UTF-8
+      {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80", "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80"},
+      {"\xe2\x82", "\\xe2\\x82"},  // a sequence cut short at the end
   };
   for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.text;
 }

@@ -16,7 +16,10 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The layers from the bottom up: an arrow must point to a layer before its own.
-set(order time fields ends checked units table astro sky elements driver)
+# A layer may be named here before its folder exists; the drawing shows the
+# folders there are.
+set(order time fields ends checked units table astro planets sky text catalogue elements perturbed
+          driver)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "give -DSOURCE_DIR=<tree>")

@@ -45,17 +45,47 @@ struct SkyCase {
 // Sites north and south, east and west, high and low; bodies high, low and
 // near the pole; with and without air.
 const SkyCase kSkyCases[] = {
-    {"La Palma, a comet low in the west", {28.7606, -17.8816, 2326.0}, jd_of(2024, 10, 12, 19.5),
-     212.0, -0.75, 760.0, 8.0},
-    {"La Palma, no air", {28.7606, -17.8816, 2326.0}, jd_of(2024, 10, 12, 19.5), 212.0, -0.75,
-     0.0, 8.0},
-    {"Cape Town, near the zenith", {-33.934, 18.477, 20.0}, jd_of(2029, 4, 13, 21.0), 120.0,
-     -33.0, 1013.0, 18.0},
-    {"Mauna Kea, near the pole", {19.8207, -155.468, 4205.0}, jd_of(1995, 1, 1, 8.25), 40.0,
-     88.5, 615.0, 0.0},
-    {"Longyearbyen in winter", {78.2232, 15.6469, 10.0},
-     jd_of(2025, 12, 21, 0.0), 300.0, 20.0, 1000.0, -20.0},
-    {"a site at 350 east", {51.4779, 350.0, 46.0}, jd_of(2010, 6, 1, 23.9), 250.0, -10.0, 1013.0,
+    {"La Palma, a comet low in the west",
+     {28.7606, -17.8816, 2326.0},
+     jd_of(2024, 10, 12, 19.5),
+     212.0,
+     -0.75,
+     760.0,
+     8.0},
+    {"La Palma, no air",
+     {28.7606, -17.8816, 2326.0},
+     jd_of(2024, 10, 12, 19.5),
+     212.0,
+     -0.75,
+     0.0,
+     8.0},
+    {"Cape Town, near the zenith",
+     {-33.934, 18.477, 20.0},
+     jd_of(2029, 4, 13, 21.0),
+     120.0,
+     -33.0,
+     1013.0,
+     18.0},
+    {"Mauna Kea, near the pole",
+     {19.8207, -155.468, 4205.0},
+     jd_of(1995, 1, 1, 8.25),
+     40.0,
+     88.5,
+     615.0,
+     0.0},
+    {"Longyearbyen in winter",
+     {78.2232, 15.6469, 10.0},
+     jd_of(2025, 12, 21, 0.0),
+     300.0,
+     20.0,
+     1000.0,
+     -20.0},
+    {"a site at 350 east",
+     {51.4779, 350.0, 46.0},
+     jd_of(2010, 6, 1, 23.9),
+     250.0,
+     -10.0,
+     1013.0,
      15.0},
 };
 
@@ -69,11 +99,10 @@ TEST(SkyAgainstErfa, AltitudeAzimuthAndHourAngleAsAtco13) {
     // ERFA's one call from the catalogue place to the observed place, the
     // date as UTC with UT1 = UTC (the program takes its dates as UT1).
     double aob, zob, hob, dob, rob, eo;
-    const int status =
-        eraAtco13(c.ra_deg * ERFA_DD2R, c.dec_deg * ERFA_DD2R, 0.0, 0.0, 0.0, 0.0, c.jd_ut, 0.0,
-                  0.0, c.site.longitude_deg * ERFA_DD2R, c.site.latitude_deg * ERFA_DD2R,
-                  c.site.height_m, 0.0, 0.0, c.pressure_hpa, c.temperature_c, 0.0, 0.55, &aob,
-                  &zob, &hob, &dob, &rob, &eo);
+    const int status = eraAtco13(
+        c.ra_deg * ERFA_DD2R, c.dec_deg * ERFA_DD2R, 0.0, 0.0, 0.0, 0.0, c.jd_ut, 0.0, 0.0,
+        c.site.longitude_deg * ERFA_DD2R, c.site.latitude_deg * ERFA_DD2R, c.site.height_m, 0.0,
+        0.0, c.pressure_hpa, c.temperature_c, 0.0, 0.55, &aob, &zob, &hob, &dob, &rob, &eo);
     ASSERT_GE(status, 0);
     EXPECT_NEAR(ours.altitude_deg, 90.0 - zob * ERFA_DR2D, 0.1 * kArcsecond);
     // Azimuth as an arc on the sky.
@@ -110,8 +139,8 @@ TEST(SkyAgainstErfa, ApparentPlaceAsAtci13MinusTheEquationOfTheOrigins) {
     EXPECT_FALSE(geocentre.has_site);
     const ApparentPlace ours = apparent_place(geocentre, unit_of(c.ra_deg, c.dec_deg));
     double ri, di, eo;
-    eraAtci13(c.ra_deg * ERFA_DD2R, c.dec_deg * ERFA_DD2R, 0.0, 0.0, 0.0, 0.0, jd_tt, 0.0, &ri,
-              &di, &eo);
+    eraAtci13(c.ra_deg * ERFA_DD2R, c.dec_deg * ERFA_DD2R, 0.0, 0.0, 0.0, 0.0, jd_tt, 0.0, &ri, &di,
+              &eo);
     const double ra = eraAnp(ri - eo) * ERFA_DR2D;
     EXPECT_NEAR(std::remainder(ours.ra_hours * 15.0 - ra, 360.0) * std::cos(di), 0.0,
                 0.001 * kArcsecond);
@@ -141,10 +170,10 @@ TEST(SkyMoon, IsErfaMoon98SeenFromTheSite) {
   // The observer stands an Earth radius from the centre: the WGS84 vector
   // of the site.
   double xyz[3];
-  eraGd2gc(ERFA_WGS84, site.longitude_deg * ERFA_DD2R, site.latitude_deg * ERFA_DD2R,
-           site.height_m, xyz);
-  const double radius_au = std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]) /
-                           ERFA_DAU;
+  eraGd2gc(ERFA_WGS84, site.longitude_deg * ERFA_DD2R, site.latitude_deg * ERFA_DD2R, site.height_m,
+           xyz);
+  const double radius_au =
+      std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]) / ERFA_DAU;
   const Vector3& o = sky.observer_gcrs;
   EXPECT_NEAR(std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z), radius_au, 1e-12);
 }
@@ -165,8 +194,7 @@ TEST(SkyMoon, IlluminatedFractionAtThePublishedPhases) {
   };
   for (const Phase& p : phases) {
     SCOPED_TRACE(p.what);
-    const SkyAt sky =
-        sky_at(nullptr, Atmosphere{}, Instant{p.jd_ut, time::ut_to_tt(p.jd_ut)});
+    const SkyAt sky = sky_at(nullptr, Atmosphere{}, Instant{p.jd_ut, time::ut_to_tt(p.jd_ut)});
     EXPECT_NEAR(moon_illuminated_fraction(sky), p.fraction, p.tolerance);
   }
 }

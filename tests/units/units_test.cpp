@@ -61,6 +61,38 @@ TEST(ElementFileLines, BytesAboveTheAsciiRangeAndNulBelongToTheLine) {
   EXPECT_EQ(lines[0], std::string("\x00\xff\x80z", 4));
 }
 
+// A line without end is read to the byte limit: the read then fails, and
+// the data end there.  A line just short of the limit is still a line.
+TEST(ElementFileLines, LineWithoutEndFailsTheReadAtTheByteLimit) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"a line of the limit's length", std::string(kMaxLineBytes - 1, 'x') + "\r\nnext\r\n", true},
+      {"a line past the limit", std::string(kMaxLineBytes + 10, '\0') + "\r\nnext\r\n", false},
+      {"no line end at all", std::string(2 * kMaxLineBytes, '0'), false},
+  };
+  for (const Case& c : cases) {
+    StringSource source(c.bytes);
+    InputUnit unit(source, "ELS.IN");
+    std::string_view record;
+    const fields::FieldStatus first = unit.next_record(94, record);
+    EXPECT_EQ(first.ok(), c.read) << c.what;
+    EXPECT_EQ(unit.line_without_end(), !c.read) << c.what;
+    if (c.read) {
+      EXPECT_EQ(record, std::string(94, 'x')) << c.what;
+      ASSERT_TRUE(unit.next_record(94, record).ok()) << c.what;
+      EXPECT_EQ(record, "next") << c.what;
+    } else {
+      EXPECT_EQ(first.code, kNoDataCode) << c.what;
+      EXPECT_EQ(unit.next_record(94, record).kind, fields::FieldStatus::Kind::end_of_file)
+          << c.what;
+    }
+  }
+}
+
 TEST(TableFileRecords, EachRecordEndsWithCrLfAndClosingWritesOneCtrlZ) {
   StringSink sink;
   OutputUnit unit(sink, "EPH.OUT");
@@ -110,24 +142,39 @@ class SmallDevice final : public ByteSink {
 // Three records of 8 bytes with their line ends (10 each) on devices of every
 // size around them: the file keeps its whole records only, then the Ctrl-Z;
 // where the device is full right after a whole record, that record gives
-// its room to the Ctrl-Z.  No torn record, and never a missing Ctrl-Z.
+// its room to the Ctrl-Z.  No torn record, and never a missing Ctrl-Z.  The
+// unit tells what the file keeps: its records, the last of them, the Ctrl-Z.
 TEST(TableFileRecords, FullDeviceKeepsWholeRecordsAndTheCtrlZWhereItFits) {
   struct Case {
     std::size_t room;
     std::string kept;
+    std::uint64_t records;
+    std::string last;
   };
-  const std::string r = "12345678\r\n";
+  const std::string r1 = "record 1\r\n";
+  const std::string r2 = "record 2\r\n";
   const Case cases[] = {
-      {0, ""},          {5, "\x1a"},      {10, "\x1a"},         {11, r + "\x1a"},
-      {19, r + "\x1a"}, {20, r + "\x1a"}, {29, r + r + "\x1a"}, {30, r + r + "\x1a"},
+      {0, "", 0, ""},
+      {5, "\x1a", 0, ""},
+      {10, "\x1a", 0, ""},
+      {11, r1 + "\x1a", 1, "record 1"},
+      {19, r1 + "\x1a", 1, "record 1"},
+      {20, r1 + "\x1a", 1, "record 1"},
+      {29, r1 + r2 + "\x1a", 2, "record 2"},
+      {30, r1 + r2 + "\x1a", 2, "record 2"},
   };
   for (const Case& c : cases) {
     SmallDevice device(c.room);
     OutputUnit unit(device, "EPH.OUT");
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(unit.deliver("12345678").ok());
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(unit.deliver("record " + std::to_string(i)).ok());
     EXPECT_FALSE(unit.close()) << c.room;
     EXPECT_TRUE(unit.failed());
     EXPECT_EQ(device.bytes, c.kept) << "room " << c.room;
+    EXPECT_EQ(unit.records_given(), 3u) << "room " << c.room;
+    EXPECT_EQ(unit.records_kept(), c.records) << "room " << c.room;
+    EXPECT_EQ(unit.last_record_kept(), c.last) << "room " << c.room;
+    EXPECT_EQ(unit.ctrl_z_kept(), !c.kept.empty()) << "room " << c.room;
+    EXPECT_TRUE(unit.cut_back_done()) << "room " << c.room;
   }
 }
 
@@ -141,15 +188,27 @@ TEST(TableFileRecords, CtrlZFindsRoomInARecordOfTheBlockBefore) {
   SmallDevice device(kFirstBlock);
   OutputUnit unit(device, "EPH.OUT");
   std::size_t flushed_at = 0;
+  // Records "r0000001" to "r0007000", eight characters each.
+  const auto record = [](std::size_t i) {
+    std::string text = "r0000000";
+    const std::string digits = std::to_string(i);
+    text.replace(text.size() - digits.size(), digits.size(), digits);
+    return text;
+  };
   for (std::size_t i = 1; i <= 7000; ++i) {
-    ASSERT_TRUE(unit.deliver("12345678").ok());
+    ASSERT_TRUE(unit.deliver(record(i)).ok());
     if (flushed_at == 0 && device.bytes.size() > 0) flushed_at = i;
   }
   ASSERT_EQ(flushed_at * r.size(), kFirstBlock);
   EXPECT_FALSE(unit.close());
   ASSERT_EQ(device.bytes.size(), kFirstBlock - r.size() + 1);
   EXPECT_EQ(device.bytes.back(), '\x1a');
-  EXPECT_EQ(device.bytes.substr(device.bytes.size() - 1 - r.size(), r.size()), r);
+  EXPECT_EQ(device.bytes.substr(device.bytes.size() - 1 - r.size(), r.size()),
+            record(flushed_at - 1) + "\r\n");
+  EXPECT_EQ(unit.records_given(), 7000u);
+  EXPECT_EQ(unit.records_kept(), flushed_at - 1);
+  EXPECT_EQ(unit.last_record_kept(), record(flushed_at - 1));
+  EXPECT_TRUE(unit.ctrl_z_kept());
 }
 
 // A sink that cannot be cut back (a pipe, a device) is left as the failed
@@ -160,6 +219,9 @@ TEST(TableFileRecords, FailedSinkThatCannotBeCutBackGetsNothingMore) {
   ASSERT_TRUE(unit.deliver("row").ok());
   EXPECT_FALSE(unit.close());
   EXPECT_FALSE(unit.deliver("row").ok());
+  EXPECT_FALSE(unit.cut_back_done());
+  EXPECT_FALSE(unit.ctrl_z_kept());
+  EXPECT_EQ(unit.records_kept(), 0u);
 }
 
 // Once a signal asks the run to end, a file descriptor source reads no more:

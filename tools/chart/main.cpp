@@ -12,14 +12,14 @@
 #include <variant>
 #include <vector>
 
-#include "astro/site_text.h"
 #include "chart/catalogues.h"
 #include "chart/chart.h"
 #include "chart/input_file.h"
 #include "chart/sky.h"
 #include "chart/svg_text.h"
 #include "chart/table.h"
-#include "time/calendar.h"
+#include "text/date_text.h"
+#include "text/site_text.h"
 
 #ifndef MPEPH_VERSION
 #define MPEPH_VERSION "unknown"
@@ -57,10 +57,11 @@ Options:
   --limit MAG            stars to magnitude MAG (default: one magnitude
                          fainter than the object's faintest V, from 6.5 to
                          9.0; where stars crowd, the faintest are left out)
-  --at YYYY-MM-DD        a finder view instead of the chart of the path: the
-                         sky round the object on that date of the table (a
-                         fraction of the day may follow: YYYY-MM-DD.DD), with
-                         the neighbouring rows, a scale bar, north and east
+  --at DATE              a finder view instead of the chart of the path: the
+                         sky round the object on that date of the table
+                         (YYYY-MM-DD, YYYY-MM-DD.ddddd or YYYY-MM-DDTHH:MM[:SS],
+                         as mpeph takes dates), with the neighbouring rows, a
+                         scale bar, north and east
   --field DEG            the finder view's field, degrees across (1 to 20,
                          default 5)
   --stars FILE           stars from FILE instead of /usr/share/kstars/stars.dat
@@ -139,25 +140,6 @@ std::optional<double> magnitude_limit(std::string_view text) {
   return bounded_number(text, kLeastLimit, kGreatestLimit);
 }
 
-// "YYYY-MM-DD" or "YYYY-MM-DD.DD": the Julian Date of a calendar date.
-std::optional<double> table_date(std::string_view text) {
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  int year = 0;
-  int month = 0;
-  const auto whole = [](std::string_view digits, int& value) {
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return ec == std::errc{} && end == digits.data() + digits.size();
-  };
-  const auto day = bounded_number(text.substr(8), 1.0, 32.0);
-  if (!whole(text.substr(0, 4), year) || !whole(text.substr(5, 2), month) || !day ||
-      text[8] < '0' || text[8] > '9' || year < 1 || month < 1 ||
-      month > mpeph::time::kMonthsPerYear ||
-      *day >= mpeph::time::days_in_month(year, month) + 1.0) {
-    return std::nullopt;
-  }
-  return mpeph::time::calendar_to_jd(year, month, *day);
-}
-
 // The arguments, or the exit status of a bad one (its message written).
 std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   bool table_named = false;
@@ -184,12 +166,10 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
       args.limit = *m;
     } else if (a == "--at") {
       args.at_text = argv[++k];
-      args.at_jd = table_date(args.at_text);
+      args.at_jd = mpeph::text::parse_date(args.at_text);
       if (!args.at_jd)
-        return usage_error(
-            "--at wants a date YYYY-MM-DD (a fraction of the day may follow: "
-            "YYYY-MM-DD.DD), not \"" +
-            args.at_text + "\"");
+        return usage_error("--at wants a date " + std::string(mpeph::text::kDateForms) +
+                           ", not \"" + args.at_text + "\"");
     } else if (a == "--field") {
       args.field = bounded_number(argv[++k], mpeph::chart::kLeastFinderField,
                                   mpeph::chart::kGreatestFinderField);
@@ -197,7 +177,7 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
         return usage_error("--field wants degrees from 1 to 20, not \"" + std::string(argv[k]) +
                            "\"");
     } else if (a == "--site") {
-      args.site = mpeph::astro::parse_site(argv[++k]);
+      args.site = mpeph::text::parse_site(argv[++k]);
       if (!args.site)
         return usage_error("--site wants LAT,LON[,HEIGHT] as given to mpeph, not \"" +
                            std::string(argv[k]) + "\"");

@@ -16,6 +16,7 @@ namespace mpeph::chart {
 
 // The units of the places: right ascension in hours round the circle,
 // declination in degrees up to the poles.
+inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 inline constexpr double kRadiansPerHour = std::numbers::pi / 12.0;
 inline constexpr double kHoursPerCircle = 24.0;

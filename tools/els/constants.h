@@ -3,12 +3,12 @@
 // from elements/element_layouts.h.
 #pragma once
 
-#include <numbers>
+#include "astro/constants.h"
 
 namespace mpeph::els {
 
-inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-inline constexpr double kFullCircleDegrees = 360.0;
+using astro::kFullCircleDegrees;
+using astro::kRadiansPerDegree;
 
 // Mean obliquity of the ecliptic of J2000.0 (IAU 1976), arcseconds.
 inline constexpr double kObliquityJ2000Arcseconds = 84381.448;
@@ -16,9 +16,6 @@ inline constexpr double kObliquityJ2000Arcseconds = 84381.448;
 // The epochs an ELS.IN line can carry: 0h of a day of these years.
 inline constexpr int kFirstEpochYear = 1900;
 inline constexpr int kLastEpochYear = 1999;
-
-// The slope parameter G that the MPC takes when none is published.
-inline constexpr double kStandardSlope = 0.15;
 
 // The read-back criterion: a converted line, read and moved by mpeph, stays
 // within this angle (seen from the Sun) of the source orbit at the source

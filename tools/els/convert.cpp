@@ -19,19 +19,19 @@ std::string trimmed(std::string s) {
   return first == std::string::npos ? std::string() : s.substr(first);
 }
 
-void set_identity(const Designation& d, bool named, ElsOrbit& o,
+void set_identity(const catalogue::Designation& d, bool named, ElsOrbit& o,
                   std::vector<std::string>& warnings) {
   o.named = named;
   if (named) {
-    const ElsName name = els_name(d);
+    const catalogue::ElsName name = catalogue::els_name(d);
     o.label = name.name;
     if (name.shortened) warnings.push_back("name shortened to \"" + name.name + "\"");
     return;
   }
-  const HeadingLabel label = heading_label(d);
+  const catalogue::HeadingLabel label = catalogue::heading_label(d);
   o.label = label.field;
   if (!label.faithful) {
-    warnings.push_back("the table heading shows " + readable_designation(d) + " as \"" +
+    warnings.push_back("the table heading shows " + catalogue::readable_designation(d) + " as \"" +
                        trimmed(elements::decode_packed_field(label.field)) + "\"");
   }
 }
@@ -45,7 +45,7 @@ SourceMotion source_motion(const SourceOrbit& s) {
   if (s.format == SourceOrbit::Format::minor_planet) {
     // The motion of the osculating ellipse is Kepler's of its a; the
     // printed n agrees with it to its digits.
-    const double n = kepler_mean_motion(s.semimajor_axis);
+    const double n = catalogue::kepler_mean_motion(s.semimajor_axis);
     m.perihelion_distance = (1.0 - s.eccentricity) * s.semimajor_axis;
     m.perihelion_jd = s.epoch_jd - std::remainder(s.mean_anomaly, kFullCircleDegrees) / n;
   } else {
@@ -66,7 +66,7 @@ void set_magnitude(const SourceOrbit& s, bool named, ElsOrbit& o,
                    std::vector<std::string>& warnings) {
   o.abs_magnitude = s.abs_magnitude;
   o.slope = s.slope;
-  const std::string slope_field = field_name(s.format, SourceField::slope);
+  const std::string slope_field = catalogue::field_name(s.format, SourceField::slope);
   if (s.format == SourceOrbit::Format::minor_planet && !s.slope_given) {
     warnings.push_back(slope_field + " blank: 0.15 taken");
   }
@@ -101,7 +101,7 @@ void set_size_and_timing(const SourceOrbit& s, ElsOrbit& o) {
   o.perihelion_jd = s.perihelion_jd;
   if (s.eccentricity < elements::kOpenOrbitEccentricity) {
     o.semimajor_axis = s.perihelion_distance / (1.0 - s.eccentricity);
-    o.mean_anomaly = kepler_mean_motion(o.semimajor_axis) * (o.t0 - s.perihelion_jd);
+    o.mean_anomaly = catalogue::kepler_mean_motion(o.semimajor_axis) * (o.t0 - s.perihelion_jd);
   }
 }
 
@@ -123,13 +123,13 @@ ConvertedOrbit convert_orbit(const SourceOrbit& s, const ConvertOptions& options
 std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
                                                          const ConvertOptions& options,
                                                          SunPlaces* suns) {
-  auto parsed = parse_mpc_line(line);
+  auto parsed = catalogue::parse_mpc_line(line);
   if (auto* e = std::get_if<FieldError>(&parsed)) return *e;
   const SourceOrbit& source = std::get<SourceOrbit>(parsed);
   ConvertedOrbit c = convert_orbit(source, options);
   auto written = write_els_line(c.orbit);
   if (const auto* e = std::get_if<WriteError>(&written)) {
-    return source_field_error(line, source.format, e->field, e->reason);
+    return catalogue::source_field_error(line, source.format, e->field, e->reason);
   }
   ElsLine& els = std::get<ElsLine>(written);
   const ReadBack back = read_back(els.text, source_motion(source), source_epoch(source), suns);

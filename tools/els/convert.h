@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "catalogue/mpc_line.h"
 #include "els/els_line.h"
 #include "els/exact_motion.h"
-#include "els/mpc_line.h"
 #include "els/read_back.h"
 #include "time/calendar.h"
 

@@ -7,11 +7,16 @@
 #include <variant>
 #include <vector>
 
-#include "els/mpc_line.h"
+#include "catalogue/mpc_line.h"
 #include "els/precession.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {
+
+// The names of the catalogue reader that the converter's interface carries.
+using catalogue::FieldError;
+using catalogue::SourceField;
+using catalogue::SourceOrbit;
 
 // The elements of an ELS.IN line, before they are edited into columns.
 struct ElsOrbit {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fields/format.h"
+
 namespace mpeph::els {
 namespace {
 
@@ -28,7 +30,13 @@ class LineReader {
     line.clear();
     bool any = false;
     int c = 0;
-    while ((c = next_byte()) != kNoByte) {
+    for (std::size_t taken = 0; (c = next_byte()) != kNoByte; ++taken) {
+      if (taken == fields::kMaxLineBytes) {
+        // An endless line (/dev/zero): the input is read no further.
+        line_without_end_ = lines_ended_ + 1;
+        ended_ = true;
+        return false;
+      }
       if (after_cr_ && c == '\n') {
         after_cr_ = false;
         continue;
@@ -45,6 +53,8 @@ class LineReader {
   }
 
   bool after_end_of_file() const { return after_end_of_file_; }
+  // The line that ran past fields::kMaxLineBytes without ending (from 1), or 0.
+  long line_without_end() const { return line_without_end_; }
   // The line the Ctrl-Z stands on, from 1.
   long end_of_file_line() const { return end_of_file_line_; }
 
@@ -127,6 +137,7 @@ class LineReader {
   bool after_end_of_file_ = false;
   long lines_ended_ = 0;
   long end_of_file_line_ = 0;
+  long line_without_end_ = 0;
 };
 
 bool is_blank(std::string_view line) {
@@ -211,12 +222,18 @@ struct StreamRun {
   // records (unless reading it failed, which is told on its own).
   void finish(const LineReader& reader, const ByteInput& input) {
     release_held();
+    if (reader.line_without_end() != 0) {
+      output.message("line " + std::to_string(reader.line_without_end()) +
+                     ": no line end in its first " + std::to_string(fields::kMaxLineBytes) +
+                     " bytes; the input is read no further (it is not a text file)");
+      ++summary.lines_skipped;
+    }
     if (reader.after_end_of_file()) {
       output.message("line " + std::to_string(reader.end_of_file_line()) +
                      ": a Ctrl-Z ends the input here; what follows it is not read");
       ++summary.lines_skipped;
     }
-    if (summary.lines_written == 0 && !input.failed()) {
+    if (summary.lines_written == 0 && !input.failed() && reader.line_without_end() == 0) {
       output.message("no element record in the input: nothing written");
     }
   }

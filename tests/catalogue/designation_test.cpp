@@ -1,6 +1,6 @@
 // Designations: the packed forms of the MPC read, and the ELS.IN packed field
 // written, checked through mpeph's own decoder of that field.
-#include "els/designation.h"
+#include "catalogue/designation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 namespace {
 
-using mpeph::els::heading_label;
-using mpeph::els::readable_designation;
-using mpeph::els::unpack_comet_designation;
-using mpeph::els::unpack_minor_planet_designation;
+using mpeph::catalogue::heading_label;
+using mpeph::catalogue::readable_designation;
+using mpeph::catalogue::unpack_comet_designation;
+using mpeph::catalogue::unpack_minor_planet_designation;
 
 struct LabelCase {
   const char* packed;    // MPC packed designation: minor planets columns 1-7, comets 1-12
@@ -21,7 +21,7 @@ struct LabelCase {
   bool faithful;
 };
 
-void check_label(const LabelCase& c, const std::optional<mpeph::els::Designation>& d) {
+void check_label(const LabelCase& c, const std::optional<mpeph::catalogue::Designation>& d) {
   ASSERT_TRUE(d) << c.packed;
   EXPECT_EQ(readable_designation(*d), c.readable) << c.packed;
   const auto label = heading_label(*d);
@@ -85,12 +85,12 @@ TEST(Designation, EveryKindGetsAFieldThatMpephShowsAsDocumented) {
 TEST(Designation, NamedLayoutNamesFitNineColumns) {
   const auto fragment = unpack_comet_designation("    PJ93F02b");
   ASSERT_TRUE(fragment);
-  EXPECT_EQ(mpeph::els::els_name(*fragment).name, "P/1993F2-");
-  EXPECT_TRUE(mpeph::els::els_name(*fragment).shortened);
+  EXPECT_EQ(mpeph::catalogue::els_name(*fragment).name, "P/1993F2-");
+  EXPECT_TRUE(mpeph::catalogue::els_name(*fragment).shortened);
   const auto cycle = unpack_minor_planet_designation("J98SA8A");
   ASSERT_TRUE(cycle);
-  EXPECT_EQ(mpeph::els::els_name(*cycle).name, "1998SA108");  // blanks dropped to fit
-  EXPECT_FALSE(mpeph::els::els_name(*cycle).shortened);
+  EXPECT_EQ(mpeph::catalogue::els_name(*cycle).name, "1998SA108");  // blanks dropped to fit
+  EXPECT_FALSE(mpeph::catalogue::els_name(*cycle).shortened);
 }
 
 TEST(Designation, TextOfNoPackedFormIsRefused) {

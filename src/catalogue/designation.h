@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace mpeph::els {
+namespace mpeph::catalogue {
 
 struct Designation {
   enum class Kind {
@@ -81,4 +81,4 @@ struct ElsName {
 };
 ElsName els_name(const Designation& d);
 
-}  // namespace mpeph::els
+}  // namespace mpeph::catalogue

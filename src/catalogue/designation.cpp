@@ -1,10 +1,10 @@
-#include "els/designation.h"
+#include "catalogue/designation.h"
 
 #include <cctype>
 #include <cstdio>
 #include <string_view>
 
-namespace mpeph::els {
+namespace mpeph::catalogue {
 namespace {
 
 constexpr int kCenturyLetterBase = 10;    // A = 10, ..., I = 18, J = 19, K = 20
@@ -346,4 +346,4 @@ ElsName els_name(const Designation& d) {
   return result;
 }
 
-}  // namespace mpeph::els
+}  // namespace mpeph::catalogue

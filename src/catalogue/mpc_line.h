@@ -6,10 +6,10 @@
 #include <string_view>
 #include <variant>
 
-#include "els/designation.h"
+#include "catalogue/designation.h"
 #include "time/calendar.h"
 
-namespace mpeph::els {
+namespace mpeph::catalogue {
 
 // The elements of one published line.
 struct SourceOrbit {
@@ -82,4 +82,4 @@ double kepler_mean_motion(double a);
 // of a field it needs fails with that field.
 std::variant<SourceOrbit, FieldError> parse_mpc_line(std::string_view line);
 
-}  // namespace mpeph::els
+}  // namespace mpeph::catalogue

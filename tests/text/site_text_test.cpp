@@ -1,13 +1,14 @@
-#include "astro/site_text.h"
+#include "text/site_text.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <string>
 #include <vector>
 
-namespace mpeph::astro {
+namespace mpeph::text {
 namespace {
+
+using astro::Site;
 
 TEST(SiteText, LatitudeLongitudeAndTheOptionalHeight) {
   struct Case {
@@ -36,30 +37,5 @@ TEST(SiteText, LatitudeLongitudeAndTheOptionalHeight) {
   }
 }
 
-TEST(SiteText, PlainDecimalsOnly) {
-  struct Case {
-    const char* text;
-    bool signed_allowed;
-    std::optional<double> value;
-  };
-  for (const Case& c : std::vector<Case>{{"12.5", false, 12.5},
-                                         {".5", false, 0.5},
-                                         {"7.", false, 7.0},
-                                         {"-3.25", true, -3.25},
-                                         {"+3", true, 3.0},
-                                         {"-3", false, std::nullopt},
-                                         {"+3", false, std::nullopt},
-                                         {"-", true, std::nullopt},
-                                         {".", false, std::nullopt},
-                                         {"1e5", false, std::nullopt},
-                                         {"0x1", false, std::nullopt},
-                                         {"1 ", false, std::nullopt},
-                                         {"--1", true, std::nullopt},
-                                         {"1.2.3", false, std::nullopt}}) {
-    EXPECT_EQ(plain_decimal(c.text, c.signed_allowed), c.value) << c.text;
-  }
-  EXPECT_FALSE(plain_decimal("1" + std::string(400, '0'), false).has_value());
-}
-
 }  // namespace
-}  // namespace mpeph::astro
+}  // namespace mpeph::text

@@ -1,4 +1,4 @@
-#include "els/mpc_line.h"
+#include "catalogue/mpc_line.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,11 +7,16 @@
 
 #include "astro/constants.h"
 #include "astro/magnitude.h"
-#include "els/constants.h"
 #include "time/calendar.h"
 
-namespace mpeph::els {
+namespace mpeph::catalogue {
 namespace {
+
+using astro::kFullCircleDegrees;
+using astro::kRadiansPerDegree;
+
+// The slope parameter G that the MPC takes when none is published.
+constexpr double kStandardSlope = 0.15;
 
 constexpr double kMaxInclination = 180.0;
 // The MPC prints n to 1e-8 degree per day and a to 1e-7 AU.
@@ -395,4 +400,4 @@ std::variant<SourceOrbit, FieldError> parse_mpc_line(std::string_view line) {
   return looks_like_comet(line) ? parse_comet(line) : parse_minor_planet(line);
 }
 
-}  // namespace mpeph::els
+}  // namespace mpeph::catalogue
