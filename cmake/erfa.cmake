@@ -3,7 +3,7 @@
 # and the Moon from it, and the authority checks of tests/authorities compare
 # the program's astronomy with it.  The target mpeph_erfa carries it.
 find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
+if(PkgConfig_FOUND AND NOT TARGET PkgConfig::ERFA)
   pkg_check_modules(ERFA QUIET IMPORTED_TARGET erfa)
 endif()
 add_library(mpeph_erfa INTERFACE)
