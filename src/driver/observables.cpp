@@ -56,12 +56,15 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
 namespace {
 
 // The object's place seen from the model's observer at the table date jd.
+// The motions at the TT of the table date; the Earth's rotation at its UT (a
+// site's table dates are UT).
 astro::ObservedPlace seen_from_observer(double jd, double jd_et, const astro::OrbitGeometry& orbit,
                                         const RowModel& model, ends::Interrupt* interrupt) {
   const astro::Vector3 sun = astro::solar_position(jd_et);
-  const astro::Vector3 observer = model.site_fixed
-                                      ? astro::observer_position_1950(*model.site_fixed, jd, jd_et)
-                                      : astro::Vector3{};
+  const astro::Vector3 observer =
+      model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd},
+                                                       time::TtInstant{jd_et})
+                       : astro::Vector3{};
   return astro::observed_place(jd_et, orbit, sun, observer, interrupt);
 }
 
@@ -78,7 +81,7 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
   sky_at_site.reset();
   if (model.classic()) return compute_observables(jd, elements, orbit, interrupt);
   checked::clear_float_flags();
-  const double jd_et = model.universal_time ? time::ut_to_tt(jd) : jd;
+  const double jd_et = model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}).jd : jd;
   const astro::ObservedPlace seen = seen_from_observer(jd, jd_et, orbit, model, interrupt);
   astro::Direction direction = astro::direction_of(
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.object) : seen.object);
