@@ -37,7 +37,8 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--apparent", false},
                                                      {"--night", true},
                                                      {"--min-altitude", true},
-                                                     {"--twilight", true}});
+                                                     {"--twilight", true},
+                                                     {"--object", true}});
 enum OptionIndex : std::size_t {
   kElements,
   kOutput,
@@ -52,7 +53,8 @@ enum OptionIndex : std::size_t {
   kApparent,
   kNight,
   kMinAltitude,
-  kTwilight
+  kTwilight,
+  kObject
 };
 
 // What the options say, before their combinations are checked.
@@ -160,6 +162,10 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       options.night->twilight = *twilight;
       return std::nullopt;
     }
+    case kObject:
+      if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
+      options.object = std::string(value);
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -208,6 +214,9 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
   if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
+  if (seen[kObject] && !seen[kElements]) {
+    return std::string("--object needs --elements FILE, the catalogue to pick the object from");
+  }
   if (options.element_path == kStandardInputPath && !seen[kFrom]) {
     return std::string(
         "--elements - reads the element line from standard input, so the dates must come "

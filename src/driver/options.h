@@ -35,6 +35,9 @@ struct RunOptions {
   sky::Atmosphere air;
   bool apparent = false;              // places of the true equator and equinox of date
   std::optional<NightRequest> night;  // the table of one night at the site
+  // Under --elements: the object to take from a catalogue of many, by its
+  // designation, number or name as the catalogue writes it.
+  std::optional<std::string> object;
 };
 
 // The element path that names standard input.
