@@ -30,6 +30,7 @@
 #include "table/row_layout.h"
 #include "table/table.h"
 #include "table/table_output.h"
+#include "text/site_text.h"
 #include "units/console.h"
 #include "units/table_file.h"
 
@@ -54,6 +55,11 @@ constexpr fields::FormatLiteral kConsoleNameFormat{" (1X,A9)\r"};
 constexpr fields::FormatLiteral kFileNameFormat{" (A9)\r"};
 static_assert(fields::item_descriptor(kFileNameFormat.view(), 0).width ==
               static_cast<int>(elements::kNameLength));
+// Under --site the name line records the site the table is computed for
+// after the name field (table::kSiteMark), so that a reader of the table
+// (mpeph-chart) need not be told it.
+constexpr fields::FormatLiteral kConsoleSiteNameFormat{" (1X,A9,A)\r"};
+constexpr fields::FormatLiteral kFileSiteNameFormat{" (A9,A)\r"};
 
 // An open file descriptor, closed when it goes.
 class FileHandle {
@@ -368,8 +374,16 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   const TableSpan& span = *dialogue.span;
   note_far_from_epoch(run, elements, span);
   const astro::OrbitGeometry geometry = geometry_of(elements);
-  table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-                    fields::format_of<kFileNameFormat>(), elements.name);
+  if (run.options.site) {
+    const std::string site = std::string(table::kSiteMark) + text::site_text(*run.options.site);
+    const std::array<fields::OutItem, 2> items{fields::OutItem::of(elements.name),
+                                               fields::OutItem::of(site)};
+    table::write_both(table_output(run), fields::format_of<kConsoleSiteNameFormat>(),
+                      fields::format_of<kFileSiteNameFormat>(), items);
+  } else {
+    table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+                      fields::format_of<kFileNameFormat>(), elements.name);
+  }
   const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
   table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
   write_rows(run, span, elements, geometry);
