@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -367,6 +369,27 @@ void write_night_lines(const OpenRun& run, const elements::OrbitElements& e,
 // wrong"; EPH.OUT that cannot be closed) are returned; the failures deep
 // inside (a field, the arithmetic, the orbit) throw a RunEnd to the one catch
 // site.  Returns nothing when the table was written to its last row.
+// Two-body motion leaves the planets' pull out, and what that costs grows
+// with the time from the elements' epoch (the MPC republishes elements every
+// 200 days for it): a table that reaches farther from it gets a note.  A
+// line whose epoch mpeph-els moved tells nothing of the time from its
+// orbit's own epoch.
+constexpr double kTwoBodyNoteDays = 200.0;
+
+void note_far_from_epoch(const OpenRun& run, const elements::OrbitElements& object,
+                         const TableSpan& span) {
+  if (object.epoch_moved) return;
+  const double before = object.epoch_jd - span.start_jd;
+  const double after = span.end_jd - object.epoch_jd;
+  const double days = std::max(before, after);
+  if (!(days > kTwoBodyNoteDays)) return;
+  const double farthest = after >= before ? span.end_jd : span.start_jd;
+  run.errors.line("note: the table reaches " + date_words(farthest) + ", " +
+                  fields::integer_words(static_cast<std::int32_t>(std::lround(days))) +
+                  " days from the epoch of the elements (" + date_words(object.epoch_jd) +
+                  "); two-body motion ignores the planets' pull (--perturbed integrates it)");
+}
+
 std::optional<RunEnd> run_table(const OpenRun& run) {
   std::variant<elements::OrbitElements, RunEnd> element =
       run.options.element_path ? named_element_set(run.elements_unit, run.options.object)
@@ -379,6 +402,7 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   if (!dialogue.span)
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
+  note_far_from_epoch(run, elements, span);
   const astro::OrbitGeometry geometry = geometry_of(elements);
   if (run.options.site) {
     const std::string site = std::string(table::kSiteMark) + text::site_text(*run.options.site);
