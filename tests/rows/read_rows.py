@@ -29,7 +29,11 @@ def run(mpeph, folder, arguments):
     """Runs mpeph in folder; returns its standard output as bytes."""
     done = subprocess.run([mpeph] + arguments, cwd=folder, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-    if done.returncode != 0 or done.stderr:
+    # Notes on the table (a table far from the epoch of its elements) may
+    # stand on standard error; nothing else.
+    errors = [line for line in done.stderr.decode(errors="replace").splitlines()
+              if not line.startswith("mpeph: note: ")]
+    if done.returncode != 0 or errors:
         fail("mpeph %s: status %d, %s" % (" ".join(arguments), done.returncode,
                                            done.stderr.decode(errors="replace")))
     return done.stdout
@@ -258,7 +262,8 @@ def large(mpeph, examples, folder):
     outputs = []
     for process in runs:
         out, err = process.communicate()
-        if process.returncode != 0 or err:
+        if process.returncode != 0 or any(not line.startswith(b"mpeph: note: ")
+                                          for line in err.splitlines()):
             fail("large: status %d, %s" % (process.returncode, err.decode(errors="replace")))
         outputs.append(out)
     csv_rows = read_csv(outputs[0])
