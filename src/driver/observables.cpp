@@ -51,11 +51,16 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
   if (model.classic()) return compute_observables(jd, elements, orbit, interrupt);
   checked::clear_float_flags();
   const double jd_et = model.universal_time ? time::ut_to_tt(jd) : jd;
-  const astro::Vector3 sun = astro::solar_position(jd_et);
+  PerturbedMotion* const motion = model.perturbed.get();
+  const astro::Vector3 sun = motion ? motion->sun(jd_et) : astro::solar_position(jd_et);
   const astro::Vector3 observer = model.site_fixed
                                       ? astro::observer_position_1950(*model.site_fixed, jd, jd_et)
                                       : astro::Vector3{};
-  const astro::ObservedPlace seen = astro::observed_place(jd_et, orbit, sun, observer, interrupt);
+  const astro::ObservedPlace seen =
+      motion ? astro::observed_place_along(
+                   jd_et, [motion](double instant) { return motion->position(instant); }, sun,
+                   observer, interrupt)
+             : astro::observed_place(jd_et, orbit, sun, observer, interrupt);
   const astro::Direction direction = astro::direction_of(
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.object) : seen.object);
   const astro::GeocentricPlace place{direction.ra_hours, direction.dec_degrees, seen.delta, seen.r};

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "astro/geocentric.h"
 #include "astro/rotation.h"
 #include "astro/vector3.h"
+#include "driver/perturbed_motion.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
 #include "table/ephemeris_row.h"
@@ -36,7 +38,10 @@ struct RowModel {
   bool universal_time = false;  // table dates in UT: each row computed for ET = UT + Delta T
   std::optional<astro::Matrix3> to_j2000;    // the places referred to J2000.0
   std::optional<astro::Vector3> site_fixed;  // the observer's Earth-fixed vector, AU
-  bool classic() const { return !universal_time && !to_j2000 && !site_fixed; }
+  // The object and the Earth moved with the planets instead of the orbit's
+  // two-body motion and the classic Sun.
+  std::shared_ptr<PerturbedMotion> perturbed;
+  bool classic() const { return !universal_time && !to_j2000 && !site_fixed && !perturbed; }
 };
 
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the

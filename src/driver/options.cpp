@@ -31,8 +31,19 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--step", true},
                                                      {"--equinox", true},
                                                      {"--ut", false},
-                                                     {"--site", true}});
-enum OptionIndex : std::size_t { kElements, kOutput, kFrom, kTo, kStep, kEquinox, kUt, kSite };
+                                                     {"--site", true},
+                                                     {"--perturbed", false}});
+enum OptionIndex : std::size_t {
+  kElements,
+  kOutput,
+  kFrom,
+  kTo,
+  kStep,
+  kEquinox,
+  kUt,
+  kSite,
+  kPerturbed
+};
 
 // What the options say, before their combinations are checked.
 struct Given {
@@ -93,6 +104,9 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
     }
     case kUt:
       options.time_scale = TimeScale::universal;
+      return std::nullopt;
+    case kPerturbed:
+      options.perturbed = true;
       return std::nullopt;
   }
   return std::nullopt;

@@ -27,6 +27,7 @@ struct RunOptions {
   Equinox equinox = Equinox::b1950;
   TimeScale time_scale = TimeScale::ephemeris;
   std::optional<Site> site;  // a topocentric table; implies Universal Time
+  bool perturbed = false;    // the planets' pull instead of two-body motion
 };
 
 // The element path that names standard input.

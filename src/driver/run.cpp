@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -18,6 +19,7 @@
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
 #include "driver/observables.h"
+#include "driver/perturbed_motion.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "ends/explain.h"
@@ -230,13 +232,34 @@ std::string kept_rows_words(const units::OutputUnit& unit) {
   return words;
 }
 
-// What the options change in every row.
-RowModel row_model(const RunOptions& options) {
+// What the options change in every row; under --perturbed the motion is
+// integrated from the elements' epoch as the rows ask for it.
+RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
+                   const astro::OrbitGeometry& geometry) {
+  const RunOptions& options = run.options;
   RowModel model;
   model.universal_time = options.time_scale == TimeScale::universal;
   if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
   if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
+  if (options.perturbed) {
+    model.perturbed = std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, run.interrupt);
+  }
   return model;
+}
+
+// An element line whose epoch two-body motion moved there holds no
+// osculating elements of that epoch: the planets cannot be integrated from it.
+std::optional<RunEnd> refused_for_the_planets(const OpenRun& run,
+                                              const elements::OrbitElements& e) {
+  if (!run.options.perturbed || !e.epoch_moved) return std::nullopt;
+  const std::string& name = run.elements_unit.file_name();
+  return ends::plain_end(
+      EndKind::input_wrong, {},
+      ends::Cause::of(name + " line 1 is marked (column 81) as moved to its epoch by two-body "
+                             "motion, so its elements do not osculate there and --perturbed "
+                             "cannot start from them",
+                      "give the catalogue line itself with --elements, or write the line with "
+                      "mpeph-els --epoch DATE, which integrates the orbit to that date"));
 }
 
 // The rows of the table: the running date starts one step before the initial
@@ -246,7 +269,7 @@ RowModel row_model(const RunOptions& options) {
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
-  const RowModel model = row_model(run.options);
+  const RowModel model = row_model(run, e, geometry);
   double table_date = span.start_jd - span.step_days;
   for (std::size_t row_number = 1;; ++row_number) {
     const double next_date = table_date + span.step_days;
@@ -279,6 +302,7 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   std::variant<elements::OrbitElements, RunEnd> element = element_set(run.elements_unit);
   if (RunEnd* end = std::get_if<RunEnd>(&element)) return std::move(*end);
   const elements::OrbitElements& elements = std::get<elements::OrbitElements>(element);
+  if (auto refused = refused_for_the_planets(run, elements)) return refused;
   DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
                                               : ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);

@@ -33,6 +33,8 @@ struct OrbitElements {
   double abs_magnitude = 0.0;              // H, magnitudes
   double slope = 0.0;                      // G
   astro::PerihelionOrbit orbit{};          // omega, Omega, i, q, e and T
+  double epoch_jd = 0.0;                   // the line's epoch, ephemeris time
+  bool epoch_moved = false;  // marked as moved there by two-body motion (not osculating)
 };
 
 enum class RecordOutcome { accepted, rejected };

@@ -78,9 +78,10 @@ TEST(CommandLine, HelpAndVersionStandAlone) {
 }
 
 TEST(CommandLine, EveryOptionSaysWhatItSets) {
-  const CommandLine line = parse({"--elements", "objects/apophis.txt", "--output=apophis.out",
-                                  "--from", "2029-04-13", "--to=2029-04-14T06:00", "--step", "30m",
-                                  "--equinox", "2000", "--site", "-33.934,18.477,1798"});
+  const CommandLine line =
+      parse({"--elements", "objects/apophis.txt", "--output=apophis.out", "--from", "2029-04-13",
+             "--to=2029-04-14T06:00", "--step", "30m", "--equinox", "2000", "--site",
+             "-33.934,18.477,1798", "--perturbed"});
   ASSERT_EQ(line.kind, CommandLine::Kind::run) << line.error;
   const RunOptions& o = line.options;
   EXPECT_EQ(o.element_path, "objects/apophis.txt");
@@ -93,6 +94,7 @@ TEST(CommandLine, EveryOptionSaysWhatItSets) {
   EXPECT_EQ(o.time_scale, TimeScale::universal);  // implied by --site
   ASSERT_TRUE(o.site.has_value());
   EXPECT_EQ(o.site->height_m, 1798.0);
+  EXPECT_TRUE(o.perturbed);
 
   const CommandLine plain = parse({"--from", "2025-01-01", "--to", "2025-01-01", "--ut",
                                    "--equinox", "1950", "--elements", "-"});
@@ -102,6 +104,7 @@ TEST(CommandLine, EveryOptionSaysWhatItSets) {
   EXPECT_EQ(plain.options.equinox, Equinox::b1950);
   EXPECT_FALSE(plain.options.site.has_value());
   EXPECT_EQ(plain.options.element_path, kStandardInputPath);
+  EXPECT_FALSE(plain.options.perturbed);
 }
 
 // Each wrong command line gets exactly one line that names what is wrong.
@@ -121,6 +124,8 @@ TEST(CommandLine, EveryFaultIsNamedInOneLine) {
       {{"--ut", "--ut"}, "mpeph: --ut given twice" + see},
       {{"--equinox", "2000", "--equinox=1950"}, "mpeph: --equinox given twice" + see},
       {{"--ut=yes"}, "mpeph: --ut takes no value" + see},
+      {{"--perturbed=yes"}, "mpeph: --perturbed takes no value" + see},
+      {{"--perturbed", "--perturbed"}, "mpeph: --perturbed given twice" + see},
       {{"--from"}, "mpeph: --from needs a value" + see},
       {{"--elements", "--ut"}, "mpeph: --elements needs a value" + see},
       {{"--elements", ""}, "mpeph: --elements \"\": not a file name" + see},

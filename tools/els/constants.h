@@ -8,14 +8,16 @@
 namespace mpeph::els {
 
 using astro::kFullCircleDegrees;
+using astro::kObliquityJ2000Arcseconds;
 using astro::kRadiansPerDegree;
-
-// Mean obliquity of the ecliptic of J2000.0 (IAU 1976), arcseconds.
-inline constexpr double kObliquityJ2000Arcseconds = 84381.448;
 
 // The epochs an ELS.IN line can carry: 0h of a day of these years.
 inline constexpr int kFirstEpochYear = 1900;
 inline constexpr int kLastEpochYear = 1999;
+// The new osculating epochs an orbit may be integrated to: the years the
+// planets' theories serve.
+inline constexpr int kFirstIntegratedYear = 1800;
+inline constexpr int kLastIntegratedYear = 2200;
 
 // The read-back criterion: a converted line, read and moved by mpeph, stays
 // within this angle (seen from the Sun) of the source orbit at the source

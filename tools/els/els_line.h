@@ -54,6 +54,7 @@ struct WriteError {
 struct ElsLine {
   std::string text;                   // the line without its line end
   time::CalendarDate epoch;           // the epoch written
+  bool epoch_moved = false;           // the epoch is not t0: marked in column 81
   std::vector<std::string> warnings;  // what the layout could not hold
 };
 
