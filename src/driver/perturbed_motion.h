@@ -3,6 +3,8 @@
 // same planets' theory, both in the program's 1950.0 equatorial axes.
 #pragma once
 
+#include <memory>
+
 #include "astro/orbit.h"
 #include "astro/rotation.h"
 #include "astro/vector3.h"
@@ -16,8 +18,12 @@ namespace mpeph::driver {
 class PerturbedMotion {
  public:
   // The object of the orbit (its T, P, Q, q, e in the 1950.0 axes),
-  // osculating at epoch_jd (ephemeris time).
+  // osculating at epoch_jd (ephemeris time).  planets: the planets' places,
+  // shared by the objects of a batch over the same dates so that the batch
+  // pays for them once (one thread at a time); null gives the motion a cache
+  // of its own.
   PerturbedMotion(const astro::OrbitGeometry& orbit, double epoch_jd,
+                  std::shared_ptr<planets::PlanetCache> planets = nullptr,
                   ends::Interrupt* interrupt = nullptr);
   PerturbedMotion(const PerturbedMotion&) = delete;
   PerturbedMotion& operator=(const PerturbedMotion&) = delete;
@@ -32,7 +38,7 @@ class PerturbedMotion {
  private:
   astro::Matrix3 to_1950_;
   perturbed::ForceModel model_;
-  planets::PlanetCache planets_;
+  std::shared_ptr<planets::PlanetCache> planets_;
   perturbed::Trajectory trajectory_;
 };
 

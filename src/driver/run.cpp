@@ -242,7 +242,8 @@ RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
   if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
   if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
   if (options.perturbed) {
-    model.perturbed = std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, run.interrupt);
+    model.perturbed =
+        std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
   }
   return model;
 }
