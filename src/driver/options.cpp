@@ -3,6 +3,8 @@
 #include <array>
 
 #include "ends/explain.h"
+#include "planets/theory.h"
+#include "time/calendar.h"
 #include "text/date_text.h"
 #include "text/number_text.h"
 #include "text/site_text.h"
@@ -132,8 +134,21 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
     return "--step " + quoted(given.text[kStep]) + ": the table would have more than 10000000 rows";
   }
   options.span = TableSpan{given.from_jd, given.to_jd, given.step_days};
+  if (options.perturbed) return perturbed_span_fault(*options.span);
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> perturbed_span_fault(const TableSpan& span) {
+  const double first = time::calendar_to_jd(planets::kFirstServedYear, 1, 1.0);
+  const double end = time::calendar_to_jd(planets::kLastServedYear + 1, 1, 1.0);
+  if (span.start_jd >= first && span.end_jd < end) return std::nullopt;
+  return "--perturbed: the table's dates must lie in " + std::to_string(planets::kFirstServedYear) +
+         "-" + std::to_string(planets::kLastServedYear) + ", the years the planets' theories serve";
+}
+
+namespace {
 
 std::optional<std::size_t> option_index(std::string_view name) {
   for (std::size_t i = 0; i < kOptions.size(); ++i) {

@@ -45,6 +45,10 @@ struct CommandLine {
   std::string error;
 };
 
+// Under --perturbed the dates of a table must lie in the years the planets'
+// theories serve: the line naming the fault, or nothing.
+std::optional<std::string> perturbed_span_fault(const TableSpan& span);
+
 // Reads the arguments after the program's name.  No argument: a classic run.
 // "--help"/"-h" or "--version" alone: help or version.  Every other argument
 // must be one of the options, each at most once, with a well-formed value

@@ -310,6 +310,11 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   if (!dialogue.span)
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
+  if (run.options.perturbed) {
+    if (const auto fault = perturbed_span_fault(span)) {
+      return ends::plain_end(EndKind::input_wrong, {}, ends::Cause::of(*fault));
+    }
+  }
   const astro::OrbitGeometry geometry = geometry_of(elements);
   table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
                     fields::format_of<kFileNameFormat>(), elements.name);

@@ -105,6 +105,9 @@ TEST(CommandLine, EveryOptionSaysWhatItSets) {
   EXPECT_FALSE(plain.options.site.has_value());
   EXPECT_EQ(plain.options.element_path, kStandardInputPath);
   EXPECT_FALSE(plain.options.perturbed);
+  // The first and the last day of the years the planets' theories serve.
+  const CommandLine edges = parse({"--from", "1800-01-01", "--to", "2200-12-31", "--perturbed"});
+  EXPECT_EQ(edges.kind, CommandLine::Kind::run) << edges.error;
 }
 
 // Each wrong command line gets exactly one line that names what is wrong.
@@ -126,6 +129,14 @@ TEST(CommandLine, EveryFaultIsNamedInOneLine) {
       {{"--ut=yes"}, "mpeph: --ut takes no value" + see},
       {{"--perturbed=yes"}, "mpeph: --perturbed takes no value" + see},
       {{"--perturbed", "--perturbed"}, "mpeph: --perturbed given twice" + see},
+      {{"--from", "1799-12-31", "--to", "1800-01-02", "--perturbed"},
+       "mpeph: --perturbed: the table's dates must lie in 1800-2200, the years the planets' "
+       "theories serve" +
+           see},
+      {{"--perturbed", "--from", "2200-12-31", "--to", "2201-01-01"},
+       "mpeph: --perturbed: the table's dates must lie in 1800-2200, the years the planets' "
+       "theories serve" +
+           see},
       {{"--from"}, "mpeph: --from needs a value" + see},
       {{"--elements", "--ut"}, "mpeph: --elements needs a value" + see},
       {{"--elements", ""}, "mpeph: --elements \"\": not a file name" + see},

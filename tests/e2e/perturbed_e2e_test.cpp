@@ -79,6 +79,19 @@ TEST(PerturbedEndToEnd, AMarkedLineIsRefusedWithOneLine) {
   EXPECT_EQ(classic_marked.console, classic_plain.console);
 }
 
+// Dates typed in the dialogue beyond the years the planets' theories serve
+// are refused as the command line's are, with one line.
+TEST(PerturbedEndToEnd, DatesBeyondTheTheoriesAreRefused) {
+  const RunOutput out = run_mpeph({.els_in = kCeresLine + "\r\n",
+                                   .answers = "1500 01 01\n1500 02 01\n\n",
+                                   .arguments = {"--perturbed"}});
+  EXPECT_EQ(out.exit_status, 1);
+  EXPECT_NE(out.console.find("Input wrong"), std::string::npos);
+  EXPECT_EQ(out.error_stream,
+            "mpeph: --perturbed: the table's dates must lie in 1800-2200, the years the planets' "
+            "theories serve\n");
+}
+
 // A table before the epoch is integrated backwards; one that spans the
 // epoch both ways.  A table far from the epoch differs from two-body motion
 // by more than the printed digits.
