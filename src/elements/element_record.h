@@ -30,11 +30,16 @@ namespace mpeph::elements {
 // The element set of the run's object.
 struct OrbitElements {
   std::string name = std::string(9, ' ');  // nine characters
-  double abs_magnitude = 0.0;              // H, magnitudes
-  double slope = 0.0;                      // G
+  double abs_magnitude = 0.0;              // H (a comet's M1), magnitudes
+  double slope = 0.0;                      // G (from 2.0: a comet's n; astro/magnitude.h)
   astro::PerihelionOrbit orbit{};          // omega, Omega, i, q, e and T
-  double epoch_jd = 0.0;                   // the line's epoch, ephemeris time
-  bool epoch_moved = false;  // marked as moved there by two-body motion (not osculating)
+  // The epoch of the elements (Julian Date, ephemeris time): the date the
+  // line gives them for, from which motion away from it is reckoned; for a
+  // comet of a catalogue that gives no epoch, its perihelion passage.
+  double epoch_jd = 0.0;
+  // Marked (column 81 of an element line) as moved to its epoch by two-body
+  // motion: the elements do not osculate there.
+  bool epoch_moved = false;
 };
 
 enum class RecordOutcome { accepted, rejected };

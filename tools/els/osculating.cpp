@@ -6,7 +6,7 @@
 
 #include "astro/constants.h"
 #include "els/els_line.h"
-#include "els/orbit_rotation.h"
+#include "astro/orbit_rotation.h"
 #include "ends/run_end.h"
 #include "perturbed/force.h"
 #include "perturbed/start.h"
@@ -56,7 +56,8 @@ std::variant<SourceOrbit, FieldError> osculating_at(const SourceOrbit& source, d
   const astro::Matrix3 to_ecliptic = astro::transpose(perturbed::ecliptic_j2000_to_equator());
   const Vector3 p = astro::rotate(to_ecliptic, c.p);
   const Vector3 q = astro::rotate(to_ecliptic, c.q_vec);
-  const OrbitAngles angles = angles_from_directions(OrbitDirections{perturbed::cross(p, q), p});
+  const astro::OrbitAngles angles =
+      astro::angles_from_directions(astro::OrbitDirections{perturbed::cross(p, q), p});
 
   SourceOrbit out = source;
   out.epoch_jd = epoch_jd;
