@@ -4,10 +4,10 @@
 
 #include "ends/explain.h"
 #include "planets/theory.h"
-#include "time/calendar.h"
 #include "text/date_text.h"
 #include "text/number_text.h"
 #include "text/site_text.h"
+#include "time/calendar.h"
 
 namespace mpeph::driver {
 

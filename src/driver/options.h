@@ -30,7 +30,7 @@ struct RunOptions {
   // Under --elements: the object to take from a catalogue of many, by its
   // designation, number or name as the catalogue writes it.
   std::optional<std::string> object;
-  bool perturbed = false;    // the planets' pull instead of two-body motion
+  bool perturbed = false;  // the planets' pull instead of two-body motion
 };
 
 // The element path that names standard input.

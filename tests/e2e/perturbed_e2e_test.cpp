@@ -79,6 +79,33 @@ TEST(PerturbedEndToEnd, AMarkedLineIsRefusedWithOneLine) {
   EXPECT_EQ(classic_marked.console, classic_plain.console);
 }
 
+// A catalogue line under --elements is integrated from its own epoch: the
+// MPC's elements of Apophis of 2017 February 16.  At that epoch the perturbed
+// row is the two-body one; in 2029 the planets (the Earth above all) bring
+// the object to 0.000 AU of the Earth where two-body motion leaves it 0.012 AU
+// away.
+TEST(PerturbedEndToEnd, ACatalogueLineIsIntegratedFromItsOwnEpoch) {
+  const std::string apophis = read_source_file("examples/99942_apophis_2017.txt");
+  const auto row_of = [&](const std::string& date, bool perturbed) {
+    std::vector<std::string> arguments = {"--elements", "apophis.txt", "--from",
+                                          date,         "--to",        date};
+    if (perturbed) arguments.push_back("--perturbed");
+    const RunOutput out = run_mpeph({.els_in = std::nullopt,
+                                     .arguments = arguments,
+                                     .other_files = {{"apophis.txt", apophis}}});
+    EXPECT_EQ(out.exit_status, 0) << out.error_stream;
+    const std::vector<std::string> rows = rows_of(out.eph_out.value_or(""));
+    return rows.empty() ? std::string() : rows.front();
+  };
+  EXPECT_EQ(row_of("2017-02-16", true), row_of("2017-02-16", false));
+  const std::string near = row_of("2029-04-13T21:45", true);
+  const std::string far = row_of("2029-04-13T21:45", false);
+  ASSERT_GE(near.size(), 42u);
+  ASSERT_GE(far.size(), 42u);
+  EXPECT_EQ(near.substr(36, 6), " 0.000");
+  EXPECT_EQ(far.substr(36, 6), " 0.012");
+}
+
 // Dates typed in the dialogue beyond the years the planets' theories serve
 // are refused as the command line's are, with one line.
 TEST(PerturbedEndToEnd, DatesBeyondTheTheoriesAreRefused) {

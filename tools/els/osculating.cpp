@@ -5,8 +5,8 @@
 #include <string>
 
 #include "astro/constants.h"
-#include "els/els_line.h"
 #include "astro/orbit_rotation.h"
+#include "els/els_line.h"
 #include "ends/run_end.h"
 #include "perturbed/force.h"
 #include "perturbed/start.h"
