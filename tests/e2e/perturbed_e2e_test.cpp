@@ -119,6 +119,22 @@ TEST(PerturbedEndToEnd, DatesBeyondTheTheoriesAreRefused) {
             "theories serve\n");
 }
 
+// So is an epoch beyond them: a catalogue comet without an epoch takes its
+// perihelion passage, here of 1500.
+TEST(PerturbedEndToEnd, AnEpochBeyondTheTheoriesIsRefused) {
+  const std::string comet =
+      "    CK13K00A  1500 11 28.5000  0.500000  1.000000  100.0000   50.0000   10.0000            "
+      "10.0  4.0  C/1500 A1 (Test)\n";
+  const RunOutput out = run_mpeph({.els_in = std::nullopt,
+                                   .arguments = {"--elements", "comet.txt", "--from", "2000-01-01",
+                                                 "--to", "2000-01-02", "--perturbed"},
+                                   .other_files = {{"comet.txt", comet}}});
+  EXPECT_EQ(out.exit_status, 1);
+  EXPECT_EQ(out.error_stream,
+            "mpeph: the epoch of the elements of comet.txt, 1500 11 28.5, lies beyond 1800-2200, "
+            "the years the planets' theories serve: --perturbed cannot start there\n");
+}
+
 // A table before the epoch is integrated backwards; one that spans the
 // epoch both ways.  A table far from the epoch differs from two-body motion
 // by more than the printed digits.
