@@ -137,7 +137,8 @@ TEST(PerturbedEndToEnd, AnEpochBeyondTheTheoriesIsRefused) {
 
 // A table before the epoch is integrated backwards; one that spans the
 // epoch both ways.  A table far from the epoch differs from two-body motion
-// by more than the printed digits.
+// by more than the printed digits, and gets no note that two-body motion
+// ignores the planets.
 TEST(PerturbedEndToEnd, TablesBeforeAcrossAndFarFromTheEpoch) {
   const std::string line = kErosLine + "\r\n";
   struct Case {
@@ -156,6 +157,9 @@ TEST(PerturbedEndToEnd, TablesBeforeAcrossAndFarFromTheEpoch) {
     ASSERT_EQ(perturbed.exit_status, 0) << perturbed.error_stream;
     ASSERT_TRUE(perturbed.eph_out);
     EXPECT_EQ(rows_of(*perturbed.eph_out).size(), rows_of(*classic.eph_out).size());
+    // The two-body note of a table far from the epoch is not given: these rows
+    // are not two-body.
+    EXPECT_EQ(perturbed.error_stream, "") << c.span[1];
     if (c.differs_from_two_body) {
       EXPECT_NE(perturbed.eph_out, classic.eph_out) << c.span[1];
     }
