@@ -3,9 +3,11 @@
 #include <array>
 
 #include "ends/explain.h"
+#include "planets/theory.h"
 #include "text/date_text.h"
 #include "text/number_text.h"
 #include "text/site_text.h"
+#include "time/calendar.h"
 
 namespace mpeph::driver {
 
@@ -39,6 +41,7 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--min-altitude", true},
                                                      {"--twilight", true},
                                                      {"--object", true},
+                                                     {"--perturbed", false},
                                                      {"--format", true}});
 enum OptionIndex : std::size_t {
   kElements,
@@ -56,6 +59,7 @@ enum OptionIndex : std::size_t {
   kMinAltitude,
   kTwilight,
   kObject,
+  kPerturbed,
   kFormat
 };
 
@@ -168,6 +172,9 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
       options.object = std::string(value);
       return std::nullopt;
+    case kPerturbed:
+      options.perturbed = true;
+      return std::nullopt;
     case kFormat:
       if (value == "text") {
         options.format = Format::text;
@@ -230,9 +237,10 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kObject] && !seen[kElements]) {
     return std::string("--object needs --elements FILE, the catalogue to pick the object from");
   }
-  if (options.format != Format::text && (seen[kApparent] || seen[kNight])) {
-    return "--format " + std::string(given.text[kFormat]) + ": not with " +
-           (seen[kApparent] ? "--apparent" : "--night") + ", which the printed table alone shows";
+  if (options.format != Format::text && (seen[kApparent] || seen[kNight] || seen[kPerturbed])) {
+    const char* other = seen[kApparent] ? "--apparent" : seen[kNight] ? "--night" : "--perturbed";
+    return "--format " + std::string(given.text[kFormat]) + ": not with " + other +
+           ", which the printed table alone shows";
   }
   if (!seen[kFrom] && options.format != Format::text) {
     // Rows for programs never ask: the dialogue's default table.
@@ -253,8 +261,21 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
     return "--step " + quoted(given.text[kStep]) + ": the table would have more than 10000000 rows";
   }
   options.span = TableSpan{given.from_jd, given.to_jd, given.step_days};
+  if (options.perturbed) return perturbed_span_fault(*options.span);
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> perturbed_span_fault(const TableSpan& span) {
+  const double first = time::calendar_to_jd(planets::kFirstServedYear, 1, 1.0);
+  const double end = time::calendar_to_jd(planets::kLastServedYear + 1, 1, 1.0);
+  if (span.start_jd >= first && span.end_jd < end) return std::nullopt;
+  return "--perturbed: the table's dates must lie in " + std::to_string(planets::kFirstServedYear) +
+         "-" + std::to_string(planets::kLastServedYear) + ", the years the planets' theories serve";
+}
+
+namespace {
 
 std::optional<std::size_t> option_index(std::string_view name) {
   for (std::size_t i = 0; i < kOptions.size(); ++i) {

@@ -40,6 +40,7 @@ struct RunOptions {
   // Under --elements: the object to take from a catalogue of many, by its
   // designation, number or name as the catalogue writes it.
   std::optional<std::string> object;
+  bool perturbed = false;  // the planets' pull instead of two-body motion
   // The printed table, or rows for programs (CSV, JSON Lines); these never
   // ask for the dates: without --from they take the dialogue's defaults.
   Format format = Format::text;
@@ -59,6 +60,10 @@ struct CommandLine {
   RunOptions options;
   std::string error;
 };
+
+// Under --perturbed the dates of a table must lie in the years the planets'
+// theories serve: the line naming the fault, or nothing.
+std::optional<std::string> perturbed_span_fault(const TableSpan& span);
 
 // Reads the arguments after the program's name.  No argument: a classic run.
 // "--help"/"-h" or "--version" alone: help or version.  Every other argument
