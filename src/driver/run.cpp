@@ -20,6 +20,7 @@
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
 #include "driver/element_input.h"
+#include "driver/night_lines.h"
 #include "driver/observables.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
@@ -28,6 +29,7 @@
 #include "ends/run_end.h"
 #include "fields/format.h"
 #include "table/row_layout.h"
+#include "table/sky_columns.h"
 #include "table/table.h"
 #include "table/table_output.h"
 #include "text/site_text.h"
@@ -300,6 +302,10 @@ RowModel row_model(const RunOptions& options) {
   model.universal_time = options.time_scale == TimeScale::universal;
   if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
   if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
+  model.site = options.site;
+  model.air = options.air;
+  model.apparent = options.apparent;
+  if (options.site || options.apparent) model.sky_axes = astro::precession_1950_to_j2000();
   return model;
 }
 
@@ -319,9 +325,15 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
     if (table_date > span.end_jd) break;
     stop_if_interrupted(run);
     try {
+      std::optional<table::SkyValues> sky;
       const table::EphemerisRow row =
-          compute_observables(table_date, e, geometry, model, run.interrupt);
-      table::write_table_row(out, row, table::row_form(row_number));
+          compute_observables(table_date, e, geometry, model, run.interrupt, sky);
+      if (sky) {
+        table::write_table_row(out, row, table::row_form(row_number),
+                               table::sky_columns_text(*sky));
+      } else {
+        table::write_table_row(out, row, table::row_form(row_number));
+      }
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.  A
       // table file that fails is told by what it keeps (finish).
@@ -331,6 +343,24 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
       }
       throw;
     }
+  }
+}
+
+// The lines after the rows of a night's table.
+void write_night_lines(const OpenRun& run, const elements::OrbitElements& e,
+                       const astro::OrbitGeometry& geometry) {
+  const RowModel model = row_model(run.options);
+  const auto at = [&](double jd) { return object_horizontal(jd, geometry, model, run.interrupt); };
+  const ObjectSky object{
+      [&](double jd) { return at(jd).unrefracted_altitude_deg; },
+      [&](double jd) { return at(jd).altitude_deg; },
+      [&](double jd) { return at(jd).hour_angle_hours; },
+  };
+  const NightRequest& request = *run.options.night;
+  const NightEvents events =
+      night_events(request, object, sky::horizon_refraction_deg(run.options.air));
+  for (const std::string& line : night_lines(request, events, *run.options.site, e.name)) {
+    table::write_long_line(table_output(run), line);
   }
 }
 
@@ -384,10 +414,19 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
     table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
                       fields::format_of<kFileNameFormat>(), elements.name);
   }
-  const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
-  table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
+  const table::Equinox equinox =
+      run.options.apparent ? table::Equinox::of_date : run.options.equinox;
+  const table::PrintRecord header = table::header_line(run.options.time_scale, equinox);
+  const std::string_view header_text(header.data(), header.size());
+  if (run.options.site) {
+    table::write_long_line(table_output(run),
+                           std::string(header_text) + std::string(table::kSkyHeader));
+  } else {
+    table::write_table_line(table_output(run), header_text);
+  }
   write_rows(run, span, elements, geometry);
   stop_if_interrupted(run);
+  if (run.options.night) write_night_lines(run, elements, geometry);
   if (!run.table_unit.close()) return run.table_unit.failure();
   run.console.write_stop_text();
   return std::nullopt;
