@@ -9,6 +9,7 @@
 #include "astro/vector3.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
+#include "rows/row_model.h"
 #include "table/ephemeris_row.h"
 #include "time/calendar.h"
 
@@ -29,15 +30,8 @@ table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
                                            const time::CalendarDate& date, double abs_magnitude,
                                            double slope);
 
-// What the options change in the computation of every row, formed once per
-// run.  The default is the classic table: dates in ephemeris time, places
-// geocentric and referred to 1950.0.
-struct RowModel {
-  bool universal_time = false;  // table dates in UT: each row computed for ET = UT + Delta T
-  std::optional<astro::Matrix3> to_j2000;    // the places referred to J2000.0
-  std::optional<astro::Vector3> site_fixed;  // the observer's Earth-fixed vector, AU
-  bool classic() const { return !universal_time && !to_j2000 && !site_fixed; }
-};
+// What the options change in the computation of every row (rows/row_model.h).
+using RowModel = rows::RowModel;
 
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the
 // elements for H and G).  Clears the floating-point failure flags at its

@@ -31,8 +31,19 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--step", true},
                                                      {"--equinox", true},
                                                      {"--ut", false},
-                                                     {"--site", true}});
-enum OptionIndex : std::size_t { kElements, kOutput, kFrom, kTo, kStep, kEquinox, kUt, kSite };
+                                                     {"--site", true},
+                                                     {"--format", true}});
+enum OptionIndex : std::size_t {
+  kElements,
+  kOutput,
+  kFrom,
+  kTo,
+  kStep,
+  kEquinox,
+  kUt,
+  kSite,
+  kFormat
+};
 
 // What the options say, before their combinations are checked.
 struct Given {
@@ -94,6 +105,17 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
     case kUt:
       options.time_scale = TimeScale::universal;
       return std::nullopt;
+    case kFormat:
+      if (value == "text") {
+        options.format = Format::text;
+      } else if (value == "csv") {
+        options.format = Format::csv;
+      } else if (value == "json") {
+        options.format = Format::json;
+      } else {
+        return bad + "the format is text, csv or json";
+      }
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -104,6 +126,11 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
   if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
+  if (!seen[kFrom] && options.format != Format::text) {
+    // Rows for programs never ask: the dialogue's default table.
+    options.span = TableSpan{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};
+    return std::nullopt;
+  }
   if (options.element_path == kStandardInputPath && !seen[kFrom]) {
     return std::string(
         "--elements - reads the element line from standard input, so the dates must come "

@@ -11,11 +11,13 @@
 
 #include "astro/observer.h"
 #include "driver/dialogue.h"
+#include "rows/row_text.h"
 #include "table/table.h"
 
 namespace mpeph::driver {
 
 using astro::Site;
+using rows::Format;
 using table::Equinox;
 using table::TimeScale;
 
@@ -27,6 +29,9 @@ struct RunOptions {
   Equinox equinox = Equinox::b1950;
   TimeScale time_scale = TimeScale::ephemeris;
   std::optional<Site> site;  // a topocentric table; implies Universal Time
+  // The printed table, or rows for programs (CSV, JSON Lines); these never
+  // ask for the dates: without --from they take the dialogue's defaults.
+  Format format = Format::text;
 };
 
 // The element path that names standard input.

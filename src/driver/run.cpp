@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "astro/geocentric.h"
 #include "astro/iau1976_precession.h"
@@ -18,12 +19,16 @@
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
 #include "driver/observables.h"
+#include "driver/table_dates.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "ends/explain.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
+#include "rows/columns.h"
+#include "rows/full_row.h"
+#include "rows/row_text.h"
 #include "table/row_layout.h"
 #include "table/table.h"
 #include "table/table_output.h"
@@ -166,13 +171,6 @@ elements::ElementResult read_elements(const units::InputUnit& unit, const std::s
   }
 }
 
-astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
-  checked::clear_float_flags();
-  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
-  checked::check_float_flags(ends::place::kOrbitGeometry);
-  return geometry;
-}
-
 // The element set of the unit's first line, or the end that line makes: no
 // line (the stop), a value out of range ("Input wrong").  A field or a unit
 // that fails throws its report.
@@ -209,28 +207,37 @@ std::string row_date(std::string_view row) {
 
 // What a table file that could not take more keeps, against what the
 // console shows: the console has every row up to the one whose write
-// failed, the file only the rows that reached the device whole.
-std::string kept_rows_words(const units::OutputUnit& unit) {
-  const auto rows = [](std::uint64_t lines) {
-    return lines > kHeadingLines ? lines - kHeadingLines : 0;
+// failed, the file only the rows that reached the device whole.  The rows
+// for programs have one heading line (CSV) or none (JSON Lines) and no
+// Ctrl-Z.
+std::string kept_rows_words(const units::OutputUnit& unit, rows::Format format) {
+  const std::uint64_t heading_lines = format == rows::Format::text  ? kHeadingLines
+                                      : format == rows::Format::csv ? 1
+                                                                    : 0;
+  const auto rows = [heading_lines](std::uint64_t lines) {
+    return lines > heading_lines ? lines - heading_lines : 0;
   };
   const std::uint64_t shown = rows(unit.records_given());
   const std::uint64_t kept = rows(unit.records_kept());
   std::string words = unit.file_name();
   words += unit.cut_back_done() ? " keeps " : " cannot be cut back: it keeps what reached it, ";
   if (kept != 0) {
-    words += std::to_string(kept) + " of the " + std::to_string(shown) +
-             " rows the console shows, to the row of " + row_date(unit.last_record_kept());
+    words += std::to_string(kept) + " of the " + std::to_string(shown) + " rows the console shows";
+    if (format == rows::Format::text)
+      words += ", to the row of " + row_date(unit.last_record_kept());
   } else if (shown != 0) {
     words += "none of the " + std::to_string(shown) + " rows the console shows";
   } else {
     words += unit.records_kept() == 0 ? "no line" : "no row";
   }
-  words += unit.ctrl_z_kept() ? ", and its Ctrl-Z" : ", and no Ctrl-Z";
+  if (format == rows::Format::text) {
+    words += unit.ctrl_z_kept() ? ", and its Ctrl-Z" : ", and no Ctrl-Z";
+  }
   return words;
 }
 
-// What the options change in every row.
+}  // namespace
+
 RowModel row_model(const RunOptions& options) {
   RowModel model;
   model.universal_time = options.time_scale == TimeScale::universal;
@@ -239,35 +246,84 @@ RowModel row_model(const RunOptions& options) {
   return model;
 }
 
-// The rows of the table: the running date starts one step before the initial
-// date and grows by repeated addition; a date equal to the final date still
-// gets its row.  A step too small to move the date ends the table after the
-// row of that date, so that no two rows carry the same date.
+astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
+  checked::clear_float_flags();
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
+  checked::check_float_flags(ends::place::kOrbitGeometry);
+  return geometry;
+}
+
+namespace {
+
+// The rows for programs: the header line of the columns in CSV, then one
+// complete row per table date.
+class ProgramRows {
+ public:
+  ProgramRows(const OpenRun& run, const elements::OrbitElements& e,
+              const astro::OrbitGeometry& geometry, const RowModel& model)
+      : out_(table_output(run)),
+        format_(run.options.format),
+        model_(model),
+        object_(rows::two_body_object(e, geometry, run.interrupt)),
+        columns_(rows::columns_for(model)),
+        name_(rows::shown_name(e.name)) {}
+
+  void write_header() {
+    if (format_ != rows::Format::csv) return;
+    line_.clear();
+    rows::append_csv_header(line_, columns_);
+    table::write_plain_line(out_, line_);
+  }
+
+  void write_row(double table_date) {
+    const rows::FullRow row = rows::full_row(table_date, object_, model_);
+    line_.clear();
+    if (format_ == rows::Format::csv) {
+      rows::append_csv_row(line_, row, name_, columns_);
+    } else {
+      rows::append_json_row(line_, row, name_, columns_);
+    }
+    table::write_plain_line(out_, line_);
+  }
+
+ private:
+  table::TableOutput out_;
+  rows::Format format_;
+  const RowModel& model_;
+  rows::RowObject object_;
+  std::vector<rows::Column> columns_;
+  std::string_view name_;
+  std::string line_;
+};
+
+// The rows of the table, one per table date (table_dates.h).
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
   const RowModel model = row_model(run.options);
-  double table_date = span.start_jd - span.step_days;
-  for (std::size_t row_number = 1;; ++row_number) {
-    const double next_date = table_date + span.step_days;
-    if (row_number > 1 && next_date == table_date) break;
-    table_date = next_date;
-    if (table_date > span.end_jd) break;
+  const bool classic_rows = run.options.format == rows::Format::text;
+  ProgramRows program_rows(run, e, geometry, model);
+  program_rows.write_header();
+  for_each_table_date(span, [&](double table_date, std::size_t row_number) {
     stop_if_interrupted(run);
     try {
-      const table::EphemerisRow row =
-          compute_observables(table_date, e, geometry, model, run.interrupt);
-      table::write_table_row(out, row, table::row_form(row_number));
+      if (classic_rows) {
+        const table::EphemerisRow row =
+            compute_observables(table_date, e, geometry, model, run.interrupt);
+        table::write_table_row(out, row, table::row_form(row_number));
+      } else {
+        program_rows.write_row(table_date);
+      }
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.  A
       // table file that fails is told by what it keeps (finish).
       if (end.cause.during.empty() && end.kind != EndKind::interrupted &&
           !run.table_unit.failed()) {
-        end.cause.during = "for the table date " + date_words(table_date);
+        end.cause.during = table_date_words(table_date);
       }
       throw;
     }
-  }
+  });
 }
 
 // The run from the element line to the last row.  Its ordinary ends (no
@@ -286,10 +342,13 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
   const astro::OrbitGeometry geometry = geometry_of(elements);
-  table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-                    fields::format_of<kFileNameFormat>(), elements.name);
-  const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
-  table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
+  if (run.options.format == rows::Format::text) {
+    table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+                      fields::format_of<kFileNameFormat>(), elements.name);
+    const table::PrintRecord header =
+        table::header_line(run.options.time_scale, run.options.equinox);
+    table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
+  }
   write_rows(run, span, elements, geometry);
   stop_if_interrupted(run);
   if (!run.table_unit.close()) return run.table_unit.failure();
@@ -317,7 +376,7 @@ int finish(const OpenRun& run, const RunEnd& end) {
   if (signal_number != 0) return finish_interrupted(run, signal_number);
   if (run.table_unit.failed() && end.code == units::kCannotCreateCode) {
     ends::Cause cause = end.cause;
-    cause.hint = kept_rows_words(run.table_unit);
+    cause.hint = kept_rows_words(run.table_unit, run.options.format);
     run.errors.line(ends::plain_words(cause));
   } else {
     run.errors.line(ends::plain_words(end));
@@ -367,7 +426,10 @@ int run_on_units(const RunEnvironment& environment, units::Console& console,
                  const std::string& element_name, units::ByteSink& table_sink,
                  const std::string& table_name) {
   units::InputUnit elements_unit(element_source, element_name);
-  units::OutputUnit table_unit(table_sink, table_name);
+  units::OutputUnit table_unit(table_sink, table_name,
+                               environment.options.format == rows::Format::text
+                                   ? units::LineForm::classic
+                                   : units::LineForm::plain);
   const OpenRun run{console, elements_unit,      table_unit, environment.interrupt,
                     errors,  environment.options};
   try {
@@ -425,6 +487,7 @@ template <typename Body>
 int with_console(const RunEnvironment& environment, const std::string& table_name, Body body) {
   units::Console console(environment.console_in, environment.console_out,
                          environment.console_is_terminal);
+  if (environment.options.format != rows::Format::text) console.keep_to_data();
   const ErrorLines errors(environment.error_out);
   console.on_loss([&errors, &table_name](int system_error) {
     errors.line(ends::plain_words(ends::Cause::system(

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "driver/observables.h"
 #include "driver/options.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
@@ -54,6 +55,13 @@ int run_ephemeris(const RunEnvironment& environment);
 // error and options are.  Returns the exit status, as run_ephemeris does.
 int run_ephemeris_on(const RunEnvironment& environment, units::ByteSource& elements,
                      units::ByteSink& table);
+
+// What the options change in the computation of every row.
+RowModel row_model(const RunOptions& options);
+
+// T, P and Q of the orbit, formed once per object as a numeric step: an
+// arithmetic failure throws ends::RunEnd with its report.
+astro::OrbitGeometry geometry_of(const elements::OrbitElements& elements);
 
 // The exit status of a run that ends so.
 int exit_status(const ends::RunEnd& end);

@@ -32,6 +32,11 @@ void write_table_line(const TableOutput& out, std::string_view text) {
              text);
 }
 
+void write_plain_line(const TableOutput& out, std::string_view text) {
+  out.console.write_line(text);
+  if (!out.table_unit.deliver(text).ok()) throw out.table_unit.failure();
+}
+
 void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form) {
   PrintRecord line{};
   make_print_record(row, form, line);

@@ -2,6 +2,7 @@
 file and the console, for the samples under each option, and the words and
 status of every end that is not a finished table."""
 
+import numpy
 import pytest
 
 import mpeph
@@ -107,3 +108,33 @@ def test_a_refused_option_raises_the_programs_words(run_program, call, options):
         mpeph.table_text(line, start, stop, step, **keywords)
     assert str(raised.value) == words
     assert raised.value.status == 2
+
+
+# A table that ends in a row: the words of the row's failure, from the text
+# and from the rows alike.
+def test_a_row_that_fails_raises_the_programs_words(run_program):
+    line = "FASTHYPER  4.16 8910 110000.00  141.94  70.51  0.07  2.0510 4.0E-9"
+    options = ["--from", "1989-10-01", "--to", "1990-03-01", "--step", "0.5"]
+    classic = run_program(line, *options)
+    rows = run_program(line, "--format", "csv", *options)
+    assert classic.status == 3 and rows.status == 3
+    for program, call in ((classic, mpeph.table_text), (rows, mpeph.ephemeris)):
+        words = program.stderr.decode().strip().splitlines()[-1].removeprefix("mpeph: ")
+        with pytest.raises(mpeph.Error) as raised:
+            call(line, "1989-10-01", "1990-03-01", 0.5)
+        assert str(raised.value) == words
+        assert raised.value.status == 3
+
+
+def test_a_magnitude_law_that_fails_ends_the_text_and_empties_v_in_the_rows(run_program):
+    line = "0000110.00100.000000  0.000000  0.000000 0.0000000.000000002.787710000 0.5000000   1.0  900101"
+    classic = run_program(line, "--from", "1990-01-01", "--to", "1990-01-01")
+    assert classic.status == 2
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.table_text(line, "1990-01-01", "1990-01-01")
+    assert str(raised.value) == classic.stderr.decode().strip().removeprefix("mpeph: ")
+    rows = run_program(line, "--format", "csv", "--from", "1990-01-01", "--to", "1990-01-01")
+    assert rows.status == 0
+    table = mpeph.ephemeris(line, "1990-01-01", "1990-01-01")
+    v_field = rows.stdout.decode().splitlines()[1].split(",")[table.columns.index("v_mag")]
+    assert v_field == "" and numpy.isnan(table["v_mag"][0])

@@ -1,0 +1,38 @@
+// What the command line changes in the computation of every row, formed once
+// per run, and the object whose rows are computed.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "astro/geocentric.h"
+#include "astro/rotation.h"
+#include "astro/vector3.h"
+
+namespace mpeph::rows {
+
+// The default is the classic table: dates in ephemeris time, places
+// geocentric and referred to 1950.0.
+struct RowModel {
+  bool universal_time = false;  // table dates in UT: each row computed for ET = UT + Delta T
+  std::optional<astro::Matrix3> to_j2000;    // the places referred to J2000.0
+  std::optional<astro::Vector3> site_fixed;  // the observer's Earth-fixed vector, AU
+  bool classic() const { return !universal_time && !to_j2000 && !site_fixed; }
+};
+
+// The place of the object seen from `observer` at the ephemeris time jd_et,
+// the Sun at `sun` from the Earth's centre (both in the 1950.0 axes, AU):
+// astro::observed_place for two-body motion, or any other motion that gives
+// the same kind of place.
+using PlaceAt = std::function<astro::ObservedPlace(double jd_et, const astro::Vector3& sun,
+                                                   const astro::Vector3& observer)>;
+
+// The object of a table: how its place is found, and the constants of its
+// magnitude law (H and G, or a comet's M1 and n; astro/magnitude.h).
+struct RowObject {
+  PlaceAt place_at;
+  double abs_magnitude = 0.0;
+  double slope = 0.0;
+};
+
+}  // namespace mpeph::rows
