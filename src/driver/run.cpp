@@ -262,37 +262,28 @@ class ProgramRows {
   ProgramRows(const OpenRun& run, const elements::OrbitElements& e,
               const astro::OrbitGeometry& geometry, const RowModel& model)
       : out_(table_output(run)),
-        format_(run.options.format),
         model_(model),
         object_(rows::two_body_object(e, geometry, run.interrupt)),
-        columns_(rows::columns_for(model)),
-        name_(rows::shown_name(e.name)) {}
+        writer_(run.options.format, rows::columns_for(model), rows::shown_name(e.name)) {}
 
   void write_header() {
-    if (format_ != rows::Format::csv) return;
     line_.clear();
-    rows::append_csv_header(line_, columns_);
-    table::write_plain_line(out_, line_);
+    writer_.append_header(line_);
+    if (!line_.empty()) table::write_plain_line(out_, line_);
   }
 
   void write_row(double table_date) {
     const rows::FullRow row = rows::full_row(table_date, object_, model_);
     line_.clear();
-    if (format_ == rows::Format::csv) {
-      rows::append_csv_row(line_, row, name_, columns_);
-    } else {
-      rows::append_json_row(line_, row, name_, columns_);
-    }
+    writer_.append_row(line_, row);
     table::write_plain_line(out_, line_);
   }
 
  private:
   table::TableOutput out_;
-  rows::Format format_;
   const RowModel& model_;
   rows::RowObject object_;
-  std::vector<rows::Column> columns_;
-  std::string_view name_;
+  rows::RowWriter writer_;
   std::string line_;
 };
 
@@ -303,7 +294,7 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
   const RowModel model = row_model(run.options);
   const bool classic_rows = run.options.format == rows::Format::text;
   ProgramRows program_rows(run, e, geometry, model);
-  program_rows.write_header();
+  if (!classic_rows) program_rows.write_header();
   for_each_table_date(span, [&](double table_date, std::size_t row_number) {
     stop_if_interrupted(run);
     try {

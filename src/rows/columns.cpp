@@ -62,9 +62,9 @@ bool shown_under(Shown shown, const RowModel& model) {
     case Shown::always:
       return true;
     case Shown::ephemeris_time:
-      return !model.universal_time;
+      return !model.dates_in_ut();
     case Shown::universal_time:
-      return model.universal_time;
+      return model.dates_in_ut();
     case Shown::site:
       return model.site_fixed.has_value();
   }

@@ -41,11 +41,14 @@ struct Seen {
 };
 
 Seen seen_at(double jd, const RowObject& object, const RowModel& model, double& jd_et) {
-  jd_et = model.universal_time ? time::ut_to_tt(jd) : jd;
-  const astro::Vector3 sun = astro::solar_position(jd_et);
-  const astro::Vector3 observer = model.site_fixed
-                                      ? astro::observer_position_1950(*model.site_fixed, jd, jd_et)
-                                      : astro::Vector3{};
+  // The motions at the TT of the table date; the Earth's rotation at its UT.
+  const time::TtInstant tt =
+      model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}) : time::TtInstant{jd};
+  jd_et = tt.jd;
+  const astro::Vector3 sun = astro::solar_position(tt.jd);
+  const astro::Vector3 observer =
+      model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd}, tt)
+                       : astro::Vector3{};
   Seen seen{{}, object.place_at(jd_et, sun, observer)};
   seen.object =
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.place.object) : seen.place.object;

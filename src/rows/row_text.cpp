@@ -110,15 +110,19 @@ DateParts date_parts(double jd) {
   return DateParts{date.year, date.month, static_cast<std::int32_t>(std::floor(date.day)), ms};
 }
 
-void append_iso_date(std::string& out, double jd) {
-  const DateParts date = date_parts(jd);
-  const std::int64_t ms = date.milliseconds;
+namespace {
+
+// "YYYY-MM-DDT" and "HH:MM:SS.sss", the two parts of the ISO text.
+void append_day(std::string& out, const DateParts& date) {
   append_integer(out, date.year, 4);
   out.push_back('-');
   append_integer(out, date.month, 2);
   out.push_back('-');
   append_integer(out, date.day, 2);
   out.push_back('T');
+}
+
+void append_time_of_day(std::string& out, std::int64_t ms) {
   append_integer(out, ms / kMillisecondsPerHour, 2);
   out.push_back(':');
   append_integer(out, ms % kMillisecondsPerHour / kMillisecondsPerMinute, 2);
@@ -126,6 +130,14 @@ void append_iso_date(std::string& out, double jd) {
   append_integer(out, ms % kMillisecondsPerMinute / kMillisecondsPerSecond, 2);
   out.push_back('.');
   append_integer(out, ms % kMillisecondsPerSecond, 3);
+}
+
+}  // namespace
+
+void append_iso_date(std::string& out, double jd) {
+  const DateParts date = date_parts(jd);
+  append_day(out, date);
+  append_time_of_day(out, date.milliseconds);
 }
 
 std::string_view shown_name(std::string_view name) {
@@ -181,57 +193,82 @@ void append_csv_header(std::string& out, std::span<const Column> columns) {
   }
 }
 
-void append_csv_row(std::string& out, const FullRow& row, std::string_view name,
-                    std::span<const Column> columns) {
-  bool first = true;
-  for (const Column& column : columns) {
-    if (!first) out.push_back(',');
-    first = false;
+RowWriter::RowWriter(Format format, std::span<const Column> columns, std::string_view name)
+    : format_(format), columns_(columns.begin(), columns.end()) {
+  if (format_ == Format::json) {
+    append_json_text(name_cell_, name);
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      std::string key(1, k == 0 ? '{' : ',');
+      append_json_text(key, columns_[k].key);
+      key.push_back(':');
+      json_keys_.push_back(std::move(key));
+    }
+  } else {
+    append_csv_text(name_cell_, name);
+  }
+}
+
+void RowWriter::append_header(std::string& out) const {
+  if (format_ == Format::csv) append_csv_header(out, columns_);
+}
+
+void RowWriter::append_date(std::string& out, double jd) {
+  const double shifted = jd + 0.5;
+  const double day = std::floor(shifted);
+  const auto ms = static_cast<std::int64_t>(std::round((shifted - day) * kMillisecondsPerDay));
+  if (ms >= static_cast<std::int64_t>(kMillisecondsPerDay) || day != day_of_date_) {
+    // A new day (or one a rounding short of the next): its date afresh.
+    const DateParts date = date_parts(jd);
+    date_of_day_.clear();
+    append_day(date_of_day_, date);
+    day_of_date_ = ms >= static_cast<std::int64_t>(kMillisecondsPerDay) ? -1.0 : day;
+    out += date_of_day_;
+    append_time_of_day(out, date.milliseconds);
+    return;
+  }
+  out += date_of_day_;
+  append_time_of_day(out, ms);
+}
+
+void RowWriter::append_row(std::string& out, const FullRow& row) {
+  const bool json = format_ == Format::json;
+  for (std::size_t k = 0; k < columns_.size(); ++k) {
+    const Column& column = columns_[k];
+    if (json) {
+      out += json_keys_[k];
+    } else if (k > 0) {
+      out.push_back(',');
+    }
     double value = 0.0;
     switch (cell_of(column, row, value)) {
       case Cell::name:
-        append_csv_text(out, name);
+        out += name_cell_;
         break;
       case Cell::date:
-        append_iso_date(out, value);
+        if (json) out.push_back('"');
+        append_date(out, value);
+        if (json) out.push_back('"');
         break;
       case Cell::number:
         append_number(out, value);
         break;
       case Cell::none:
+        if (json) out += "null";
         break;
     }
   }
+  if (json && columns_.empty()) out.push_back('{');
+  if (json) out.push_back('}');
+}
+
+void append_csv_row(std::string& out, const FullRow& row, std::string_view name,
+                    std::span<const Column> columns) {
+  RowWriter(Format::csv, columns, name).append_row(out, row);
 }
 
 void append_json_row(std::string& out, const FullRow& row, std::string_view name,
                      std::span<const Column> columns) {
-  out.push_back('{');
-  bool first = true;
-  for (const Column& column : columns) {
-    if (!first) out.push_back(',');
-    first = false;
-    append_json_text(out, column.key);
-    out.push_back(':');
-    double value = 0.0;
-    switch (cell_of(column, row, value)) {
-      case Cell::name:
-        append_json_text(out, name);
-        break;
-      case Cell::date:
-        out.push_back('"');
-        append_iso_date(out, value);
-        out.push_back('"');
-        break;
-      case Cell::number:
-        append_number(out, value);
-        break;
-      case Cell::none:
-        out += "null";
-        break;
-    }
-  }
-  out.push_back('}');
+  RowWriter(Format::json, columns, name).append_row(out, row);
 }
 
 }  // namespace mpeph::rows

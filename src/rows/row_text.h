@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rows/columns.h"
 #include "rows/full_row.h"
@@ -55,6 +56,27 @@ std::string_view shown_name(std::string_view name);
 // A text field of CSV and a JSON string, as above.
 void append_csv_text(std::string& out, std::string_view text);
 void append_json_text(std::string& out, std::string_view text);
+
+// The writer of one table's rows in one format: the name's text and the
+// JSON keys are formed once, and the date's calendar day once per day, so
+// that a row costs little more than its numbers' conversions.
+class RowWriter {
+ public:
+  RowWriter(Format format, std::span<const Column> columns, std::string_view name);
+  // The CSV header line; nothing for JSON Lines.
+  void append_header(std::string& out) const;
+  // One row's line.
+  void append_row(std::string& out, const FullRow& row);
+
+ private:
+  void append_date(std::string& out, double jd);
+  Format format_;
+  std::vector<Column> columns_;
+  std::string name_cell_;               // the name as a CSV field or a JSON string
+  std::vector<std::string> json_keys_;  // "{\"key\":" or ",\"key\":"
+  double day_of_date_ = -1.0;           // the day whose date text is held
+  std::string date_of_day_;             // "YYYY-MM-DDT" of that day
+};
 
 // The CSV header line and one CSV row; one JSON Lines row.
 void append_csv_header(std::string& out, std::span<const Column> columns);

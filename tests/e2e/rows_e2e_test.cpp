@@ -118,6 +118,32 @@ TEST(RowsEndToEnd, AFailedRunWritesNoConsoleTextIntoTheData) {
   }
 }
 
+// A table file that cannot take more (here a file-size limit) keeps whole
+// lines and no Ctrl-Z; the line on standard error counts the rows it keeps
+// against those of the console, which shows the rows up to the write that
+// failed, and no report.
+TEST(RowsEndToEnd, AFullTableFileKeepsWholeLines) {
+  const RunOutput out = run_mpeph({.els_in = sample_file("01_ceres"),
+                                   .arguments = {"--format", "csv", "--from", "1990-01-01", "--to",
+                                                 "1990-03-01", "--step", "1h"},
+                                   .file_size_limit = 20 * 1024});
+  EXPECT_EQ(out.exit_status, 2);
+  ASSERT_TRUE(out.eph_out.has_value());
+  const std::string& file = *out.eph_out;
+  ASSERT_FALSE(file.empty());
+  EXPECT_LE(file.size(), 20u * 1024u);
+  EXPECT_EQ(file.back(), '\n');
+  EXPECT_EQ(file.find('\x1a'), std::string::npos);
+  EXPECT_EQ(out.console.rfind(file, 0), 0u) << "the file is the start of the console's lines";
+  const std::size_t kept = lines_of(file).size() - 1;
+  const std::size_t shown = lines_of(out.console).size() - 1;
+  EXPECT_GT(shown, kept);
+  EXPECT_EQ(out.console.find("Error"), std::string::npos);
+  EXPECT_EQ(out.error_stream, "mpeph: cannot write EPH.OUT: File too large; EPH.OUT keeps " +
+                                  std::to_string(kept) + " of the " + std::to_string(shown) +
+                                  " rows the console shows\n");
+}
+
 // --format text is the printed table, byte for byte that of no --format.
 TEST(RowsEndToEnd, FormatTextIsTheClassicTable) {
   const std::vector<std::string> dates = {"--from", "1989-10-01", "--to", "1990-03-10"};

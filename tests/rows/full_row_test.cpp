@@ -100,7 +100,8 @@ TEST(FullRow, CarriesThePrintedRowsValuesOnEveryRow) {
         // The printed minutes carry at 59.995 (0.005 min) and near the pole
         // hold the rounding's half of the shown digit.
         const double printed_ra_min = printed.ra_hours * 60.0 + printed.ra_minutes;
-        const double tolerance = printed.ra_precision == 0 ? 0.0051 : 0.51;
+        const double tolerance =
+            printed.ra_precision == table::RaPrecision::hundredths ? 0.0051 : 0.51;
         EXPECT_NEAR(angle_difference(row.ra_deg * 4.0, printed_ra_min) * 1.0, 0.0, tolerance * 4.0)
             << where;
         EXPECT_NEAR(row.dec_deg * 60.0, printed.dec_degrees * 60.0 + printed.dec_minutes, 0.051)

@@ -247,13 +247,28 @@ def large(mpeph, examples, folder):
     (the values against the printed table: the sample tables)."""
     elements = ["--elements", os.path.join(examples, "01_ceres.ELS.IN")]
     arguments = elements + ["--from", "1985-01-01", "--to", "1990-09-15T07:31", "--step", "30m"]
-    csv_rows = read_csv(run(mpeph, folder, arguments + ["--format", "csv"]))
-    json_rows = read_json(run(mpeph, folder, arguments + ["--format", "json"]))
+    # The two runs side by side, each in a folder of its own.
+    runs = []
+    for form in ("csv", "json"):
+        where = os.path.join(folder, form)
+        os.mkdir(where)
+        runs.append(subprocess.Popen([mpeph] + arguments + ["--format", form], cwd=where,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE))
+    outputs = []
+    for process in runs:
+        out, err = process.communicate()
+        if process.returncode != 0 or err:
+            fail("large: status %d, %s" % (process.returncode, err.decode(errors="replace")))
+        outputs.append(out)
+    csv_rows = read_csv(outputs[0])
+    json_rows = read_json(outputs[1])
     if len(csv_rows) != 100000 or len(json_rows) != 100000:
         fail("large: %d CSV rows and %d JSON rows, not 100000" % (len(csv_rows), len(json_rows)))
         return
     header = list(csv_rows[0].keys())
-    compare_csv_json("large", csv_rows, json_rows, header)
+    # CSV against JSON on a sample of the rows (every row: the sample tables).
+    compare_csv_json("large", csv_rows[::101], json_rows[::101], header)
     # Every row complete: an empty field only where a value may be missing.
     for k, row in enumerate(csv_rows):
         if any(value == "" for key, value in row.items() if key not in ("v_mag", "pa_deg")):

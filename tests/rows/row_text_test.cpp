@@ -135,6 +135,33 @@ TEST(RowText, DatesAreIsoTextToTheMillisecondInTheTablesCalendar) {
   for (const Case& c : cases) EXPECT_EQ(iso(c.jd), c.text) << c.jd;
 }
 
+// The writer of a table holds the date of the last day it wrote; every
+// date is still the ISO text of its own Julian Date, across days, back in
+// time and a rounding short of midnight.
+TEST(RowText, TheWritersDatesAreThoseOfEachRow) {
+  const std::vector<Column> columns = {all_columns()[1]};  // date_tt alone
+  ASSERT_EQ(columns[0].kind, ColumnKind::date);
+  RowWriter csv(Format::csv, columns, "x");
+  RowWriter json(Format::json, columns, "x");
+  const double day = 2447800.5;
+  for (const double jd : {day, day + 0.5, day + 1.0 - 1e-9, day + 1.0, day + 0.25, day - 31.0,
+                          day - 31.0 + 0.999999, day + 366.75}) {
+    FullRow row;
+    row.jd = jd;
+    std::string line;
+    csv.append_row(line, row);
+    EXPECT_EQ(line, iso(jd)) << jd;
+    line.clear();
+    json.append_row(line, row);
+    EXPECT_EQ(line, "{\"date_tt\":\"" + iso(jd) + "\"}") << jd;
+  }
+  std::string header;
+  json.append_header(header);
+  EXPECT_EQ(header, "");
+  csv.append_header(header);
+  EXPECT_EQ(header, "date_tt");
+}
+
 FullRow sample_row() {
   FullRow row;
   row.jd = 2447800.5;
