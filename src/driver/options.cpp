@@ -32,7 +32,8 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--equinox", true},
                                                      {"--ut", false},
                                                      {"--site", true},
-                                                     {"--format", true}});
+                                                     {"--format", true},
+                                                     {"--object", true}});
 enum OptionIndex : std::size_t {
   kElements,
   kOutput,
@@ -42,7 +43,8 @@ enum OptionIndex : std::size_t {
   kEquinox,
   kUt,
   kSite,
-  kFormat
+  kFormat,
+  kObject
 };
 
 // What the options say, before their combinations are checked.
@@ -116,6 +118,10 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
         return bad + "the format is text, csv or json";
       }
       return std::nullopt;
+    case kObject:
+      if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
+      options.object = std::string(value);
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -126,6 +132,9 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
   if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
+  if (seen[kObject] && !seen[kElements]) {
+    return std::string("--object needs --elements FILE, the catalogue to pick the object from");
+  }
   if (!seen[kFrom] && options.format != Format::text) {
     // Rows for programs never ask: the dialogue's default table.
     options.span = TableSpan{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};
