@@ -1,8 +1,9 @@
 #include "element_set.h"
 
+#include "catalogue/catalogue_file.h"
+#include "driver/element_input.h"
 #include "driver/run.h"
-#include "els/convert.h"
-#include "els/stream.h"
+#include "ends/explain.h"
 #include "units/units.h"
 
 namespace mpeph::python {
@@ -14,18 +15,20 @@ std::variant<ElementSet, RequestError> element_set_of_els_line(const std::string
   return ElementSet{std::move(*read.elements), line, {}};
 }
 
-std::variant<ElementSet, RequestError> element_set_of_mpc_line(const std::string& line) {
-  constexpr int kLineSkipped = 1;
+std::variant<ElementSet, RequestError> element_set_of_mpc_line(const std::string& line,
+                                                               const std::string& file,
+                                                               std::size_t number) {
   std::string_view text = line;
   text = text.substr(0, text.find_first_of("\r\n"));
-  if (text.size() > els::kMaxInputColumns) text = text.substr(0, els::kMaxInputColumns);
-  const auto converted = els::convert_mpc_line(text, els::ConvertOptions{});
-  if (const auto* error = std::get_if<catalogue::FieldError>(&converted)) {
-    return RequestError{els::shown(error->field + ": " + error->reason), kLineSkipped};
+  if (text.size() > catalogue::kCatalogueColumns) {
+    text = text.substr(0, catalogue::kCatalogueColumns);
   }
-  auto set = element_set_of_els_line(std::get<els::ConvertedLine>(converted).text);
-  if (ElementSet* made = std::get_if<ElementSet>(&set)) made->mpc_line = std::string(text);
-  return set;
+  elements::ElementResult read = driver::object_elements(file, number, text);
+  if (read.outcome == elements::RecordOutcome::rejected) {
+    const ends::RunEnd end = ends::plain_end(ends::EndKind::input_wrong, {}, read.rejection);
+    return RequestError{ends::printable(ends::plain_words(end)), driver::exit_status(end)};
+  }
+  return ElementSet{std::move(read.elements), {}, std::string(text)};
 }
 
 }  // namespace mpeph::python

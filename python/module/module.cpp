@@ -62,19 +62,22 @@ ElementSet from_els(const std::string& line) {
 }
 
 ElementSet from_mpc(const std::string& line) {
-  return value_or_raise(element_set_of_mpc_line(line));
+  return value_or_raise(element_set_of_mpc_line(line, std::string(kCatalogueName), 1));
 }
 
 // Element sets of many lines, on `threads` threads: (sets, failures), the
-// failures as (index, words, status).  mpc: catalogue lines, else ELS.IN lines.
-py::tuple element_sets(const std::vector<std::string>& lines, bool mpc, unsigned threads) {
+// failures as (index, words, status).  mpc: catalogue lines, line numbers[k]
+// of the file `file`; else ELS.IN lines.
+py::tuple element_sets(const std::vector<std::string>& lines, bool mpc, const std::string& file,
+                       const std::vector<std::size_t>& numbers, unsigned threads) {
   std::vector<std::variant<ElementSet, RequestError>> sets(lines.size());
   {
     py::gil_scoped_release free;
-    on_threads(
-        lines.size(), useful_threads(threads, lines.size(), kLinesPerThread), [&](std::size_t k) {
-          sets[k] = mpc ? element_set_of_mpc_line(lines[k]) : element_set_of_els_line(lines[k]);
-        });
+    on_threads(lines.size(), useful_threads(threads, lines.size(), kLinesPerThread),
+               [&](std::size_t k) {
+                 sets[k] = mpc ? element_set_of_mpc_line(lines[k], file, numbers.at(k))
+                               : element_set_of_els_line(lines[k]);
+               });
   }
   py::list made;
   py::list failures;
@@ -189,9 +192,9 @@ PYBIND11_MODULE(_mpeph, m) {
         "The elements of an ELS.IN line (its first line), read and tested as the program "
         "reads ELS.IN.");
   m.def("from_mpc", &from_mpc, py::arg("line"),
-        "The elements of a line of MPCORB.DAT or CometEls.txt, as mpeph-els converts it.");
-  m.def("element_sets", &element_sets, py::arg("lines"), py::arg("mpc"), py::arg("threads"),
-        "Element sets of many lines: (sets, failures).");
+        "The elements of a line of MPCORB.DAT or CometEls.txt, at their own epoch.");
+  m.def("element_sets", &element_sets, py::arg("lines"), py::arg("mpc"), py::arg("file"),
+        py::arg("numbers"), py::arg("threads"), "Element sets of many lines: (sets, failures).");
   m.def("table_text", &table_text, py::arg("elements"), py::arg("start"), py::arg("stop"),
         py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("console"),
         "The classic table from the program's own run, as EPH.OUT or the console holds it.");

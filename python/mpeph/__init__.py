@@ -53,9 +53,9 @@ class Elements:
 
     Elements.from_els(line): a line of ELS.IN (packed or named layout).
     Elements.from_mpc(line): a line of the MPC's MPCORB.DAT or CometEls.txt,
-    taken as `mpeph-els | mpeph --elements -` takes it (converted to the
-    ELS.IN line mpeph-els writes).
-    A line the programs refuse raises mpeph.Error with their words.  The
+    taken as `mpeph --elements FILE` takes a catalogue's object: its
+    J2000.0 elements at their own epoch.
+    A line the program refuses raises mpeph.Error with its words.  The
     values (H, G, q, e, i, node, peri, perihelion_jd) are those the table is
     computed from: angles in degrees of the ecliptic and equinox of 1950.0.
     """
@@ -80,8 +80,11 @@ class Elements:
     def from_mpc(cls, line):
         """The elements of a line of MPCORB.DAT or CometEls.txt, as published.
 
-        Raises mpeph.Error with mpeph-els's words (the field, its columns and
-        why) for a line it cannot convert, or mpeph's for the line it writes.
+        The elements are the catalogue's at their own epoch, turned to the
+        ecliptic and equinox of 1950.0, as `mpeph --elements FILE` takes them.
+        Raises mpeph.Error with the program's words (the line, the field, its
+        columns and why) for a line it refuses; the line is named
+        "catalogue line 1".
         """
         return cls(_mpeph.from_mpc(_arguments.line_argument(line)))
 
@@ -94,8 +97,8 @@ class Elements:
 
     name = property(lambda self: self._set.name,
                     doc="The name field as the table's heading shows it (nine columns).")
-    els_line = property(lambda self: self._set.els_line,
-                        doc="The ELS.IN line of the elements (mpeph-els's for an MPC line).")
+    els_line = property(lambda self: self._set.els_line or None,
+                        doc="The ELS.IN line the elements were read from, or None.")
     mpc_line = property(lambda self: self._set.mpc_line or None,
                         doc="The MPC catalogue line the elements came from, or None.")
     H = property(lambda self: self._set.H, doc="H, the absolute magnitude (a comet's M1).")
@@ -200,16 +203,16 @@ def _threads(threads):
     return threads
 
 
-def _chunk_table(records, request, threads, errors):
+def _chunk_table(records, file, request, threads, errors):
     """The Table of one chunk of catalogue records, (number, line or Elements)."""
-    sets, failures = _catalogue.element_sets(records, threads)
+    sets, failures = _catalogue.element_sets(records, threads, file)
     keys, columns, names, counts, row_failures = _mpeph.table_rows(
         [s for _, s in sets], *request, threads)
     failures += [(sets[k][0], words, status) for k, words, status in row_failures]
-    failures.sort()
+    failures = sorted((number, _catalogue.located(words, file, number), status)
+                      for number, words, status in failures)
     if failures and errors == "raise":
-        number, words, status = failures[0]
-        _raise(f"{_catalogue.record_words(number)}: {words}", status)
+        _raise(failures[0][1], failures[0][2])
     table = _table_of(keys, columns, names, counts)
     table.skipped = failures
     return table
@@ -229,8 +232,9 @@ def ephemeris_chunks(catalogue, start, stop, step=10.0, *, equinox=1950, ut=Fals
         raise ValueError(f"errors: {errors!r} is not 'raise' or 'skip'")
     if not isinstance(chunk, int) or isinstance(chunk, bool) or chunk < 1:
         raise ValueError(f"chunk: {chunk!r} is not a number of objects (1 or more)")
+    file = _catalogue.name_of(catalogue)
     for records in _catalogue.chunks(catalogue, chunk):
-        yield _chunk_table(records, request, threads, errors)
+        yield _chunk_table(records, file, request, threads, errors)
 
 
 def ephemerides(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
@@ -277,7 +281,8 @@ def dask_ephemerides(client, catalogue, start, stop, step=10.0, *, equinox=1950,
     request = _request(start, stop, step, equinox, ut, site)
     if errors not in ("raise", "skip"):
         raise ValueError(f"errors: {errors!r} is not 'raise' or 'skip'")
-    futures = [client.submit(_worker_chunk, records, request, errors, pure=False)
+    file = _catalogue.name_of(catalogue)
+    futures = [client.submit(_worker_chunk, records, file, request, errors, pure=False)
                for records in _catalogue.chunks(catalogue, chunk)]
     if not gather:
         return futures
@@ -287,11 +292,11 @@ def dask_ephemerides(client, catalogue, start, stop, step=10.0, *, equinox=1950,
     return table
 
 
-def _worker_chunk(records, request, errors):
+def _worker_chunk(records, file, request, errors):
     """A chunk's Table on a Dask worker, on as many threads as the worker runs."""
     try:
         from distributed import get_worker
         threads = get_worker().state.nthreads
     except (ImportError, ValueError, AttributeError):
         threads = os.cpu_count() or 1
-    return _chunk_table(records, request, threads, errors)
+    return _chunk_table(records, file, request, threads, errors)

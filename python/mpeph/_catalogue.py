@@ -11,9 +11,23 @@ from . import _mpeph
 _HEADER_LINES = 100
 
 
-def record_words(number):
-    """How the words of a refused record name it."""
-    return f"line {number}"
+# The name a catalogue is given in the words where no file holds it.
+LIST_NAME = "catalogue"
+
+
+def name_of(catalogue):
+    """The catalogue's name in the words: its path as given, or LIST_NAME."""
+    if isinstance(catalogue, (str, os.PathLike)):
+        return os.fsdecode(catalogue)
+    return LIST_NAME
+
+
+def located(words, file, number):
+    """The words of a refused record, naming its line as the program names a
+    catalogue's line ("MPCORB.DAT line 12, ...") where they do not yet."""
+    if words.startswith(f"{file} line {number}, "):
+        return words
+    return f"{file} line {number}: {words}"
 
 
 def _is_dashes(line):
@@ -60,7 +74,7 @@ def chunks(catalogue, size):
         yield part
 
 
-def element_sets(records, threads):
+def element_sets(records, threads, file):
     """The element sets of records: ([(number, set)], [(number, words, status)])."""
     from . import Elements
     made = {}
@@ -74,12 +88,13 @@ def element_sets(records, threads):
         elif isinstance(item, (str, bytes)):
             by_kind[True].append((number, _line(item)))
         else:
-            raise TypeError(f"{record_words(number)}: {type(item).__name__} is not a catalogue "
+            raise TypeError(f"{file} line {number}: {type(item).__name__} is not a catalogue "
                             "line, mpeph.Elements or ('els', line)")
     for mpc, part in by_kind.items():
         if not part:
             continue
-        sets, refused = _mpeph.element_sets([line for _, line in part], mpc, threads)
+        sets, refused = _mpeph.element_sets([line for _, line in part], mpc, file,
+                                            [number for number, _ in part], threads)
         refused_at = {k for k, _, _ in refused}
         kept = (number for k, (number, _) in enumerate(part) if k not in refused_at)
         made.update(zip(kept, sets))

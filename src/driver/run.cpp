@@ -585,7 +585,8 @@ ElementLine read_element_line(units::ByteSource& source) {
 
 int run_ephemeris_on(const RunEnvironment& environment, units::ByteSource& elements,
                      units::ByteSink& table) {
-  const std::string element_name(kElementFile);
+  const std::string element_name =
+      environment.options.element_path.value_or(std::string(kElementFile));
   const std::string table_name(kTableFile);
   return with_console(environment, table_name,
                       [&](units::Console& console, const ErrorLines& errors) {

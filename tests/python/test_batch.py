@@ -33,13 +33,18 @@ def test_every_object_as_ephemeris_gives_it(lines, threads, chunk):
     table = mpeph.ephemerides(lines, *args, equinox=2000, threads=threads, chunk=chunk)
     assert table == one_by_one(lines, *args, equinox=2000)
     assert len(table) == len(lines) * 11
-    assert list(table["name"][::11]) == [f"{k:05d}" for k in range(1, 61)]
+    assert list(table["name"][::11]) == [str(k) for k in range(1, 61)]
 
 
 def test_a_published_file_with_its_header(lines, tmp_path):
     path = tmp_path / "MPCORB.DAT"
     body = "\n\n".join(lines[:10]) + "\n"
     path.write_text(catalogue_lines._HEADER + body)
+    # A refused line is named as the program names it, by the file and line.
+    path.with_name("BAD.DAT").write_text(catalogue_lines._HEADER + lines[0] + "\n" + lines[1][:60])
+    with pytest.raises(mpeph.Error, match=r"BAD.DAT line 7, ") as raised:
+        mpeph.ephemerides(path.with_name("BAD.DAT"), 2459800.5, 2459802.5, 1)
+    assert raised.value.status == 1
     from_file = mpeph.ephemerides(str(path), 2459800.5, 2459802.5, 1)
     assert from_file == mpeph.ephemerides(lines[:10], 2459800.5, 2459802.5, 1)
     with open(path) as file:
@@ -61,7 +66,8 @@ def test_mixed_records_elements_and_els_lines(lines):
 
 def test_a_refused_line_raises_naming_it_or_is_skipped(lines):
     bad = lines[:5] + ["garbage"] + lines[5:8] + [lines[8][:40]]
-    with pytest.raises(mpeph.Error, match=r"^line 6: designation \(columns 1-7\)") as raised:
+    with pytest.raises(mpeph.Error, match=r"^catalogue line 6, designation \(columns 1-7\)") \
+            as raised:
         mpeph.ephemerides(bad, "2022-08-01", "2022-08-03", 1, chunk=3)
     assert raised.value.status == 1
     table = mpeph.ephemerides(bad, "2022-08-01", "2022-08-03", 1, chunk=3, errors="skip")
@@ -77,8 +83,8 @@ def test_a_row_that_fails_skips_its_object_with_the_programs_words(lines):
     records = [lines[0], ("els", never)]
     table = mpeph.ephemerides(records, "1990-01-01", "1990-01-02", 1, errors="skip")
     assert table == mpeph.ephemerides(lines[:1], "1990-01-01", "1990-01-02", 1)
-    assert table.skipped == [(2, "the orbit solution failed to converge in the light-time "
-                              "iteration for the table date 1990 01 01", 3)]
+    assert table.skipped == [(2, "catalogue line 2: the orbit solution failed to converge in "
+                              "the light-time iteration for the table date 1990 01 01", 3)]
 
 
 @pytest.mark.parametrize("bad", [

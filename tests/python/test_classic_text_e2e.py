@@ -74,6 +74,41 @@ def test_a_refused_line_raises_the_programs_words(run_program, line):
         assert isinstance(raised.value, ValueError)
 
 
+ICARUS = ("01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057  "
+          "0.88054806   1.0780378")
+HALE_BOPP = ("    CJ95O010  1997 03 29.6466  0.890662  0.994972  130.4139  282.7613   89.2742  "
+             "20220824  -2.0  4.0  C/1995 O1 (Hale-Bopp)")
+
+
+# Catalogue lines the program refuses, and the object that --object names.
+@pytest.mark.parametrize("line,name", [
+    (ICARUS[:60], "1566"),                                   # ends before its eccentricity
+    (ICARUS.replace("0.8270057", "1.8270057"), "1566"),      # no ellipse
+    (ICARUS.replace(" 22.80320", "222.80320"), "1566"),      # an inclination beyond 180
+    (HALE_BOPP.replace("0.994972", "3.994972"), "Hale-Bopp"),  # e of 3 or more
+])
+def test_a_refused_catalogue_line_raises_the_programs_words(run_program, line, name):
+    program = run_program(line, "--elements", "catalogue", "--object", name,
+                          "--from", "2025-11-01", "--to", "2025-11-02", element_file="catalogue")
+    assert program.status == 1
+    words = program.stderr.decode().strip().splitlines()[-1].removeprefix("mpeph: ")
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.Elements.from_mpc(line)
+    assert str(raised.value) == words
+    assert raised.value.status == 1
+
+
+@pytest.mark.parametrize("line,name", [(ICARUS, "1566"), (HALE_BOPP, "C/1995 O1")])
+def test_a_catalogue_line_tables_as_the_programs_catalogue(run_program, line, name):
+    options = ["--from", "1997-01-01", "--to", "1997-06-01", "--step", "5", "--equinox", "2000"]
+    program = run_program(line, "--elements", "catalogue", *options, element_file="catalogue")
+    assert program.status == 0, program.stderr
+    elements = mpeph.Elements.from_mpc(line)
+    assert mpeph.table_text(elements, "1997-01-01", "1997-06-01", 5, equinox=2000).encode() == \
+        program.table_file
+    assert elements.name.rstrip() == name and elements.els_line is None
+
+
 def test_no_line_at_all_is_an_empty_element_file():
     with pytest.raises(mpeph.Error, match="^ELS.IN holds no line") as raised:
         mpeph.Elements.from_els("")

@@ -23,12 +23,11 @@ def catalogue(tmp_path_factory):
     return path
 
 
+# The cluster's event loop library warns of its own deprecated calls.
+@pytest.mark.filterwarnings("ignore::DeprecationWarning")
 def test_a_local_cluster_gives_the_one_process_table(catalogue):
     alone = mpeph.ephemerides(catalogue, *DATES, equinox=2000, errors="skip")
-    # Every object but those mpeph-els cannot write (a of 100 AU or more
-    # with q of 10 AU or more), 30 rows each.
-    assert len(alone) == (OBJECTS - len(alone.skipped)) * 30
-    assert all(status == 1 for _, _, status in alone.skipped)
+    assert len(alone) == OBJECTS * 30 and alone.skipped == []
     with distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True,
                                   dashboard_address=None) as cluster:
         with distributed.Client(cluster) as client:

@@ -1,15 +1,12 @@
 """The arrays of ephemeris() and ephemerides() are the program's CSV: the
 same columns in the same order, the same dates and names, every number the
 double the CSV's digits give, an empty field NaN; for the samples under each
-option and for catalogue lines (the pipeline mpeph-els | mpeph)."""
+option and for random catalogue lines (mpeph --elements FILE)."""
 
 import csv
 import io
 import math
-import os
-import pathlib
 import random
-import subprocess
 
 import numpy
 import pytest
@@ -59,18 +56,13 @@ def test_arrays_are_the_programs_csv(run_program, sample, start, stop, step, key
                         program.stdout.decode())
 
 
-def program_pipeline(tmp_path, mpc_lines, *options):
-    """What `mpeph-els | mpeph --elements - --format csv ...` writes for each line."""
-    bin_dir = pathlib.Path(os.environ["MPEPH_BIN"])
-    environment = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+def program_catalogue(run_program, mpc_lines, *options):
+    """What `mpeph --elements FILE --format csv ...` writes for each line."""
     texts = []
     for line in mpc_lines:
-        els = subprocess.run([str(bin_dir / "tools" / "els" / "mpeph-els")], input=line.encode(),
-                             capture_output=True, check=True, env=environment).stdout
-        done = subprocess.run([str(bin_dir / "mpeph"), "--elements", "-", "--format", "csv",
-                               "--output", str(tmp_path / "rows.csv"), *options], input=els,
-                              capture_output=True, check=True, env=environment)
-        texts.append(done.stdout.decode())
+        program = run_program(line, "--elements", "ELS.IN", "--format", "csv", *options)
+        assert program.status == 0, program.stderr
+        texts.append(program.stdout.decode())
     return texts
 
 
@@ -82,9 +74,9 @@ def catalogue():
     return random.Random(31).sample(lines, 12)
 
 
-def test_random_catalogue_lines_are_the_pipelines_csv(tmp_path, catalogue):
+def test_random_catalogue_lines_are_the_programs_csv(run_program, catalogue):
     options = ["--from", "2022-08-01", "--to", "2022-10-01", "--step", "7.5", "--equinox", "2000"]
-    expected = program_pipeline(tmp_path, catalogue, *options)
+    expected = program_catalogue(run_program, catalogue, *options)
     for line, text in zip(catalogue, expected):
         table = mpeph.ephemeris(mpeph.Elements.from_mpc(line), "2022-08-01", "2022-10-01", 7.5,
                                 equinox=2000)
