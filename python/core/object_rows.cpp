@@ -10,10 +10,16 @@
 #include "driver/table_dates.h"
 #include "ends/explain.h"
 #include "rows/row_text.h"
+#include "shared_suns.h"
 
 namespace mpeph::python {
 
 namespace {
+
+// The objects from which a batch shares the Sun's places.
+constexpr std::size_t kObjectsSharingSuns = 4;
+// The fewest rows of a part of an object's dates that a thread takes.
+constexpr std::size_t kRowsPerPart = 1024;
 
 RequestError error_of(const ends::RunEnd& end) {
   return RequestError{ends::printable(ends::plain_words(end)), driver::exit_status(end)};
@@ -32,13 +38,19 @@ TablePlan table_plan(const driver::RunOptions& options) {
 }
 
 std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan) {
+  return object_rows(set, plan, 0, plan.dates.size());
+}
+
+std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan,
+                                                   std::size_t first, std::size_t last) {
   ObjectRows result;
   result.name = std::string(rows::shown_name(set.elements.name));
   try {
     const astro::OrbitGeometry geometry = driver::geometry_of(set.elements);
     const rows::RowObject object = rows::two_body_object(set.elements, geometry);
-    result.rows.reserve(plan.dates.size());
-    for (const double date : plan.dates) {
+    result.rows.reserve(last - first);
+    for (std::size_t k = first; k < last; ++k) {
+      const double date = plan.dates[k];
       try {
         result.rows.push_back(rows::full_row(date, object, plan.model));
       } catch (ends::RunEnd& end) {
@@ -77,9 +89,49 @@ void on_threads(std::size_t count, unsigned threads, const std::function<void(st
 
 std::vector<std::variant<ObjectRows, RequestError>> objects_rows(
     std::span<const ElementSet* const> sets, const TablePlan& plan, unsigned threads) {
+  // The Sun's places serve every object; for a few objects they would cost
+  // more than they save.
+  std::optional<SharedSuns> suns;
+  TablePlan shared = plan;
+  if (sets.size() >= kObjectsSharingSuns) {
+    suns.emplace(plan.dates, plan.model);
+    shared.model.suns = &*suns;
+  }
+  // The work in parts of an object's dates, so that the threads share out a
+  // few objects of many dates as well as many objects: each part its rows.
+  const std::size_t dates = plan.dates.size();
+  const std::size_t parts_per_object =
+      sets.empty() || sets.size() >= threads
+          ? 1
+          : std::clamp<std::size_t>(dates / kRowsPerPart, 1, threads / sets.size() + 1);
+  const std::size_t part_dates =
+      (dates + parts_per_object - 1) / std::max<std::size_t>(1, parts_per_object);
+  std::vector<std::variant<ObjectRows, RequestError>> parts(sets.size() * parts_per_object);
+  on_threads(parts.size(), threads, [&](std::size_t k) {
+    const std::size_t first = std::min(dates, (k % parts_per_object) * part_dates);
+    parts[k] = object_rows(*sets[k / parts_per_object], shared, first,
+                           std::min(dates, first + part_dates));
+  });
+  // An object's rows are its parts' in order; its first part that fails is
+  // its end, as the program's table ends at its first row that fails.
   std::vector<std::variant<ObjectRows, RequestError>> results(sets.size());
-  on_threads(sets.size(), threads,
-             [&](std::size_t k) { results[k] = object_rows(*sets[k], plan); });
+  for (std::size_t object = 0; object < sets.size(); ++object) {
+    ObjectRows rows;
+    for (std::size_t p = 0; p < parts_per_object; ++p) {
+      auto& part = parts[object * parts_per_object + p];
+      if (std::holds_alternative<RequestError>(part)) {
+        results[object] = std::move(part);
+        break;
+      }
+      ObjectRows& piece = std::get<ObjectRows>(part);
+      if (p == 0) {
+        rows = std::move(piece);
+      } else {
+        rows.rows.insert(rows.rows.end(), piece.rows.begin(), piece.rows.end());
+      }
+      if (p + 1 == parts_per_object) results[object] = std::move(rows);
+    }
+  }
   return results;
 }
 

@@ -38,9 +38,13 @@ struct ObjectRows {
 // The rows of one object.  A table the program would not finish gives the
 // words of its line on standard error and its exit status instead.
 std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan);
+// The rows of the plan's dates first to last - 1 alone.
+std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan,
+                                                   std::size_t first, std::size_t last);
 
 // The rows of many objects, each as object_rows gives them, computed on
-// `threads` threads (at least one; each object on one of them).
+// `threads` threads (at least one): many objects an object a thread, a few
+// objects of many dates in parts of their dates.
 std::vector<std::variant<ObjectRows, RequestError>> objects_rows(
     std::span<const ElementSet* const> sets, const TablePlan& plan, unsigned threads);
 

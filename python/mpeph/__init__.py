@@ -149,7 +149,7 @@ def _table_of(keys, columns, names, counts):
 
 
 def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
-              dataframe=False):
+              threads=None, dataframe=False):
     """The rows of one object's table as numpy arrays, named as the CSV's columns.
 
     elements: mpeph.Elements, or an ELS.IN line.
@@ -162,6 +162,8 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
     site: "LAT,LON[,HEIGHT]" or (latitude, longitude[, height]): the places
         seen from an observer there (geodetic degrees, east longitude,
         metres); implies ut.
+    threads: the threads a long table's dates are shared out on (default:
+        every core); the rows are the same whatever the threads.
     dataframe: a pandas DataFrame instead of an mpeph.Table.
 
     The rows are those of `mpeph --format csv` with the same arguments: the
@@ -170,7 +172,8 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
     program's words (and exit status) where the program would not finish.
     """
     keys, columns, names, counts, failures = _mpeph.table_rows(
-        [_element_set(elements)], *_request(start, stop, step, equinox, ut, site), 1)
+        [_element_set(elements)], *_request(start, stop, step, equinox, ut, site),
+        _threads(threads))
     if failures:
         _raise(failures[0][1], failures[0][2])
     table = _table_of(keys, columns, names, counts)
@@ -195,9 +198,12 @@ def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site
                              _arguments.flag_argument(console, "console"))
 
 
+_CORES = os.cpu_count() or 1
+
+
 def _threads(threads):
     if threads is None:
-        return os.cpu_count() or 1
+        return _CORES
     if not isinstance(threads, int) or isinstance(threads, bool) or threads < 1:
         raise ValueError(f"threads: {threads!r} is not a number of threads (1 or more)")
     return threads

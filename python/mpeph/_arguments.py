@@ -21,6 +21,8 @@ def _refuse(what, value, expected):
 
 
 def _is_number(value):
+    if type(value) in (float, int):
+        return True
     return isinstance(value, (numbers.Real, numpy.number)) and not isinstance(
         value, (bool, numpy.bool_))
 
@@ -35,6 +37,8 @@ def julian_date_of_datetime64(value):
 
 def date_argument(value, what):
     """A date as text of the program's grammar, or as a Julian Date (float)."""
+    if type(value) in (str, float):
+        return value
     if isinstance(value, str):
         return value
     if isinstance(value, numpy.datetime64):
