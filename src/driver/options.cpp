@@ -32,8 +32,8 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--equinox", true},
                                                      {"--ut", false},
                                                      {"--site", true},
-                                                     {"--format", true},
-                                                     {"--object", true}});
+                                                     {"--object", true},
+                                                     {"--format", true}});
 enum OptionIndex : std::size_t {
   kElements,
   kOutput,
@@ -43,8 +43,8 @@ enum OptionIndex : std::size_t {
   kEquinox,
   kUt,
   kSite,
-  kFormat,
-  kObject
+  kObject,
+  kFormat
 };
 
 // What the options say, before their combinations are checked.
@@ -107,6 +107,10 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
     case kUt:
       options.time_scale = TimeScale::universal;
       return std::nullopt;
+    case kObject:
+      if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
+      options.object = std::string(value);
+      return std::nullopt;
     case kFormat:
       if (value == "text") {
         options.format = Format::text;
@@ -117,10 +121,6 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       } else {
         return bad + "the format is text, csv or json";
       }
-      return std::nullopt;
-    case kObject:
-      if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
-      options.object = std::string(value);
       return std::nullopt;
   }
   return std::nullopt;

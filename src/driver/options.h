@@ -29,12 +29,12 @@ struct RunOptions {
   Equinox equinox = Equinox::b1950;
   TimeScale time_scale = TimeScale::ephemeris;
   std::optional<Site> site;  // a topocentric table; implies Universal Time
-  // The printed table, or rows for programs (CSV, JSON Lines); these never
-  // ask for the dates: without --from they take the dialogue's defaults.
-  Format format = Format::text;
   // Under --elements: the object to take from a catalogue of many, by its
   // designation, number or name as the catalogue writes it.
   std::optional<std::string> object;
+  // The printed table, or rows for programs (CSV, JSON Lines); these never
+  // ask for the dates: without --from they take the dialogue's defaults.
+  Format format = Format::text;
 };
 
 // The element path that names standard input.

@@ -33,6 +33,7 @@
 #include "table/row_layout.h"
 #include "table/table.h"
 #include "table/table_output.h"
+#include "text/site_text.h"
 #include "units/console.h"
 #include "units/table_file.h"
 
@@ -57,6 +58,11 @@ constexpr fields::FormatLiteral kConsoleNameFormat{" (1X,A9)\r"};
 constexpr fields::FormatLiteral kFileNameFormat{" (A9)\r"};
 static_assert(fields::item_descriptor(kFileNameFormat.view(), 0).width ==
               static_cast<int>(elements::kNameLength));
+// Under --site the name line records the site the table is computed for
+// after the name field (table::kSiteMark), so that a reader of the table
+// (mpeph-chart) need not be told it.
+constexpr fields::FormatLiteral kConsoleSiteNameFormat{" (1X,A9,A)\r"};
+constexpr fields::FormatLiteral kFileSiteNameFormat{" (A9,A)\r"};
 
 // An open file descriptor, closed when it goes.
 class FileHandle {
@@ -392,8 +398,16 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   const TableSpan& span = *dialogue.span;
   const astro::OrbitGeometry geometry = geometry_of(elements);
   if (run.options.format == rows::Format::text) {
-    table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-                      fields::format_of<kFileNameFormat>(), elements.name);
+    if (run.options.site) {
+      const std::string site = std::string(table::kSiteMark) + text::site_text(*run.options.site);
+      const std::array<fields::OutItem, 2> items{fields::OutItem::of(elements.name),
+                                                 fields::OutItem::of(site)};
+      table::write_both(table_output(run), fields::format_of<kConsoleSiteNameFormat>(),
+                        fields::format_of<kFileSiteNameFormat>(), items);
+    } else {
+      table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+                        fields::format_of<kFileNameFormat>(), elements.name);
+    }
     const table::PrintRecord header =
         table::header_line(run.options.time_scale, run.options.equinox);
     table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
@@ -405,14 +419,17 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   return std::nullopt;
 }
 
-// Ends the run for a signal: the rows written stay, EPH.OUT gets its Ctrl-Z,
-// the console line left open is ended, and nothing else is written.
+// Ends the run for a signal: the rows written stay, EPH.OUT gets its Ctrl-Z
+// (the rows for programs none), the console line left open is ended, and
+// nothing else is written.
 int finish_interrupted(const OpenRun& run, int signal_number) {
   run.table_unit.close();
   run.console.end_line();
+  const bool classic = run.options.format == rows::Format::text;
   run.errors.line(ends::plain_words(ends::Cause::of(
       "ended by " + ends::signal_words(signal_number),
-      run.table_unit.file_name() + " keeps the lines written, closed with its Ctrl-Z")));
+      run.table_unit.file_name() + (classic ? " keeps the lines written, closed with its Ctrl-Z"
+                                            : " keeps the lines written"))));
   return kExitSignalBase + signal_number;
 }
 

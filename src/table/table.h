@@ -18,6 +18,12 @@ inline constexpr std::string_view kHeaderLine =
     "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  ";
 static_assert(kHeaderLine.size() == kPrintColumns);
 
+// What follows the name field on the name line of a topocentric table
+// (mpeph --site), before the site in the form --site takes it:
+// "00001      topocentric 52.5,13.4,40".  A table without the option has
+// the classic name line.
+inline constexpr std::string_view kSiteMark = "  topocentric ";
+
 // The time scale of the table's dates: ephemeris time (the time of the
 // equations of motion, "ET"), or Universal Time ("UT", ET = UT + Delta T).
 enum class TimeScale { ephemeris, universal };

@@ -3,6 +3,7 @@
 // run that fails ends.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,25 @@ TEST(RowsEndToEnd, AFullTableFileKeepsWholeLines) {
   EXPECT_EQ(out.error_stream, "mpeph: cannot write EPH.OUT: File too large; EPH.OUT keeps " +
                                   std::to_string(kept) + " of the " + std::to_string(shown) +
                                   " rows the console shows\n");
+}
+
+// A signal ends a run of rows for programs as it ends a printed table: the
+// program dies of it, the table file holds every line the console shows, no
+// Ctrl-Z, and standard error says so.
+TEST(RowsEndToEnd, ASignalKeepsTheLinesShownInTheTableFile) {
+  const RunOutput out = run_mpeph({.els_in = sample_file("01_ceres"),
+                                   .arguments = {"--format", "csv", "--from", "1990-01-01", "--to",
+                                                 "1999-01-01", "--step", "1m"},
+                                   .signal = SignalAfter{SIGTERM, 64 * 1024}});
+  EXPECT_EQ(out.signal, SIGTERM);
+  EXPECT_EQ(out.exit_status, 128 + SIGTERM);
+  ASSERT_TRUE(out.eph_out.has_value());
+  EXPECT_EQ(*out.eph_out, out.console);
+  ASSERT_FALSE(out.console.empty());
+  EXPECT_EQ(out.console.back(), '\n');
+  EXPECT_GT(lines_of(out.console).size(), 100u);
+  EXPECT_EQ(out.error_stream,
+            "mpeph: ended by SIGTERM (termination); EPH.OUT keeps the lines written\n");
 }
 
 // --format text is the printed table, byte for byte that of no --format.
