@@ -100,13 +100,17 @@ def one_object():
     print(f"one object (Ceres), {rows} dates an eighth of a day apart")
     table = mpeph.ephemeris(ceres, START_JD, stop, 0.125)
     assert len(table) == rows
-    ours = report("mpeph.ephemeris", rows,
-                  best_of(REPEATS, lambda: mpeph.ephemeris(ceres, START_JD, stop, 0.125)))
+    ours = report("mpeph.ephemeris, 1 thread", rows, best_of(
+        REPEATS, lambda: mpeph.ephemeris(ceres, START_JD, stop, 0.125, threads=1)))
+    cores = os.cpu_count()
+    every = report(f"mpeph.ephemeris, {cores} threads", rows, best_of(
+        REPEATS, lambda: mpeph.ephemeris(ceres, START_JD, stop, 0.125)))
     body = pyephem_body(line)
     dates = [START_JD + k * 0.125 - DUBLIN_JD for k in range(rows)]
     theirs = report("PyEphem compute + values", rows,
                     best_of(REPEATS, lambda: pyephem_rows(body, dates)))
-    print(f"  mpeph / PyEphem: {ours / theirs:.1f} times the rows per second")
+    print(f"  mpeph / PyEphem: {ours / theirs:.1f} times on one thread, "
+          f"{every / theirs:.1f} times on {cores} cores")
 
 
 def catalogue():
@@ -138,7 +142,7 @@ def one_row():
     line = catalogue_lines.mpcorb_lines(1)[0]
     ceres = mpeph.Elements.from_mpc(line)
     print(f"one row per call, {calls} calls")
-    seconds = best_of(REPEATS, lambda: [mpeph.ephemeris(ceres, START_JD, START_JD, 1)
+    seconds = best_of(REPEATS, lambda: [mpeph.ephemeris(ceres, START_JD, START_JD, 1, threads=1)
                                         for _ in range(calls)])
     print(f"  mpeph.ephemeris of one row: {seconds / calls * 1e6:.1f} microseconds a call")
     body = pyephem_body(line)
