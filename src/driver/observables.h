@@ -10,7 +10,9 @@
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
 #include "rows/row_model.h"
+#include "sky/sky.h"
 #include "table/ephemeris_row.h"
+#include "table/sky_columns.h"
 #include "time/calendar.h"
 
 namespace mpeph::driver {
@@ -51,5 +53,18 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
 table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
                                         const astro::OrbitGeometry& orbit, const RowModel& model,
                                         ends::Interrupt* interrupt = nullptr);
+
+// The same row, and under a site its sky (sky_at_site; left empty without a
+// site).  With apparent places the row's right ascension and declination are
+// those of the true equator and equinox of date (ERFA, sky.h).
+table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
+                                        const astro::OrbitGeometry& orbit, const RowModel& model,
+                                        ends::Interrupt* interrupt,
+                                        std::optional<table::SkyValues>& sky_at_site);
+
+// The object's place above the site's horizon at the UT date jd_ut (the
+// model must have a site).
+sky::Horizontal object_horizontal(double jd_ut, const astro::OrbitGeometry& orbit,
+                                  const RowModel& model, ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::driver

@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "astro/geocentric.h"
+#include "astro/observer.h"
 #include "astro/rotation.h"
 #include "astro/vector3.h"
+#include "sky/sky.h"
 
 namespace mpeph::rows {
 
@@ -30,8 +32,14 @@ struct RowModel {
   // The observer's Earth-fixed vector, AU.  The Earth turns with UT, so a
   // table seen from a site has its dates in UT, as --site gives them.
   std::optional<astro::Vector3> site_fixed;
+  std::optional<astro::Site> site;  // the same site, for its sky
+  sky::Atmosphere air;              // the air over the site
+  bool apparent = false;            // places of the true equator and equinox of each row's date
+  // 1950.0 -> J2000.0, formed once when the sky is needed (a site, or
+  // apparent places): the way into ERFA's ICRS.
+  std::optional<astro::Matrix3> sky_axes;
   const SunPlaces* suns = nullptr;  // the Sun's places held already, if any
-  bool classic() const { return !universal_time && !to_j2000 && !site_fixed; }
+  bool classic() const { return !universal_time && !to_j2000 && !site_fixed && !apparent; }
   bool dates_in_ut() const { return universal_time || site_fixed.has_value(); }
 };
 

@@ -37,8 +37,17 @@ void write_table_line(const TableOutput& out, std::string_view text);
 // the unit's report.
 void write_plain_line(const TableOutput& out, std::string_view text);
 
+// A line of any length: "(1X,A)" to the console, "(A)" to EPH.OUT (the
+// lines of a table with the sky's columns, and the lines after its rows).
+void write_long_line(const TableOutput& out, std::string_view text);
+
 // One row of the table, in the given form: its printed record
 // (make_print_record) written with write_table_line.
 void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form);
+
+// One row of the table followed by the text of further columns (the sky's),
+// written with write_long_line.
+void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form,
+                     std::string_view after);
 
 }  // namespace mpeph::table
