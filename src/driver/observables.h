@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "astro/geocentric.h"
 #include "astro/rotation.h"
 #include "astro/vector3.h"
+#include "driver/perturbed_motion.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
 #include "rows/row_model.h"
@@ -32,8 +34,18 @@ table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
                                            const time::CalendarDate& date, double abs_magnitude,
                                            double slope);
 
-// What the options change in the computation of every row (rows/row_model.h).
-using RowModel = rows::RowModel;
+// What the options change in the computation of every row: the model of the
+// rows (rows/row_model.h), and the planets' motion under --perturbed, which
+// the printed table alone takes.
+struct RowModel : rows::RowModel {
+  RowModel() = default;
+  // The model of the rows, with two-body motion.
+  RowModel(const rows::RowModel& rows) : rows::RowModel(rows) {}  // NOLINT: a widening
+  // The object and the Earth moved with the planets instead of the orbit's
+  // two-body motion and the classic Sun.
+  std::shared_ptr<PerturbedMotion> perturbed;
+  bool classic() const { return rows::RowModel::classic() && !perturbed; }
+};
 
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the
 // elements for its magnitude law).  Clears the floating-point failure flags at its

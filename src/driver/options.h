@@ -43,6 +43,7 @@ struct RunOptions {
   // The printed table, or rows for programs (CSV, JSON Lines); these never
   // ask for the dates: without --from they take the dialogue's defaults.
   Format format = Format::text;
+  bool perturbed = false;  // the planets' pull instead of two-body motion
 };
 
 // The element path that names standard input.
@@ -59,6 +60,10 @@ struct CommandLine {
   RunOptions options;
   std::string error;
 };
+
+// Under --perturbed the dates of a table must lie in the years the planets'
+// theories serve: the line naming the fault, or nothing.
+std::optional<std::string> perturbed_span_fault(const TableSpan& span);
 
 // Reads the arguments after the program's name.  No argument: a classic run.
 // "--help"/"-h" or "--version" alone: help or version.  Every other argument

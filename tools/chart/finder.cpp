@@ -13,6 +13,7 @@
 #include "chart/path.h"
 #include "chart/plot.h"
 #include "chart/svg_text.h"
+#include "table/sky_columns.h"
 
 namespace mpeph::chart {
 namespace {
@@ -195,6 +196,10 @@ Chart draw_finder(const Table& table, const StarData& stars, const ChartOptions&
   bool interpolated = false;
   const std::optional<double> v = magnitude_at(table, row, interpolated);
   if (v) caption += ", V " + magnitude_text(*v) + (interpolated ? " (interpolated)" : "");
+  if (at.sky) {
+    caption += ", altitude " + table::fixed_text(at.sky->altitude, 1) + "\u00b0, azimuth " +
+               table::fixed_text(at.sky->azimuth, 1) + "\u00b0";
+  }
   caption += " \u00b7 field " + std::string(field) + "\u00b0 across, ringed at the centre";
   append_text(chart.svg, {kSkyArea.left, a.top + a.height + 36.0}, "start", 13.0, caption,
               "font-weight=\"bold\"");
