@@ -41,8 +41,8 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--min-altitude", true},
                                                      {"--twilight", true},
                                                      {"--object", true},
-                                                     {"--perturbed", false},
-                                                     {"--format", true}});
+                                                     {"--format", true},
+                                                     {"--perturbed", false}});
 enum OptionIndex : std::size_t {
   kElements,
   kOutput,
@@ -59,8 +59,8 @@ enum OptionIndex : std::size_t {
   kMinAltitude,
   kTwilight,
   kObject,
-  kPerturbed,
-  kFormat
+  kFormat,
+  kPerturbed
 };
 
 // What the options say, before their combinations are checked.
@@ -172,9 +172,6 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
       options.object = std::string(value);
       return std::nullopt;
-    case kPerturbed:
-      options.perturbed = true;
-      return std::nullopt;
     case kFormat:
       if (value == "text") {
         options.format = Format::text;
@@ -185,6 +182,9 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       } else {
         return bad + "the format is text, csv or json";
       }
+      return std::nullopt;
+    case kPerturbed:
+      options.perturbed = true;
       return std::nullopt;
   }
   return std::nullopt;
@@ -237,10 +237,12 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kObject] && !seen[kElements]) {
     return std::string("--object needs --elements FILE, the catalogue to pick the object from");
   }
-  if (options.format != Format::text && (seen[kApparent] || seen[kNight] || seen[kPerturbed])) {
-    const char* other = seen[kApparent] ? "--apparent" : seen[kNight] ? "--night" : "--perturbed";
-    return "--format " + std::string(given.text[kFormat]) + ": not with " + other +
-           ", which the printed table alone shows";
+  if (options.perturbed && options.format != Format::text) {
+    return std::string("--perturbed gives the printed table only, not --format csv or json");
+  }
+  if (options.format != Format::text && (seen[kApparent] || seen[kNight])) {
+    return "--format " + std::string(given.text[kFormat]) + ": not with " +
+           (seen[kApparent] ? "--apparent" : "--night") + ", which the printed table alone shows";
   }
   if (!seen[kFrom] && options.format != Format::text) {
     // Rows for programs never ask: the dialogue's default table.

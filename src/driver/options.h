@@ -40,10 +40,10 @@ struct RunOptions {
   // Under --elements: the object to take from a catalogue of many, by its
   // designation, number or name as the catalogue writes it.
   std::optional<std::string> object;
-  bool perturbed = false;  // the planets' pull instead of two-body motion
   // The printed table, or rows for programs (CSV, JSON Lines); these never
   // ask for the dates: without --from they take the dialogue's defaults.
   Format format = Format::text;
+  bool perturbed = false;  // the planets' pull instead of two-body motion
 };
 
 // The element path that names standard input.

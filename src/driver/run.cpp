@@ -25,6 +25,7 @@
 #include "driver/night_lines.h"
 #include "driver/observables.h"
 #include "driver/perturbed_motion.h"
+#include "driver/table_dates.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "ends/explain.h"
@@ -208,13 +209,6 @@ elements::ElementResult read_elements(const units::InputUnit& unit, const std::s
   }
 }
 
-astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
-  checked::clear_float_flags();
-  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
-  checked::check_float_flags(ends::place::kOrbitGeometry);
-  return geometry;
-}
-
 // The element set of the unit's first line, or the end that line makes: no
 // line (the stop), a value out of range ("Input wrong").  A field or a unit
 // that fails throws its report.
@@ -311,19 +305,13 @@ std::string kept_rows_words(const units::OutputUnit& unit, rows::Format format) 
   return words;
 }
 
-// What the options change in every row; under --perturbed the motion is
-// integrated from the elements' epoch as the rows ask for it.
-RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
-                   const astro::OrbitGeometry& geometry) {
-  const RunOptions& options = run.options;
+}  // namespace
+
+RowModel row_model(const RunOptions& options) {
   RowModel model;
   model.universal_time = options.time_scale == TimeScale::universal;
   if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
   if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
-  if (options.perturbed) {
-    model.perturbed =
-        std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
-  }
   model.site = options.site;
   model.air = options.air;
   model.apparent = options.apparent;
@@ -331,37 +319,26 @@ RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
   return model;
 }
 
-// The rows for programs: the header line of the columns in CSV, then one
-// complete row per table date.
-class ProgramRows {
- public:
-  ProgramRows(const OpenRun& run, const elements::OrbitElements& e,
-              const astro::OrbitGeometry& geometry, const RowModel& model)
-      : out_(table_output(run)),
-        model_(rows_model_of(model)),
-        object_(rows::two_body_object(e, geometry, run.interrupt)),
-        writer_(run.options.format, rows::columns_for(model_), rows::shown_name(e.name)) {}
+astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
+  checked::clear_float_flags();
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
+  checked::check_float_flags(ends::place::kOrbitGeometry);
+  return geometry;
+}
 
-  void write_header() {
-    line_.clear();
-    writer_.append_header(line_);
-    if (!line_.empty()) table::write_plain_line(out_, line_);
+namespace {
+
+// What the options change in every row; under --perturbed the motion is
+// integrated from the elements' epoch as the rows ask for it.
+RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
+                   const astro::OrbitGeometry& geometry) {
+  RowModel model = row_model(run.options);
+  if (run.options.perturbed) {
+    model.perturbed =
+        std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
   }
-
-  void write_row(double table_date) {
-    const rows::FullRow row = rows::full_row(table_date, object_, model_);
-    line_.clear();
-    writer_.append_row(line_, row);
-    table::write_plain_line(out_, line_);
-  }
-
- private:
-  table::TableOutput out_;
-  rows::RowModel model_;
-  rows::RowObject object_;
-  rows::RowWriter writer_;
-  std::string line_;
-};
+  return model;
+}
 
 // An element line whose epoch two-body motion moved there holds no
 // osculating elements of that epoch: the planets cannot be integrated from it.
@@ -390,10 +367,39 @@ std::optional<RunEnd> refused_for_the_planets(const OpenRun& run,
                       "mpeph-els --epoch DATE, which integrates the orbit to that date"));
 }
 
-// The rows of the table: the running date starts one step before the initial
-// date and grows by repeated addition; a date equal to the final date still
-// gets its row.  A step too small to move the date ends the table after the
-// row of that date, so that no two rows carry the same date.
+// The rows for programs: the header line of the columns in CSV, then one
+// complete row per table date.
+class ProgramRows {
+ public:
+  ProgramRows(const OpenRun& run, const elements::OrbitElements& e,
+              const astro::OrbitGeometry& geometry, const RowModel& model)
+      : out_(table_output(run)),
+        model_(model),
+        object_(rows::two_body_object(e, geometry, run.interrupt)),
+        writer_(run.options.format, rows::columns_for(model), rows::shown_name(e.name)) {}
+
+  void write_header() {
+    line_.clear();
+    writer_.append_header(line_);
+    if (!line_.empty()) table::write_plain_line(out_, line_);
+  }
+
+  void write_row(double table_date) {
+    const rows::FullRow row = rows::full_row(table_date, object_, model_);
+    line_.clear();
+    writer_.append_row(line_, row);
+    table::write_plain_line(out_, line_);
+  }
+
+ private:
+  table::TableOutput out_;
+  const RowModel& model_;
+  rows::RowObject object_;
+  rows::RowWriter writer_;
+  std::string line_;
+};
+
+// The rows of the table, one per table date (table_dates.h).
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
@@ -401,37 +407,32 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
   const bool classic_rows = run.options.format == rows::Format::text;
   ProgramRows program_rows(run, e, geometry, model);
   if (!classic_rows) program_rows.write_header();
-  double table_date = span.start_jd - span.step_days;
-  for (std::size_t row_number = 1;; ++row_number) {
-    const double next_date = table_date + span.step_days;
-    if (row_number > 1 && next_date == table_date) break;
-    table_date = next_date;
-    if (table_date > span.end_jd) break;
+  for_each_table_date(span, [&](double table_date, std::size_t row_number) {
     stop_if_interrupted(run);
     try {
-      if (!classic_rows) {
-        program_rows.write_row(table_date);
-        continue;
-      }
-      std::optional<table::SkyValues> sky;
-      const table::EphemerisRow row =
-          compute_observables(table_date, e, geometry, model, run.interrupt, sky);
-      if (sky) {
-        table::write_table_row(out, row, table::row_form(row_number),
-                               table::sky_columns_text(*sky));
+      if (classic_rows) {
+        std::optional<table::SkyValues> sky;
+        const table::EphemerisRow row =
+            compute_observables(table_date, e, geometry, model, run.interrupt, sky);
+        if (sky) {
+          table::write_table_row(out, row, table::row_form(row_number),
+                                 table::sky_columns_text(*sky));
+        } else {
+          table::write_table_row(out, row, table::row_form(row_number));
+        }
       } else {
-        table::write_table_row(out, row, table::row_form(row_number));
+        program_rows.write_row(table_date);
       }
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.  A
       // table file that fails is told by what it keeps (finish).
       if (end.cause.during.empty() && end.kind != EndKind::interrupted &&
           !run.table_unit.failed()) {
-        end.cause.during = "for the table date " + date_words(table_date);
+        end.cause.during = table_date_words(table_date);
       }
       throw;
     }
-  }
+  });
 }
 
 // The lines after the rows of a night's table.
@@ -711,7 +712,8 @@ ElementLine read_element_line(units::ByteSource& source) {
 
 int run_ephemeris_on(const RunEnvironment& environment, units::ByteSource& elements,
                      units::ByteSink& table) {
-  const std::string element_name(kElementFile);
+  const std::string element_name =
+      environment.options.element_path.value_or(std::string(kElementFile));
   const std::string table_name(kTableFile);
   return with_console(environment, table_name,
                       [&](units::Console& console, const ErrorLines& errors) {

@@ -45,7 +45,8 @@ Seen seen_at(double jd, const RowObject& object, const RowModel& model, double& 
   const time::TtInstant tt =
       model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}) : time::TtInstant{jd};
   jd_et = tt.jd;
-  const astro::Vector3 sun = astro::solar_position(tt.jd);
+  const std::optional<astro::Vector3> held = model.suns ? model.suns->at(tt.jd) : std::nullopt;
+  const astro::Vector3 sun = held ? *held : astro::solar_position(tt.jd);
   const astro::Vector3 observer =
       model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd}, tt)
                        : astro::Vector3{};

@@ -15,6 +15,17 @@ namespace mpeph::rows {
 
 // The default is the classic table: dates in ephemeris time, places
 // geocentric and referred to 1950.0.
+// The Sun's geocentric places (1950.0 axes, AU) that a caller holds already
+// for some instants of TT: a batch of objects tabled on the same dates shares
+// them.  A row takes the Sun from here where it is held and computes it
+// otherwise; either way the place is astro::solar_position's, so the rows do
+// not change.
+class SunPlaces {
+ public:
+  virtual ~SunPlaces() = default;
+  virtual std::optional<astro::Vector3> at(double jd_tt) const = 0;
+};
+
 struct RowModel {
   bool universal_time = false;  // table dates in UT: each row computed for ET = UT + Delta T
   std::optional<astro::Matrix3> to_j2000;  // the places referred to J2000.0
@@ -27,6 +38,7 @@ struct RowModel {
   // 1950.0 -> J2000.0, formed once when the sky is needed (a site, or
   // apparent places): the way into ERFA's ICRS.
   std::optional<astro::Matrix3> sky_axes;
+  const SunPlaces* suns = nullptr;  // the Sun's places held already, if any
   bool classic() const { return !universal_time && !to_j2000 && !site_fixed && !apparent; }
   bool dates_in_ut() const { return universal_time || site_fixed.has_value(); }
 };

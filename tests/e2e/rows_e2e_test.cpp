@@ -150,8 +150,8 @@ TEST(RowsEndToEnd, AFullTableFileKeepsWholeLines) {
 // Ctrl-Z, and standard error says so.
 TEST(RowsEndToEnd, ASignalKeepsTheLinesShownInTheTableFile) {
   const RunOutput out = run_mpeph({.els_in = sample_file("01_ceres"),
-                                   .arguments = {"--format", "csv", "--from", "1989-10-01", "--to",
-                                                 "1990-03-01", "--step", "1m"},
+                                   .arguments = {"--format", "csv", "--from", "1990-01-01", "--to",
+                                                 "1990-04-01", "--step", "1m"},
                                    .signal = SignalAfter{SIGTERM, 64 * 1024}});
   EXPECT_EQ(out.signal, SIGTERM);
   EXPECT_EQ(out.exit_status, 128 + SIGTERM);

@@ -25,15 +25,18 @@ def fail(what):
         print("FAIL:", what, file=sys.stderr)
 
 
+def not_notes(error_stream):
+    """The lines on standard error but the notes (a table far from the epoch
+    of its elements), which are no failure."""
+    return [line for line in error_stream.splitlines() if not line.startswith(b"mpeph: note: ")]
+
+
 def run(mpeph, folder, arguments):
     """Runs mpeph in folder; returns its standard output as bytes."""
     done = subprocess.run([mpeph] + arguments, cwd=folder, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-    # Notes on the table (a table far from the epoch of its elements) may
-    # stand on standard error; nothing else.
-    errors = [line for line in done.stderr.decode(errors="replace").splitlines()
-              if not line.startswith("mpeph: note: ")]
-    if done.returncode != 0 or errors:
+    # Notes (a table far from the epoch of its elements) are no failure.
+    if done.returncode != 0 or not_notes(done.stderr):
         fail("mpeph %s: status %d, %s" % (" ".join(arguments), done.returncode,
                                            done.stderr.decode(errors="replace")))
     return done.stdout
@@ -262,8 +265,7 @@ def large(mpeph, examples, folder):
     outputs = []
     for process in runs:
         out, err = process.communicate()
-        if process.returncode != 0 or any(not line.startswith(b"mpeph: note: ")
-                                          for line in err.splitlines()):
+        if process.returncode != 0 or not_notes(err):
             fail("large: status %d, %s" % (process.returncode, err.decode(errors="replace")))
         outputs.append(out)
     csv_rows = read_csv(outputs[0])
