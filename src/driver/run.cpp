@@ -17,6 +17,7 @@
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
 #include "driver/observables.h"
+#include "driver/table_dates.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "ends/explain.h"
@@ -218,31 +219,24 @@ RowModel row_model(const RunOptions& options) {
   return model;
 }
 
-// The rows of the table: the running date starts one step before the initial
-// date and grows by repeated addition; a date equal to the final date still
-// gets its row.  A step too small to move the date ends the table after the
-// row of that date, so that no two rows carry the same date.
+// The rows of the table, one for each of its dates (table_dates.h).
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
   const RowModel model = row_model(run.options);
-  double table_date = span.start_jd - span.step_days;
-  for (std::size_t row_number = 1;; ++row_number) {
-    const double next_date = table_date + span.step_days;
-    if (row_number > 1 && next_date == table_date) break;
-    table_date = next_date;
-    if (table_date > span.end_jd) break;
+  TableDates dates(span);
+  while (const std::optional<double> table_date = dates.next()) {
     stop_if_interrupted(run);
     try {
       const table::EphemerisRow row =
-          compute_observables(table_date, e, geometry, model, run.interrupt);
-      table::write_table_row(out, row, table::row_form(row_number));
+          compute_observables(*table_date, e, geometry, model, run.interrupt);
+      table::write_table_row(out, row, table::row_form(dates.row_number()));
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.  A
       // table file that fails is told by what it keeps (finish).
       if (end.cause.during.empty() && end.kind != EndKind::interrupted &&
           !run.table_unit.failed()) {
-        end.cause.during = "for the table date " + date_words(table_date);
+        end.cause.during = "for the table date " + date_words(*table_date);
       }
       throw;
     }
