@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "astro/constants.h"
-#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/iau1976_precession.h"
 #include "astro/observer.h"
 #include "astro/orientation.h"
 #include "astro/solar.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "astro/constants.h"
-#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/iau1976_precession.h"
 #include "astro/observer.h"
 #include "astro/solar.h"
 #include "astro/solar_terms.h"

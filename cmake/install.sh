@@ -6,7 +6,8 @@
 # DESTDIR, when set, stages the installation below that folder (packaging).
 # Uninstalling removes exactly the files that installing this tree would put
 # under PREFIX (found by a staged installation into a temporary folder), and
-# then the documents' folder where it is left empty; nothing else.
+# then the documents' folder and the Python package's where they are left
+# empty; nothing else.
 set -euo pipefail
 
 usage() {
@@ -41,6 +42,13 @@ case "$mode" in
     docdir=$(cd "$root" && find . -type d -path './share/doc/mpeph*' | sort -r)
     for dir in $docdir; do
       rmdir -- "$destdir$prefix/${dir#./}" 2>/dev/null || true
+    done
+    # The Python package's folder, with the compiled files the interpreter
+    # left in its __pycache__.
+    (cd "$root" && find . -type d -path './lib/python*/mpeph') | while IFS= read -r dir; do
+      package="$destdir$prefix/${dir#./}"
+      rm -rf -- "$package/__pycache__"
+      rmdir -- "$package" 2>/dev/null || true
     done
     ;;
   *) usage ;;

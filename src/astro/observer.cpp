@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "astro/constants.h"
-#include "astro/precession.h"
+#include "astro/newcomb_precession.h"
 #include "time/delta_t.h"
 
 namespace mpeph::astro {

@@ -7,7 +7,7 @@
 // form it; the Earth's rotation by Greenwich mean sidereal time, IAU 1982
 // (Aoki et al. 1982, A&A 105, 359; as eraGmst82); the vector so obtained,
 // referred to the mean equator and equinox of the date, is then carried to
-// those of 1950.0 by the program's own precession (precession.h), the axes
+// those of 1950.0 by the program's own precession (newcomb_precession.h), the axes
 // of the Sun and the orbit of every table.
 // Units: degrees and metres in, AU out (1 AU = 149597870700 m, IAU 2012);
 // sidereal time in radians; Julian Dates in UT (taken as UT1) and ET (TT).

@@ -18,4 +18,24 @@ inline Vector3 rotate(const Matrix3& m, const Vector3& v) {
   };
 }
 
+// The product a b: each element summed as the terms of columns 0, 1, 2 of a.
+inline Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
+  Matrix3 p{};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      p[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c];
+    }
+  }
+  return p;
+}
+
+// The inverse of a rotation.
+inline Matrix3 transpose(const Matrix3& a) {
+  Matrix3 t{};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) t[r][c] = a[c][r];
+  }
+  return t;
+}
+
 }  // namespace mpeph::astro

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "astro/constants.h"
-#include "astro/precession.h"
+#include "astro/newcomb_precession.h"
 #include "astro/solar_terms.h"
 #include "checked/checked_math.h"
 #include "ends/places.h"

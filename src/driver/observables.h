@@ -14,17 +14,6 @@
 
 namespace mpeph::driver {
 
-struct SexagesimalParts {
-  double whole =
-      0.0;  // x truncated toward zero through a 32-bit integer (plain zero for -1 < x < 0)
-  double remainder = 0.0;  // (x - whole) * 60, with the sign of x
-};
-
-// Splits x (hours or degrees) into its whole part and its minutes.
-// A whole part outside the 32-bit range throws the arithmetic report
-// (an invalid operation).
-SexagesimalParts sexagesimal_split(double x);
-
 // The printable row from the geocentric place, the Sun's geocentric vector,
 // the calendar date of the table date and the object's H and G: the
 // elongation and phase angle, V, the sexagesimal splits with their carries,

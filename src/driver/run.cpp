@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
-#include "astro/equinox.h"
 #include "astro/geocentric.h"
+#include "astro/iau1976_precession.h"
 #include "astro/observer.h"
 #include "checked/checked_math.h"
 #include "driver/diagnostics.h"
@@ -120,18 +121,18 @@ table::TableOutput table_output(const OpenRun& run) {
 
 enum class RecordRead { line, no_line };
 
-RecordRead read_first_line(const OpenRun& run, std::string& record) {
+RecordRead read_first_line(units::InputUnit& unit, std::string& record) {
   record.assign(elements::kRecordLength, ' ');
   const std::array<InItem, 1> items = {InItem::of(record)};
   const fields::FieldStatus status =
-      fields::read_fields(run.elements_unit, fields::format_of<kElementLineFormat>(), items);
+      fields::read_fields(unit, fields::format_of<kElementLineFormat>(), items);
   if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
   if (!status.ok()) {
     const bool unreadable = status.code == units::kNoDataCode;
-    const std::string& name = run.elements_unit.file_name();
+    const std::string& name = unit.file_name();
     ends::Cause cause = ends::Cause::system("cannot read the first line of " + name,
-                                            unreadable ? run.elements_unit.system_error() : 0);
-    if (run.elements_unit.line_without_end()) {
+                                            unreadable ? unit.system_error() : 0);
+    if (unit.line_without_end()) {
       cause =
           ends::Cause::of("cannot read the first line of " + name + ": no line end in its first " +
                               std::to_string(units::kMaxLineBytes) + " bytes",
@@ -147,8 +148,8 @@ RecordRead read_first_line(const OpenRun& run, std::string& record) {
 // The cause of an end that the element line brought about, with the file
 // and the line: "ELS.IN line 1, columns 91-92 (...)"; a cause that names no
 // field gets the line as where it happened.
-ends::Cause element_line_cause(const OpenRun& run, ends::Cause cause) {
-  const std::string line = run.elements_unit.file_name() + " line 1";
+ends::Cause element_line_cause(const units::InputUnit& unit, ends::Cause cause) {
+  const std::string line = unit.file_name() + " line 1";
   if (cause.what.empty()) {
     cause.during = "on " + line;
   } else {
@@ -157,11 +158,11 @@ ends::Cause element_line_cause(const OpenRun& run, ends::Cause cause) {
   return cause;
 }
 
-elements::ElementResult read_elements(const OpenRun& run, const std::string& record) {
+elements::ElementResult read_elements(const units::InputUnit& unit, const std::string& record) {
   try {
     return elements::read_element_record(record);
   } catch (RunEnd& end) {
-    end.cause = element_line_cause(run, std::move(end.cause));
+    end.cause = element_line_cause(unit, std::move(end.cause));
     throw;
   }
 }
@@ -171,6 +172,26 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
   checked::check_float_flags(ends::place::kOrbitGeometry);
   return geometry;
+}
+
+// The element set of the unit's first line, or the end that line makes: no
+// line (the stop), a value out of range ("Input wrong").  A field or a unit
+// that fails throws its report.
+std::variant<elements::OrbitElements, RunEnd> element_set(units::InputUnit& unit) {
+  std::string record;
+  if (read_first_line(unit, record) == RecordRead::no_line) {
+    const std::string& name = unit.file_name();
+    return ends::plain_end(
+        EndKind::stop, {},
+        ends::Cause::of(
+            name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
+            "the element line must be the first line of " + name));
+  }
+  elements::ElementResult element = read_elements(unit, record);
+  if (element.outcome == elements::RecordOutcome::rejected) {
+    return ends::plain_end(EndKind::input_wrong, {}, element_line_cause(unit, element.rejection));
+  }
+  return std::move(element.elements);
 }
 
 // The lines of the table before its rows: the name line and the column
@@ -249,31 +270,21 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
 // inside (a field, the arithmetic, the orbit) throw a RunEnd to the one catch
 // site.  Returns nothing when the table was written to its last row.
 std::optional<RunEnd> run_table(const OpenRun& run) {
-  std::string record;
-  if (read_first_line(run, record) == RecordRead::no_line) {
-    const std::string& name = run.elements_unit.file_name();
-    return ends::plain_end(
-        EndKind::stop, {},
-        ends::Cause::of(
-            name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
-            "the element line must be the first line of " + name));
-  }
-  const elements::ElementResult element = read_elements(run, record);
-  if (element.outcome == elements::RecordOutcome::rejected) {
-    return ends::plain_end(EndKind::input_wrong, {}, element_line_cause(run, element.rejection));
-  }
+  std::variant<elements::OrbitElements, RunEnd> element = element_set(run.elements_unit);
+  if (RunEnd* end = std::get_if<RunEnd>(&element)) return std::move(*end);
+  const elements::OrbitElements& elements = std::get<elements::OrbitElements>(element);
   DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
                                               : ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);
   if (!dialogue.span)
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
-  const astro::OrbitGeometry geometry = geometry_of(element.elements);
+  const astro::OrbitGeometry geometry = geometry_of(elements);
   table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-                    fields::format_of<kFileNameFormat>(), element.elements.name);
+                    fields::format_of<kFileNameFormat>(), elements.name);
   const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
   table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
-  write_rows(run, span, element.elements, geometry);
+  write_rows(run, span, elements, geometry);
   stop_if_interrupted(run);
   if (!run.table_unit.close()) return run.table_unit.failure();
   run.console.write_stop_text();
@@ -309,24 +320,24 @@ int finish(const OpenRun& run, const RunEnd& end) {
     case EndKind::stop:
       run.table_unit.close();
       run.console.write_stop_text();
-      return kExitInputRejected;
+      return exit_status(end);
     case EndKind::input_wrong:
       run.table_unit.close();
       run.console.write_text(kInputWrong);
       run.console.write_stop_text();
-      return kExitInputRejected;
+      return exit_status(end);
     case EndKind::orbit_failure:
       run.table_unit.close();
       run.console.write_text(kOrbitFailed);
       run.console.write_stop_text();
-      return kExitOrbitFailure;
+      return exit_status(end);
     case EndKind::error_report:
     case EndKind::interrupted:
       break;
   }
   run.console.write_report(end);
   run.table_unit.close();
-  return end.input_rejected ? kExitInputRejected : kExitErrorReport;
+  return exit_status(end);
 }
 
 // The end of a run whose open of a unit failed: an open that a signal cut
@@ -342,6 +353,23 @@ int failed_open(const RunEnvironment& environment, units::Console& console,
   errors.line(ends::plain_words(report));
   console.write_report(report);
   return kExitErrorReport;
+}
+
+// The run once its units are open.
+int run_on_units(const RunEnvironment& environment, units::Console& console,
+                 const ErrorLines& errors, units::ByteSource& element_source,
+                 const std::string& element_name, units::ByteSink& table_sink,
+                 const std::string& table_name) {
+  units::InputUnit elements_unit(element_source, element_name);
+  units::OutputUnit table_unit(table_sink, table_name);
+  const OpenRun run{console, elements_unit,      table_unit, environment.interrupt,
+                    errors,  environment.options};
+  try {
+    const std::optional<RunEnd> end = run_table(run);
+    return end ? finish(run, *end) : kExitTableWritten;
+  } catch (const RunEnd& end) {
+    return finish(run, end);
+  }
 }
 
 // The element line from standard input: no file to open, the console's own
@@ -380,52 +408,94 @@ int run_with_units(const RunEnvironment& environment, units::Console& console,
   units::ByteSource& element_source =
       element_from_input ? environment.console_in : element_fd_source;
   units::FdSink table_sink(table_fd.get(), environment.interrupt);
-  units::InputUnit elements_unit(element_source, element_name);
-  units::OutputUnit table_unit(table_sink, table_name);
-  const OpenRun run{console, elements_unit,      table_unit, environment.interrupt,
-                    errors,  environment.options};
-  try {
-    const std::optional<RunEnd> end = run_table(run);
-    return end ? finish(run, *end) : kExitTableWritten;
-  } catch (const RunEnd& end) {
-    return finish(run, end);
-  }
+  return run_on_units(environment, console, errors, element_source, element_name, table_sink,
+                      table_name);
 }
 
-}  // namespace
-
-int run_ephemeris(const RunEnvironment& environment) {
+// The console and standard error of a run: the run `body` gets them, and
+// the console is flushed after it.  A console lost during a run that would
+// otherwise end well makes its status the error report's.
+template <typename Body>
+int with_console(const RunEnvironment& environment, const std::string& table_name, Body body) {
   units::Console console(environment.console_in, environment.console_out,
                          environment.console_is_terminal);
   const ErrorLines errors(environment.error_out);
-  const RunOptions& options = environment.options;
-  const std::optional<UnitFile> element_file =
-      unit_file(environment, kElementFile, options.element_path);
-  const std::optional<UnitFile> table_file = unit_file(environment, kTableFile, options.table_path);
-  const std::string table_name = table_file ? table_file->name : std::string(kTableFile);
   console.on_loss([&errors, &table_name](int system_error) {
     errors.line(ends::plain_words(ends::Cause::system(
         "standard output can no longer be written", system_error,
         "the console shows nothing more; the run goes on, and the table still goes into " +
             table_name)));
   });
-  int status = kExitErrorReport;
-  if (!element_file || !table_file) {
-    const std::string name(element_file ? kTableFile : kElementFile);
-    const RunEnd report = ends::unit_failure(
-        units::kFileNameCode, ends::kClassFileName, name,
-        ends::Cause::of("the file name " + ends::quoted(name) +
-                        " is not a name of up to 8 characters and an extension of up to 3"));
-    errors.line(ends::plain_words(report));
-    console.write_report(report);
-  } else {
-    status = run_with_units(environment, console, errors, *element_file, *table_file);
-  }
+  int status = body(console, errors);
   console.flush();
   if (console.broken() && (status == kExitTableWritten || status == kExitInputRejected)) {
     status = kExitErrorReport;
   }
   return status;
+}
+
+}  // namespace
+
+int exit_status(const RunEnd& end) {
+  switch (end.kind) {
+    case EndKind::stop:
+    case EndKind::input_wrong:
+      return kExitInputRejected;
+    case EndKind::orbit_failure:
+      return kExitOrbitFailure;
+    case EndKind::interrupted:
+      return kExitSignalBase + end.code;
+    case EndKind::error_report:
+      break;
+  }
+  return end.input_rejected ? kExitInputRejected : kExitErrorReport;
+}
+
+ElementLine read_element_line(units::ByteSource& source) {
+  units::InputUnit unit(source, std::string(kElementFile));
+  try {
+    std::variant<elements::OrbitElements, RunEnd> element = element_set(unit);
+    if (RunEnd* end = std::get_if<RunEnd>(&element)) {
+      return ElementLine{std::nullopt, ends::plain_words(*end), exit_status(*end)};
+    }
+    return ElementLine{
+        std::move(std::get<elements::OrbitElements>(element)), {}, kExitTableWritten};
+  } catch (const RunEnd& end) {
+    return ElementLine{std::nullopt, ends::plain_words(end), exit_status(end)};
+  }
+}
+
+int run_ephemeris_on(const RunEnvironment& environment, units::ByteSource& elements,
+                     units::ByteSink& table) {
+  const std::string element_name(kElementFile);
+  const std::string table_name(kTableFile);
+  return with_console(environment, table_name,
+                      [&](units::Console& console, const ErrorLines& errors) {
+                        return run_on_units(environment, console, errors, elements, element_name,
+                                            table, table_name);
+                      });
+}
+
+int run_ephemeris(const RunEnvironment& environment) {
+  const RunOptions& options = environment.options;
+  const std::optional<UnitFile> element_file =
+      unit_file(environment, kElementFile, options.element_path);
+  const std::optional<UnitFile> table_file = unit_file(environment, kTableFile, options.table_path);
+  const std::string table_name = table_file ? table_file->name : std::string(kTableFile);
+  return with_console(
+      environment, table_name, [&](units::Console& console, const ErrorLines& errors) {
+        if (!element_file || !table_file) {
+          const std::string name(element_file ? kTableFile : kElementFile);
+          const RunEnd report = ends::unit_failure(
+              units::kFileNameCode, ends::kClassFileName, name,
+              ends::Cause::of("the file name " + ends::quoted(name) +
+                              " is not a name of up to 8 characters and an extension of up to 3"));
+          errors.line(ends::plain_words(report));
+          console.write_report(report);
+          return kExitErrorReport;
+        }
+        return run_with_units(environment, console, errors, *element_file, *table_file);
+      });
 }
 
 }  // namespace mpeph::driver

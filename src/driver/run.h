@@ -1,10 +1,13 @@
 // The ephemeris run: one object, one table.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "driver/options.h"
+#include "elements/element_record.h"
 #include "ends/interrupt.h"
+#include "ends/run_end.h"
 #include "units/units.h"
 
 namespace mpeph::driver {
@@ -43,5 +46,26 @@ struct RunEnvironment {
 // "Input wrong", the error report, or the orbit failure line).  Returns the
 // exit status.
 int run_ephemeris(const RunEnvironment& environment);
+
+// The same run over streams the caller holds instead of the files: the
+// element line comes from `elements` as it would from ELS.IN (and is named
+// ELS.IN in the lines on standard error), the bytes of EPH.OUT go to `table`.
+// The environment's folder and file paths are not used; its console, standard
+// error and options are.  Returns the exit status, as run_ephemeris does.
+int run_ephemeris_on(const RunEnvironment& environment, units::ByteSource& elements,
+                     units::ByteSink& table);
+
+// The exit status of a run that ends so.
+int exit_status(const ends::RunEnd& end);
+
+// The element set of the first line of `source`, read and tested as a run
+// reads ELS.IN; or, when the run would end there, why: the words of its
+// line on standard error (after "mpeph: ") and its exit status.
+struct ElementLine {
+  std::optional<elements::OrbitElements> elements;
+  std::string words;
+  int status = kExitTableWritten;
+};
+ElementLine read_element_line(units::ByteSource& source);
 
 }  // namespace mpeph::driver

@@ -48,19 +48,9 @@ CharacterColumns character_columns(const FormatText& format, std::size_t items,
 }
 
 ItemColumns item_columns(const FormatText& format, std::size_t item) {
-  std::size_t at = 0;
-  std::size_t number = 0;
-  for (const Descriptor& d : format.descriptors()) {
-    const auto width = static_cast<std::size_t>(d.width);
-    if (d.kind == Descriptor::Kind::skip) {
-      at += width;
-      continue;
-    }
-    for (int r = 0; r < d.repeat; ++r, ++number, at += width) {
-      if (number == item) return {at + 1, width};
-    }
-  }
-  return {};
+  detail::ItemColumnsWalk walk{.item = item};
+  for (const Descriptor& d : format.descriptors()) walk(d);
+  return walk.found;
 }
 
 }  // namespace mpeph::fields

@@ -189,6 +189,41 @@ struct ItemColumns {
 };
 ItemColumns item_columns(const FormatText& format, std::size_t item);
 
+namespace detail {
+
+// Follows a format's descriptors one by one, counting columns and items,
+// and notes where item `item` stands: the one walk of both item_columns.
+struct ItemColumnsWalk {
+  std::size_t item = 0;
+  std::size_t at = 0;
+  std::size_t number = 0;
+  bool seen = false;
+  ItemColumns found{};
+  constexpr void operator()(const Descriptor& d) {
+    const auto width = static_cast<std::size_t>(d.width);
+    if (d.kind == Descriptor::Kind::skip) {
+      at += width;
+      return;
+    }
+    for (int r = 0; r < d.repeat; ++r, ++number, at += width) {
+      if (number == item && !seen) {
+        found = {at + 1, width};
+        seen = true;
+      }
+    }
+  }
+};
+
+}  // namespace detail
+
+// The same for a format text as written, at compile time: code that depends
+// on where a field stands is tied to the text itself.
+constexpr ItemColumns item_columns(std::string_view stored_text, std::size_t item) {
+  detail::ItemColumnsWalk walk{.item = item};
+  detail::parse_format(stored_text, walk);
+  return walk.found;
+}
+
 // Single-field editors, for records that a format text does not lay out
 // whole (the code line of the error report, a field of an element line).
 // Appends the Fw.d text of x (w characters) to out.  A value that is not a

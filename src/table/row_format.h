@@ -27,9 +27,14 @@ inline constexpr fields::FormatLiteral kRowCellFormat{
 inline constexpr fields::FormatLiteral kRowPrintFormat{
     "(10A1,3A1,1X,2A1,1X,5A1,3X,3A1,1X,4A1,3X,6A1,3X,6A1,3X,5A1,3X,5A1,4X,4A1)"};
 
-// The items (from 0) of the work record whose rounding the observables prepare for.
+// The items (from 0) of the work record; the day's, the minutes of time's
+// and the minutes of arc's are those whose rounding the carries prepare for.
+inline constexpr std::size_t kYearItem = 0;
+inline constexpr std::size_t kMonthItem = 1;
 inline constexpr std::size_t kDayItem = 2;
+inline constexpr std::size_t kHoursItem = 3;
 inline constexpr std::size_t kTimeMinutesItem = 4;
+inline constexpr std::size_t kDegreesItem = 5;
 inline constexpr std::size_t kArcMinutesItem = 6;
 // The items of the fields after the place.
 inline constexpr std::size_t kDeltaItem = 7;

@@ -9,6 +9,7 @@
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
+#include "table/row_cells.h"
 #include "table/row_format.h"
 #include "table/row_layout.h"
 #include "table/table_steps.h"
@@ -36,44 +37,6 @@ constexpr std::size_t header_column_of(std::size_t item) {
 static_assert(header_column_of(5) == kPrintColumns);
 static_assert(kClassicHeader.substr(header_column_of(kTimeWordItem), 2) == "ET" &&
               kClassicHeader.substr(header_column_of(kEquinoxItem), 4) == "1950");
-
-// Cell numbers (1 to 56) of the characters the rework looks at, and the
-// first and last cells of the printed fields.
-enum Cell : std::size_t {
-  kYearFirst = 1,
-  kYearLast = 4,
-  kMonthTens = 6,
-  kMonthUnits = 7,
-  kDayTens = 9,
-  kDayUnits = 10,
-  kDayPoint = 11,
-  kDayTenths = 12,
-  kDayHundredths = 13,
-  kHoursTens = 14,
-  kHoursUnits = 15,
-  kMinutesTens = 17,
-  kMinutesUnits = 18,
-  kMinutesPoint = 19,
-  kMinutesTenths = 20,
-  kMinutesHundredths = 21,
-  kDecSign = 22,
-  kDegreesTens = 23,
-  kDegreesUnits = 24,
-  kArcMinutesLead = 26,  // the first column of the minutes of arc: a two-digit value's minus
-  kArcMinutesTens = 27,
-  kArcMinutesUnits = 28,
-  kArcMinutesLast = 30,
-  kDeltaFirst = 31,  // the short row blanks from here to the last cell
-  kDeltaLast = 36,
-  kRFirst = 37,
-  kRLast = 42,
-  kElongationFirst = 43,
-  kElongationLast = 47,
-  kPhaseFirst = 48,
-  kPhaseLast = 52,
-  kMagnitudeFirst = 53,
-  kMagnitudeLast = 56,
-};
 
 // The cells of each printed field (in the order of RowField), and the
 // decimals of the item of the work record that edits it.
@@ -103,13 +66,8 @@ inline constexpr auto kFieldCells = std::to_array<FieldCells>({
 // Blank digits that become zeros: month tens, day tens, both hour digits,
 // both minute-of-time digits, units of delta, r, elongation and phase angle.
 inline constexpr auto kZeroWhenBlank = std::to_array<std::size_t>(
-    {kMonthTens, kDayTens, kHoursTens, kHoursUnits, kMinutesTens, kMinutesUnits, kDeltaFirst + 1,
-     kRFirst + 1, kElongationFirst + 2, kPhaseFirst + 2});
-
-// Cells that the printed row leaves out: the point of the hours, the point
-// of the degrees and the lead column of the minutes of arc.
-inline constexpr auto kUnprintedCells = std::to_array<std::size_t>({16, 25, 26});
-inline constexpr std::size_t kPrintedCellCount = kCellCount - kUnprintedCells.size();
+    {kMonthTens, kDayTens, kHoursTens, kHoursUnits, kMinutesTens, kMinutesUnits, kDeltaUnits,
+     kRUnits, kElongationUnits, kPhaseUnits});
 
 // The cell numbers that the printed row shows, in order.
 constexpr std::array<std::size_t, kPrintedCellCount> printed_cells() {
@@ -181,9 +139,9 @@ void fill_leading_zeros(RowCells& cells) {
   if (cell(cells, kDecSign) == kBlank) cell(cells, kDecSign) = kPlus;
 }
 
-void blank_ra_decimals(std::int32_t ra_precision, RowCells& cells) {
-  if (ra_precision >= 1) cell(cells, kMinutesHundredths) = kBlank;
-  if (ra_precision == 2) {
+void blank_ra_decimals(RaPrecision ra_precision, RowCells& cells) {
+  if (ra_precision != RaPrecision::hundredths) cell(cells, kMinutesHundredths) = kBlank;
+  if (ra_precision == RaPrecision::whole_minutes) {
     cell(cells, kMinutesTenths) = kBlank;
     cell(cells, kMinutesPoint) = kBlank;
   }

@@ -7,14 +7,13 @@
 #include <cstdint>
 
 #include "table/ephemeris_row.h"
+#include "table/row_cells.h"
 #include "table/table.h"
 
 namespace mpeph::table {
 
 inline constexpr std::size_t kEditColumns = 79;
 using EditRecord = std::array<char, kEditColumns>;
-
-inline constexpr std::size_t kCellCount = 56;
 
 // The characters picked from the edit record: cell n (numbered 1 to 56) is
 // cell[n - 1].

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "astro/constants.h"
-#include "astro/precession.h"
+#include "astro/newcomb_precession.h"
 #include "tests/astro/near.h"
 
 namespace mpeph::astro {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "astro/constants.h"
-#include "astro/precession.h"
+#include "astro/newcomb_precession.h"
 #include "astro/solar_terms.h"
 #include "tests/astro/near.h"
 

@@ -21,8 +21,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/iau1976_precession.h"
 #include "authorities/erfa_reference.h"
-#include "els/precession.h"
+#include "els/orbit_rotation.h"
 
 namespace mpeph::authorities {
 namespace {
@@ -41,10 +42,10 @@ Matrix erfa_ecliptic_j2000_to_1950() {
   return from_erfa(q);
 }
 
-double largest_element_gap(const els::Matrix3& mine, const Matrix& erfa) {
+double largest_element_gap(const astro::Matrix3& mine, const Matrix& erfa) {
   double gap = 0.0;
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) gap = std::fmax(gap, std::fabs(mine.m[i][j] - erfa[i][j]));
+    for (int j = 0; j < 3; ++j) gap = std::fmax(gap, std::fabs(mine[i][j] - erfa[i][j]));
   }
   return gap;
 }
@@ -64,7 +65,8 @@ TEST(AuthorityFrameChange, PrecessionMatrixAgreesWithEraPmat76) {
     const double jd = ERFA_DJ00 + (year - 2000) * 365.25;
     double p76[3][3];
     eraPmat76(jd, 0.0, p76);
-    const double gap = largest_element_gap(els::iau1976_precession_from_j2000(jd), from_erfa(p76));
+    const double gap =
+        largest_element_gap(astro::iau1976_precession(ERFA_DJ00, jd), from_erfa(p76));
     EXPECT_LT(gap, 1e-14) << year;
     worst = std::fmax(worst, gap);
   }

@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <random>
 
-#include "astro/equinox.h"
+#include "astro/iau1976_precession.h"
 #include "authorities/erfa_reference.h"
 
 namespace mpeph::authorities {

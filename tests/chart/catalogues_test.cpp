@@ -75,9 +75,8 @@ TEST(StarCatalogue, EitherFormIsRecognised) {
 
 // Fast stars carried to a date by their proper motion and precessed to
 // 1950.0, against ERFA's space motion (no radial velocity: the catalogue
-// has none) and its IAU 1976 precession.  The precession models differ by
-// about half an arcsecond over fifty years; the motion alone agrees to a
-// few milliarcseconds.
+// has none) and its IAU 1976 precession, the model of the chart's too: the
+// motion agrees to a few milliarcseconds, and the precession adds nothing.
 TEST(StarCatalogue, FastStarsAgreeWithErfa) {
 #ifndef MPEPH_HAVE_ERFA
   GTEST_SKIP() << "ERFA (liberfa-dev) was not found when the tests were configured";
@@ -116,8 +115,7 @@ TEST(StarCatalogue, FastStarsAgreeWithErfa) {
       eraS2c(moved.ra, moved.dec, v);
       eraRxp(rmatp, v, w);
       eraC2s(w, &ra, &dec);
-      EXPECT_LT(separation(chart_place({.epoch_jd = jd}, p, motion), {eraAnp(ra), dec}),
-                1.0 * kArcsecond)
+      EXPECT_LT(separation(chart_place({.epoch_jd = jd}, p, motion), {eraAnp(ra), dec}), 5.0 * mas)
           << c.name << " " << jd;
     }
   }

@@ -192,5 +192,32 @@ TEST(ChartFiles, HelpAndVersionToAFullDevice) {
   }
 }
 
+// A chart whose reader goes away early (mpeph-chart T.OUT | head -c 10):
+// the write fails, and the run ends with status 2 and its one line instead
+// of dying of SIGPIPE without a word.
+TEST(ChartFiles, ChartIntoAPipeClosedEarly) {
+  ScratchFolder scratch;
+  // Rows enough for a document far larger than a pipe holds.
+  std::vector<testing::RowText> rows;
+  for (int k = 0; k < 3000; ++k) {
+    rows.push_back({.year = 1990 + k / 336,
+                    .month = 1 + k / 28 % 12,
+                    .day = 1 + k % 28,
+                    .ra_hours = k / 125,
+                    .ra_minutes = k % 125 * 0.4,
+                    .dec_degrees = 10});
+  }
+  write_bytes(scratch.path("T.OUT"), testing::table_text("X", rows));
+  std::string command = "(";  // (appended piece by piece: GCC 12 warns wrongly of "(" + a string)
+  command += chart_binary() + " --stars " + testing::fixture_path("stars.txt") + " " +
+             scratch.path("T.OUT").string() + " 2>" + scratch.path("err").string() + "; echo $? >" +
+             scratch.path("status").string() + ") | head -c 10 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(testing::read_bytes(scratch.path("status")), "2\n");
+  EXPECT_EQ(
+      testing::read_bytes(scratch.path("err")),
+      "mpeph-chart: cannot write to standard output (" + std::string(std::strerror(EPIPE)) + ")\n");
+}
+
 }  // namespace
 }  // namespace mpeph::chart

@@ -74,10 +74,9 @@ TEST(FigureFile, ReadsSegments) {
   EXPECT_EQ(figures.first_bad_line, 4);
 }
 
-// The project's precession (Newcomb's angles) against ERFA's IAU 1976
-// matrix from J2000.0 to the equinox of JD 2433282.5: the two models differ
-// by about half an arcsecond over fifty years, a fiftieth of a pixel on the
-// chart.
+// The stars' precession (IAU 1976, as the orbits') against ERFA's matrix
+// from J2000.0 to the equinox of JD 2433282.5: the same model, so the same
+// place to rounding (Newcomb's angles would be half an arcsecond off).
 TEST(Precession, AgreesWithErfa) {
 #ifndef MPEPH_HAVE_ERFA
   GTEST_SKIP() << "ERFA (liberfa-dev) was not found when the tests were configured";
@@ -94,7 +93,7 @@ TEST(Precession, AgreesWithErfa) {
       double ra = 0.0, de = 0.0;
       eraC2s(w, &ra, &de);
       const SkyPlace expected{eraAnp(ra), de};
-      EXPECT_LT(separation(precess_j2000_to_1950(p), expected), 1.0 * kArcsecond)
+      EXPECT_LT(separation(precess_j2000_to_1950(p), expected), 1e-6 * kArcsecond)
           << ra_hours << " " << dec;
     }
   }

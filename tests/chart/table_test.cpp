@@ -272,6 +272,22 @@ TEST(ReadTable, ConsoleTranscript) {
   EXPECT_EQ(std::get_if<TableError>(&none)->line, 2);
 }
 
+// The edges of the sky and of the calendar that mpeph writes: both poles
+// exactly, and the year 0 (1 BC, a leap year of the Julian calendar).
+TEST(ReadTable, PolesAndTheYearZero) {
+  const Table poles = as_table(read_table(table_text(
+      "X", {{.day = 1, .dec_degrees = 90}, {.day = 2, .south = true, .dec_degrees = 90}})));
+  ASSERT_EQ(poles.rows.size(), 2u);
+  EXPECT_EQ(poles.rows[0].dec_degrees, 90.0);
+  EXPECT_EQ(poles.rows[1].dec_degrees, -90.0);
+  const Table year0 = as_table(
+      read_table(table_text("X", {{.year = 0, .month = 2, .day = 29}, {.year = 0, .month = 3}})));
+  ASSERT_EQ(year0.rows.size(), 2u);
+  EXPECT_EQ(year0.rows[0].year, 0);
+  EXPECT_EQ(year0.rows[1].jd - year0.rows[0].jd, 1.0);  // February 29 of 1 BC is a day
+  EXPECT_EQ(year0.rows[0].jd, 1721116.5);               // its Julian Date
+}
+
 // A step under 0.01 day prints the same date on several rows; an object
 // without a name has a blank name line (or an empty one, its blanks
 // removed by an editor).  Both are tables.
@@ -348,6 +364,11 @@ TEST(ReadTable, NotATable) {
       {header + good + "1990 13 11    05 07.25   +10 00.0\r\n", 4, "calendar date"},
       {header + good + "1990 01 11    25 07.25   +10 00.0\r\n", 4, "out of range"},
       {header + good + "1990 01 11    05 07.25   +91 00.0\r\n", 4, "out of range"},
+      {header + good + "1990 01 11    05 07.25   +90 30.0\r\n", 4, "beyond the pole"},
+      {header + good + "1990 01 11    05 07.25   -90 30.0\r\n", 4, "beyond the pole"},
+      {header + good + "1990 01 11    05 07.25   -90 00.1\r\n", 4, "beyond the pole"},
+      // The console's closing line ends a transcript's table, not a file's.
+      {header + good + "Stop - Program terminated.\r\n", 4, "date"},
       {header + good + "1990 01 11    05 07.25    10 00.0\r\n", 4, "declination"},
       {header + good + "1990 O1 11    05 07.25   +10 00.0\r\n", 4, "date"},
       {header + good + "1990 01 11    05 07.25   +10 00.0 x\r\n", 4, "neither blank"},

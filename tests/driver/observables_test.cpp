@@ -53,31 +53,6 @@ int report_code(F f) {
   return end->code;
 }
 
-TEST(SexagesimalSplit, WholePartTruncatesTowardZeroAndRemainderKeepsTheSign) {
-  struct Case {
-    double x;
-    double whole;
-    double remainder;
-  };
-  for (const Case c : {Case{5.5, 5.0, 30.0}, Case{23.75, 23.0, 45.0}, Case{0.25, 0.0, 15.0},
-                       Case{-5.25, -5.0, -15.0}, Case{-0.5, 0.0, -30.0}, Case{0.0, 0.0, 0.0}}) {
-    const SexagesimalParts parts = sexagesimal_split(c.x);
-    EXPECT_EQ(parts.whole, c.whole) << c.x;
-    EXPECT_EQ(parts.remainder, c.remainder) << c.x;
-  }
-}
-
-TEST(SexagesimalSplit, WholePartBetweenMinusOneAndZeroIsAPlainZero) {
-  EXPECT_FALSE(std::signbit(sexagesimal_split(-0.5).whole));
-  EXPECT_FALSE(std::signbit(sexagesimal_split(-0.9995).whole));
-}
-
-TEST(SexagesimalSplit, ValueBeyondThe32BitRangeIsAnInvalidOperation) {
-  checked::clear_float_flags();
-  EXPECT_EQ(report_code([] { sexagesimal_split(3.0e9); }), checked::kIndefinite);
-  EXPECT_EQ(report_code([] { sexagesimal_split(-3.0e9); }), checked::kIndefinite);
-}
-
 TEST(LeapYear, GregorianRuleFrom1583JulianBefore) {
   struct Case {
     std::int32_t year;
@@ -97,30 +72,38 @@ struct PlaceCase {
   double ra_hours;
   double dec_degrees;
   const char* expected;  // columns 15 to 33
-  std::int32_t precision;
+  table::RaPrecision precision;
 };
 
+constexpr auto kHundredths = table::RaPrecision::hundredths;
+constexpr auto kTenths = table::RaPrecision::tenths;
+constexpr auto kWhole = table::RaPrecision::whole_minutes;
+
 const PlaceCase kPlaceCases[] = {
-    {"plain place", 5.0 + 34.56 / 60.0, 30.0, "05 34.56   +30 00.0", 0},
-    {"single-digit minutes", 5.0 + 7.25 / 60.0, 0.5, "05 07.25   +00 30.0", 0},
+    {"plain place", 5.0 + 34.56 / 60.0, 30.0, "05 34.56   +30 00.0", kHundredths},
+    {"single-digit minutes", 5.0 + 7.25 / 60.0, 0.5, "05 07.25   +00 30.0", kHundredths},
     {"23h 59.996m carries into 24h, which is 0h", 23.0 + 59.996 / 60.0, 10.0, "00 00.00   +10 00.0",
-     0},
-    {"minus half a degree keeps its sign in the minutes", 5.0, -0.5, "05 00.00   -00 30.0", 0},
-    {"minus five degrees 3.4 minutes", 5.0, -(5.0 + 3.4 / 60.0), "05 00.00   -05 03.4", 0},
-    {"-0.9995 degrees carries to -1 degree", 5.0, -0.9995, "05 00.00   -01 00.0", 0},
-    {"72 degrees shows tenths of a minute", 5.0 + 34.56 / 60.0, 72.0, "05 34.6    +72 00.0", 1},
-    {"-72 degrees shows tenths too", 5.0 + 34.56 / 60.0, -72.0, "05 34.6    -72 00.0", 1},
+     kHundredths},
+    {"minus half a degree keeps its sign in the minutes", 5.0, -0.5, "05 00.00   -00 30.0",
+     kHundredths},
+    {"minus five degrees 3.4 minutes", 5.0, -(5.0 + 3.4 / 60.0), "05 00.00   -05 03.4",
+     kHundredths},
+    {"-0.9995 degrees carries to -1 degree", 5.0, -0.9995, "05 00.00   -01 00.0", kHundredths},
+    {"72 degrees shows tenths of a minute", 5.0 + 34.56 / 60.0, 72.0, "05 34.6    +72 00.0",
+     kTenths},
+    {"-72 degrees shows tenths too", 5.0 + 34.56 / 60.0, -72.0, "05 34.6    -72 00.0", kTenths},
     {"tenths come from the minutes plus 0.05 rounded to two decimals", 5.0 + 34.549 / 60.0, 72.0,
-     "05 34.6    +72 00.0", 1},
-    {"86 degrees shows whole minutes", 5.0 + 34.56 / 60.0, 86.0, "05 35      +86 00.0", 2},
+     "05 34.6    +72 00.0", kTenths},
+    {"86 degrees shows whole minutes", 5.0 + 34.56 / 60.0, 86.0, "05 35      +86 00.0", kWhole},
     {"69.9995 degrees carries into 70 and shows tenths", 5.0 + 34.56 / 60.0, 69.9995,
-     "05 34.6    +70 00.0", 1},
+     "05 34.6    +70 00.0", kTenths},
     {"59.947 minutes at 75 degrees carry into the next hour", 5.0 + 59.947 / 60.0, 75.0,
-     "06 00.0    +75 00.0", 1},
+     "06 00.0    +75 00.0", kTenths},
     {"59.6 minutes at 86 degrees carry into the next hour", 5.0 + 59.6 / 60.0, 86.0,
-     "06 00      +86 00.0", 2},
-    {"23h 59.6m at 86 degrees carries to 0h", 23.0 + 59.6 / 60.0, 86.0, "00 00      +86 00.0", 2},
-    {"69 degrees keeps hundredths", 5.0 + 34.56 / 60.0, 69.5, "05 34.56   +69 30.0", 0},
+     "06 00      +86 00.0", kWhole},
+    {"23h 59.6m at 86 degrees carries to 0h", 23.0 + 59.6 / 60.0, 86.0, "00 00      +86 00.0",
+     kWhole},
+    {"69 degrees keeps hundredths", 5.0 + 34.56 / 60.0, 69.5, "05 34.56   +69 30.0", kHundredths},
 };
 
 TEST(ObservablesPlace, RightAscensionAndDeclinationPrintWithTheirCarriesAndPrecision) {

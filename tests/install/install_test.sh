@@ -49,6 +49,26 @@ mkdir "$work/fresh"
    "$prefix/share/doc/mpeph/README.md" "$prefix/share/doc/mpeph/examples" "$prefix/bin") ||
   fail "the installed README's session and pipeline"
 
+# The Python module (when the build made it), where the installation said it
+# put it, imported from there alone in the fresh folder: its classic table is
+# the installed program's.
+if [ -n "${MPEPH_PYTHON:-}" ]; then
+  python_dir=$(sed -n 's/^-- The Python module mpeph is in \(.*\): .*$/\1/p' "$work/install.log")
+  if [ ! -f "$python_dir/mpeph/__init__.py" ]; then
+    fail "the installation does not say where the Python module is, or it is not there: \"$python_dir\""
+  else
+    (cd "$work/fresh" && cp "$prefix/share/doc/mpeph/examples/01_ceres.ELS.IN" ELS.IN &&
+       "$prefix/bin/mpeph" --from 1990-01-01 --to 1990-02-01 --step 5 >/dev/null &&
+       env LD_PRELOAD="${MPEPH_PYTHON_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 \
+         PYTHONPATH="$python_dir" PYTHONDONTWRITEBYTECODE=1 "$MPEPH_PYTHON" -s -c '
+import sys, mpeph
+assert mpeph.__file__.startswith(sys.argv[1]), mpeph.__file__
+text = mpeph.table_text(open("ELS.IN").read(), "1990-01-01", "1990-02-01", 5)
+sys.exit(text.encode() != open("EPH.OUT", "rb").read())
+' "$python_dir") || fail "the installed Python module's table is not the installed program's"
+  fi
+fi
+
 env -u DESTDIR "$source/cmake/install.sh" uninstall "$build" "$prefix" >"$work/uninstall.log" ||
   fail "the uninstallation failed: $(cat "$work/uninstall.log")"
 left=$(find "$prefix" ! -type d)

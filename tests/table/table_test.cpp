@@ -27,7 +27,7 @@ EphemerisRow worked_example_row() {
   row.elongation = 123.44;
   row.phase_angle = 17.23;
   row.magnitude = 12.87;
-  row.ra_precision = 0;
+  row.ra_precision = RaPrecision::hundredths;
   return row;
 }
 
@@ -153,13 +153,13 @@ const FieldCase kFieldCases[] = {
     {"precision 1 blanks the hundredths",
      [](EphemerisRow& r) {
        r.ra_minutes = 34.61;
-       r.ra_precision = 1;
+       r.ra_precision = RaPrecision::tenths;
      },
      15, 22, "05 34.6 "},
     {"precision 2 blanks point and decimals",
      [](EphemerisRow& r) {
        r.ra_minutes = 35.06;
-       r.ra_precision = 2;
+       r.ra_precision = RaPrecision::whole_minutes;
      },
      15, 22, "05 35   "},
     // Declination, columns 26-33.
@@ -205,7 +205,7 @@ const FieldCase kFieldCases[] = {
      [](EphemerisRow& r) {
        r.dec_degrees = -0.0;
        r.dec_minutes = -20.0;
-       r.ra_precision = 2;
+       r.ra_precision = RaPrecision::whole_minutes;
      },
      26, 33, "-00 20.0"},
     // Delta, columns 37-42; r, columns 46-51.

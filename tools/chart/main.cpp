@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -373,6 +374,9 @@ int draw(const Arguments& args, const mpeph::chart::Table& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (mpeph-chart T.OUT | head) makes the write fail
+  // with EPIPE, which ends the run with its line and status 2.
+  std::signal(SIGPIPE, SIG_IGN);
   Arguments args;
   if (const auto status = parse_arguments(argc, argv, args)) return *status;
   if (args.help) return write_out(kUsage);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "astro/precession.h"
+#include "astro/iau1976_precession.h"
 #include "chart/input_file.h"
 
 namespace mpeph::chart {
@@ -71,7 +71,8 @@ double separation(const SkyPlace& a, const SkyPlace& b) {
 }
 
 SkyPlace precess_j2000_to_1950(const SkyPlace& p) {
-  return place_of(astro::precess_to_1950(kJdJ2000, unit_vector(p)));
+  static const astro::Matrix3 to_1950 = astro::precession_j2000_to_1950();
+  return place_of(astro::rotate(to_1950, unit_vector(p)));
 }
 
 SkyPlace chart_place(const SkyFrame& frame, const SkyPlace& j2000, const ProperMotion& motion) {

@@ -17,7 +17,7 @@ namespace mpeph::chart {
 // The units of the places: right ascension in hours round the circle,
 // declination in degrees up to the poles.
 inline constexpr double kPi = std::numbers::pi;
-inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+using astro::kRadiansPerDegree;
 inline constexpr double kRadiansPerHour = std::numbers::pi / 12.0;
 inline constexpr double kHoursPerCircle = 24.0;
 inline constexpr double kPoleDegrees = 90.0;
@@ -35,7 +35,10 @@ SkyPlace place_of(const astro::Vector3& v);  // v need not be a unit vector
 double separation(const SkyPlace& a, const SkyPlace& b);
 
 // A place of the mean equator and equinox of J2000.0 referred to those of
-// 1950.0, with the project's precession.
+// 1950.0 by the IAU 1976 precession: the rotation by which mpeph-els brings
+// orbits to 1950.0, the inverse of mpeph's to J2000.0, so that stars and
+// path share one frame (Newcomb's precession, which mpeph keeps for the
+// Sun of date, differs from it by 0.56" over the half century).
 SkyPlace precess_j2000_to_1950(const SkyPlace& p);
 
 // The equinox and epoch of the star data (J2000.0), and the year of their

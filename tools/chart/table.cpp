@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -302,7 +303,8 @@ std::string read_position(std::string_view row, TableRow& out) {
   if (!fields::read_internal(row, position_format(), position).ok()) {
     return "the date and position cannot be read";
   }
-  if (out.year < 1 || out.month < 1 || out.month > time::kMonthsPerYear || day_whole < 1 ||
+  // The year 0 (1 BC, a Julian leap year) is a date mpeph writes.
+  if (out.month < 1 || out.month > time::kMonthsPerYear || day_whole < 1 ||
       day_whole > time::days_in_month(out.year, out.month)) {
     return "the date is not a calendar date";
   }
@@ -316,7 +318,7 @@ std::string read_position(std::string_view row, TableRow& out) {
   out.ra_hours = hours + ra_minutes / kMinutesPerUnit;
   const double dec = degrees + arc_minutes / kMinutesPerUnit;
   out.dec_degrees = sign[0] == '-' ? -dec : dec;
-  if (out.dec_degrees > kPoleDegrees) return "the declination is beyond the pole";
+  if (std::fabs(out.dec_degrees) > kPoleDegrees) return "the declination is beyond the pole";
   return {};
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/mpc_line.h"
-#include "els/precession.h"
+#include "els/orbit_rotation.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {

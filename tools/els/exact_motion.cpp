@@ -116,7 +116,7 @@ astro::Vector3 exact_position_1950(const SourceMotion& source, double t) {
   const astro::Vector3 ecliptic{d.perihelion.x * p.x + ahead.x * p.y,
                                 d.perihelion.y * p.x + ahead.y * p.y,
                                 d.perihelion.z * p.x + ahead.z * p.y};
-  return apply(to_1950, ecliptic);
+  return astro::rotate(to_1950, ecliptic);
 }
 
 }  // namespace mpeph::els

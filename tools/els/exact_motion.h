@@ -4,7 +4,7 @@
 #pragma once
 
 #include "astro/vector3.h"
-#include "els/precession.h"
+#include "els/orbit_rotation.h"
 
 namespace mpeph::els {
 

@@ -1,4 +1,4 @@
-#include "astro/precession.h"
+#include "astro/newcomb_precession.h"
 
 #include <gtest/gtest.h>
 

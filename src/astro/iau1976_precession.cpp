@@ -1,4 +1,4 @@
-#include "astro/equinox.h"
+#include "astro/iau1976_precession.h"
 
 #include <cmath>
 
@@ -33,8 +33,8 @@ PrecessionAngles iau1976_angles(double from, double to) {
 
 }  // namespace
 
-Matrix3 precession_1950_to_j2000() {
-  const PrecessionAngles a = iau1976_angles(kJd1950, kJdJ2000);
+Matrix3 iau1976_precession(double from_jd, double to_jd) {
+  const PrecessionAngles a = iau1976_angles(from_jd, to_jd);
   const double cz = std::cos(a.z);
   const double sz = std::sin(a.z);
   const double c0 = std::cos(a.zeta);
@@ -48,6 +48,10 @@ Matrix3 precession_1950_to_j2000() {
       {st * c0, -(st * s0), ct},
   }};
 }
+
+Matrix3 precession_1950_to_j2000() { return iau1976_precession(kJd1950, kJdJ2000); }
+
+Matrix3 precession_j2000_to_1950() { return transpose(precession_1950_to_j2000()); }
 
 Vector3 precess_1950_to_j2000(const Vector3& v) { return rotate(precession_1950_to_j2000(), v); }
 

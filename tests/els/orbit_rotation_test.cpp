@@ -1,6 +1,6 @@
 // The rotation of orbit angles from J2000.0 to mpeph's 1950.0 ecliptic,
 // against a published reduction and an independent method.
-#include "els/precession.h"
+#include "els/orbit_rotation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,12 @@
 // to the ecliptic and equinox of 1950.0 as mpeph defines them.
 #pragma once
 
-#include <array>
-
+#include "astro/rotation.h"
 #include "astro/vector3.h"
 
 namespace mpeph::els {
 
-struct Matrix3 {
-  std::array<std::array<double, 3>, 3> m{};  // m[row][column]
-};
+using astro::Matrix3;
 
 struct OrbitAngles {
   double arg_perihelion = 0.0;  // omega, degrees
@@ -18,15 +15,10 @@ struct OrbitAngles {
   double inclination = 0.0;     // i, degrees
 };
 
-// The IAU 1976 equatorial precession matrix from the mean equator and
-// equinox of J2000.0 to those of jd (Lieske's zeta_A, z_A, theta_A).
-//   jd: Julian Date of the target equinox
-// Returns P with v(jd) = P v(J2000).
-Matrix3 iau1976_precession_from_j2000(double jd);
-
 // The rotation from ecliptic axes of J2000.0 to the 1950.0 ecliptic axes of
 // mpeph: J2000 ecliptic -> J2000 equator (obliquity 84381.448"), IAU 1976
-// precession to JD 2433282.5, 1950.0 equator -> ecliptic (obliquity 23.445788).
+// precession to JD 2433282.5 (the inverse of the rotation by which mpeph takes
+// its places to J2000.0), 1950.0 equator -> ecliptic (obliquity 23.445788).
 Matrix3 ecliptic_j2000_to_1950();
 
 // The same rotation followed by mpeph's own turn of its 1950.0 ecliptic axes
@@ -49,9 +41,5 @@ OrbitAngles angles_from_directions(const OrbitDirections& directions);
 // Rotates the orbit's pole and perihelion directions by r and returns the
 // angles in the new axes.
 OrbitAngles rotate_orbit(const Matrix3& r, const OrbitAngles& angles);
-
-// m v, and the product a b.
-astro::Vector3 apply(const Matrix3& m, const astro::Vector3& v);
-Matrix3 multiply(const Matrix3& a, const Matrix3& b);
 
 }  // namespace mpeph::els

@@ -4,7 +4,7 @@
 //   Authority: ERFA 2.0.0 eraPrec76 (Lieske et al. 1977 angles between two
 //   arbitrary epochs).
 //   Span: 1600-2400 in steps of ten years.
-#include "astro/precession.h"
+#include "astro/newcomb_precession.h"
 
 #include <erfa.h>
 #include <erfam.h>

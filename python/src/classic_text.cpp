@@ -1,0 +1,44 @@
+#include "classic_text.h"
+
+#include "driver/run.h"
+#include "units/units.h"
+
+namespace mpeph::python {
+
+namespace {
+
+// The words of the last line written on standard error.
+std::string last_error_words(const std::string& error_out) {
+  std::string_view text = error_out;
+  while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  const std::size_t start = text.rfind('\n');
+  if (start != std::string_view::npos) text.remove_prefix(start + 1);
+  return words_of_line(text);
+}
+
+}  // namespace
+
+std::variant<ElementSet, RequestError> element_set_of_els_line(const std::string& line) {
+  units::StringSource source(line);
+  driver::ElementLine read = driver::read_element_line(source);
+  if (!read.elements) return RequestError{read.words, read.status};
+  return ElementSet{std::move(*read.elements), line};
+}
+
+std::variant<ClassicText, RequestError> classic_text(const ElementSet& set,
+                                                     const driver::RunOptions& options) {
+  units::StringSource console_in{std::string()};
+  units::StringSink console_out;
+  units::StringSink error_out;
+  units::StringSource elements(set.els_line);
+  units::StringSink table;
+  const driver::RunEnvironment environment{console_in, console_out, false,  ".",
+                                           nullptr,    &error_out,  options};
+  const int status = driver::run_ephemeris_on(environment, elements, table);
+  if (status != driver::kExitTableWritten) {
+    return RequestError{last_error_words(error_out.bytes), status};
+  }
+  return ClassicText{std::move(table.bytes), std::move(console_out.bytes)};
+}
+
+}  // namespace mpeph::python

@@ -1,0 +1,104 @@
+"""The classic text from one call is the program's, byte for byte: the table
+file and the console, for the samples under each option, and the words and
+status of every end that is not a finished table."""
+
+import pytest
+
+import mpeph
+from conftest import SAMPLES, sample_line
+
+# (start, stop, step, keyword options, the same as command-line options)
+REQUESTS = [
+    ("1989-10-01", "1990-03-10", "10", {}, []),
+    ("1990-01-01", "1990-02-01", "2.5", {"equinox": 2000}, ["--equinox", "2000"]),
+    ("1990-01-01T06:00", "1990-01-03", "6h", {"ut": True}, ["--ut"]),
+    ("1990-01-01", "1990-01-02", "90m", {"site": "-33.934,18.477,20"},
+     ["--site", "-33.934,18.477,20"]),
+    ("1582-10-01", "1582-10-20", "3", {"equinox": "2000", "ut": True},
+     ["--equinox", "2000", "--ut"]),
+]
+
+
+@pytest.mark.parametrize("sample", SAMPLES)
+@pytest.mark.parametrize("start,stop,step,keywords,options", REQUESTS)
+def test_text_is_the_programs(run_program, sample, start, stop, step, keywords, options):
+    line = sample_line(sample)
+    program = run_program(line, "--from", start, "--to", stop, "--step", step, *options)
+    assert program.status == 0, program.stderr
+    elements = mpeph.Elements.from_els(line)
+    table = mpeph.table_text(elements, start, stop, step, **keywords)
+    console = mpeph.table_text(elements, start, stop, step, console=True, **keywords)
+    assert table.encode("latin-1") == program.table_file
+    assert console.encode("latin-1") == program.stdout
+
+
+def test_a_step_as_a_number_is_the_steps_text(run_program):
+    line = sample_line("01_ceres.ELS.IN")
+    program = run_program(line, "--from", "1989-10-01", "--to", "1989-12-01", "--step", "7.25")
+    assert mpeph.table_text(line, "1989-10-01", "1989-12-01", 7.25).encode() == program.table_file
+
+
+def test_a_julian_date_is_the_date_it_names(run_program):
+    line = sample_line("06_eros.ELS.IN")
+    program = run_program(line, "--from", "1975-01-01T12:00", "--to", "1975-01-11", "--step", "1")
+    text = mpeph.table_text(line, 2442414.0, 2442423.5, 1)
+    assert text.encode() == program.table_file
+
+
+# Element lines the program ends on: the exception carries the words of its
+# line on standard error and its exit status.
+BAD_LINES = [
+    "   ",  # a blank line
+    "00001 3.32287.265000 71.238647 80.03834010.6065140.078000000.213962312 2.7685000  0.11  891301",
+    "VESTA      3.16 901105  152.19  149.94 103.37  7.14  0.0906 2x3607",
+    "VESTA      3.16 901105  152.19  449.94 103.37  7.14  0.0906 2.3607",
+    "    K25W00A  2025 12  1.0  0.8  0.5  1.0  2.0  3.0  20251201  5.0  4.0  C/2025 W1",
+]
+
+
+@pytest.mark.parametrize("line", BAD_LINES)
+def test_a_refused_line_raises_the_programs_words(run_program, line):
+    program = run_program(line, "--from", "1990-01-01", "--to", "1990-02-01")
+    assert program.status != 0
+    words = program.stderr.decode().strip().splitlines()[-1].removeprefix("mpeph: ")
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.Elements.from_els(line)
+    assert str(raised.value) == words
+    assert raised.value.status == program.status
+    assert isinstance(raised.value, ValueError)
+
+
+def test_no_line_at_all_is_an_empty_element_file():
+    with pytest.raises(mpeph.Error, match="^ELS.IN holds no line") as raised:
+        mpeph.Elements.from_els("")
+    assert raised.value.status == 1
+
+
+# Options the program refuses: the same words, whatever the Python form.
+BAD_OPTIONS = [
+    (("1990-02-30", "1990-03-01", 10, {}), ["--from", "1990-02-30", "--to", "1990-03-01"]),
+    (("1990-03-01", "1990-02-01", 10, {}), ["--from", "1990-03-01", "--to", "1990-02-01"]),
+    (("1990-01-01", "1990-02-01", "0", {}),
+     ["--from", "1990-01-01", "--to", "1990-02-01", "--step", "0"]),
+    (("1990-01-01", "1990-02-01", "1e-3", {}),
+     ["--from", "1990-01-01", "--to", "1990-02-01", "--step", "1e-3"]),
+    (("1990-01-01", "1990-02-01", 10, {"equinox": 1975}),
+     ["--from", "1990-01-01", "--to", "1990-02-01", "--equinox", "1975"]),
+    (("1990-01-01", "1990-02-01", 10, {"site": "91,0"}),
+     ["--from", "1990-01-01", "--to", "1990-02-01", "--site", "91,0"]),
+    (("0000-01-01", "9999-12-31", "1m", {}),
+     ["--from", "0000-01-01", "--to", "9999-12-31", "--step", "1m"]),
+]
+
+
+@pytest.mark.parametrize("call,options", BAD_OPTIONS)
+def test_a_refused_option_raises_the_programs_words(run_program, call, options):
+    line = sample_line("01_ceres.ELS.IN")
+    program = run_program(line, *options)
+    assert program.status == 2
+    words = program.stderr.decode().strip().removeprefix("mpeph: ")
+    start, stop, step, keywords = call
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.table_text(line, start, stop, step, **keywords)
+    assert str(raised.value) == words
+    assert raised.value.status == 2
