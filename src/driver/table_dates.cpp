@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "astro/geocentric.h"
-#include "astro/vector3.h"
-#include "driver/observables.h"
+#include "table/print_preparation.h"
 #include "table/row_format.h"
 #include "table/row_layout.h"
 #include "table/table.h"
@@ -26,15 +24,15 @@ constexpr double kReformMargin = 1e-6;
 constexpr double kReformFrom = kReformJd - table::kDayHalfUnit - kReformMargin;
 constexpr double kReformTo = kReformJd + kReformMargin;
 
-// The date columns of a row dated jd, as the row prints them: the row is
-// made by the rows' own way from a date to its printed line (with its move
-// of a day past the month's end), for a plain place (the Sun, the object
-// and the Earth 1 AU from each other) whose columns are not looked at.
+// The date columns of a row dated jd, as the row prints them (with the
+// move of a day that would print past its month's end).
 std::string printed_date(double jd) {
-  const astro::GeocentricPlace place{0.0, 0.0, 1.0, 1.0};
-  const astro::Vector3 sun{1.0, 0.0, 0.0};
-  const table::EphemerisRow row =
-      observables_from_place(place, sun, time::jd_to_calendar(jd), 0.0, 0.0);
+  const time::CalendarDate date = time::jd_to_calendar(jd);
+  table::EphemerisRow row;
+  row.year = date.year;
+  row.month = date.month;
+  row.day = date.day;
+  table::move_past_month_end(row);
   table::PrintRecord line{};
   table::make_print_record(row, table::RowForm::place_only, line);
   const std::size_t first = table::printed_columns(table::RowField::year).first - 1;

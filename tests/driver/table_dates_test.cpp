@@ -40,8 +40,9 @@ TEST(TableDates, StepsOverADayEndOnTheFinalDate) {
   const double start = time::calendar_to_jd(1990, 1, 1.0);
   const double end = time::calendar_to_jd(1990, 1, 2.0);
   const Case cases[] = {
-      {"0.1 d", 0.1, 11},           {"1 h", 1.0 / 24.0, 25},         {"30 m", 30.0 * kMinute, 49},
-      {"10 m", 10.0 * kMinute, 145}, {"1 m", kMinute, 1441},          {"0.001 d", 0.001, 1001},
+      {"0.1 d", 0.1, 11},           {"1 h", 1.0 / 24.0, 25},
+      {"30 m", 30.0 * kMinute, 49}, {"10 m", 10.0 * kMinute, 145},
+      {"1 m", kMinute, 1441},       {"0.001 d", 0.001, 1001},
       {"7 h", 7.0 / 24.0, 4},       {"a whole day", 1.0, 2},
   };
   for (const Case& c : cases) {
@@ -140,7 +141,8 @@ TEST(TableDates, RowsThatWouldNotPrintAsADate) {
       {"1582-10-15", october_15, october_15 + 3.0, 1.0, {}, ""},
   };
   for (const Case& c : cases) {
-    const std::optional<UnprintableRow> row = first_unprintable_row(multiples(c.start, c.end, c.step));
+    const std::optional<UnprintableRow> row =
+        first_unprintable_row(multiples(c.start, c.end, c.step));
     ASSERT_EQ(row.has_value(), c.k.has_value()) << c.what << (row ? ": " + row->label : "");
     if (!row) continue;
     EXPECT_EQ(row->k, *c.k) << c.what;
