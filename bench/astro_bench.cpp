@@ -88,7 +88,8 @@ void BM_RowPlaceTopocentricUt(benchmark::State& state) {
   for (auto _ : state) {
     const double t = mpeph::time::ut_to_tt(t_ut);
     const Vector3 sun = mpeph::astro::solar_position(t);
-    const Vector3 observer = mpeph::astro::observer_position_1950(site, t_ut, t);
+    const Vector3 observer = mpeph::astro::observer_position_1950(
+        site, mpeph::time::UtInstant{t_ut}, mpeph::time::TtInstant{t});
     const mpeph::astro::ObservedPlace seen = mpeph::astro::observed_place(t, orbit, sun, observer);
     benchmark::DoNotOptimize(mpeph::astro::direction_of(seen.object));
     t_ut += 0.001;

@@ -43,12 +43,13 @@ class Elements:
     def from_els(cls, line):
         """The elements of an ELS.IN line (packed or named layout).
 
-        Only the first line of the text is read, as the program reads the first
-        line of ELS.IN: 94 columns, a shorter line completed with blanks.
-        Raises mpeph.Error with the program's words for a line it refuses.
+        line: str (read as its UTF-8 bytes) or bytes.  Only the first line is
+        read, as the program reads the first line of ELS.IN: 94 columns, a
+        shorter line completed with blanks.  Raises mpeph.Error with the
+        program's words for a line it refuses.
         """
-        if not isinstance(line, str):
-            raise TypeError(f"line: {type(line).__name__} is not a str")
+        if not isinstance(line, (str, bytes)):
+            raise TypeError(f"line: {type(line).__name__} is not a str or bytes")
         return cls(_mpeph.from_els(line))
 
     @property
@@ -68,7 +69,7 @@ class Elements:
 def _element_set(elements):
     if isinstance(elements, Elements):
         return elements._set
-    if isinstance(elements, str):
+    if isinstance(elements, (str, bytes)):
         return Elements.from_els(elements)._set
     raise TypeError(f"elements: {type(elements).__name__} is not mpeph.Elements "
                     "or an element line")

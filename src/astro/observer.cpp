@@ -39,7 +39,8 @@ Vector3 site_earth_fixed(const Site& site) {
                  (to_plane + site.height_m) * sp / kMetresPerAu};
 }
 
-double gmst_1982(double jd_ut) {
+double gmst_1982(time::UtInstant ut) {
+  const double jd_ut = ut.jd;
   const double t = (jd_ut - kJdJ2000) / kDaysPerJulianCentury;
   const double day_fraction = std::fmod(jd_ut, 1.0);
   const double seconds = (kGmstConstant + (kGmstRate + (kGmstSquare + kGmstCube * t) * t) * t) +
@@ -50,13 +51,14 @@ double gmst_1982(double jd_ut) {
   return angle;
 }
 
-Vector3 observer_position_1950(const Vector3& site_earth_fixed, double jd_ut, double jd_et) {
-  const double theta = gmst_1982(jd_ut);
+Vector3 observer_position_1950(const Vector3& site_earth_fixed, time::UtInstant ut,
+                               time::TtInstant tt) {
+  const double theta = gmst_1982(ut);
   const double c = std::cos(theta);
   const double s = std::sin(theta);
   const Vector3& e = site_earth_fixed;
   const Vector3 of_date{e.x * c - e.y * s, e.x * s + e.y * c, e.z};
-  return precess_to_1950(jd_et, of_date);
+  return precess_to_1950(tt.jd, of_date);
 }
 
 }  // namespace mpeph::astro

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "astro/vector3.h"
+#include "time/instant.h"
 
 namespace mpeph::astro {
 
@@ -44,13 +45,14 @@ struct Site {
 // It depends on the site alone: form it once per run.  No range check.
 Vector3 site_earth_fixed(const Site& site);
 
-// Greenwich mean sidereal time, IAU 1982, of the UT Julian Date jd_ut,
-// radians in 0..2 pi.
-double gmst_1982(double jd_ut);
+// Greenwich mean sidereal time, IAU 1982, of the instant ut, radians in
+// 0..2 pi.
+double gmst_1982(time::UtInstant ut);
 
-// The observer's geocentric vector at the UT Julian Date jd_ut, whose ET is
-// jd_et: the Earth-fixed vector turned by the sidereal time and precessed
-// from the mean equator and equinox of jd_et to those of 1950.0, AU.
-Vector3 observer_position_1950(const Vector3& site_earth_fixed, double jd_ut, double jd_et);
+// The observer's geocentric vector at the instant ut, whose TT is tt: the
+// Earth-fixed vector turned by the sidereal time of ut and precessed from the
+// mean equator and equinox of tt to those of 1950.0, AU.
+Vector3 observer_position_1950(const Vector3& site_earth_fixed, time::UtInstant ut,
+                               time::TtInstant tt);
 
 }  // namespace mpeph::astro

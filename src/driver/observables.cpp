@@ -50,12 +50,15 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
                                         ends::Interrupt* interrupt) {
   if (model.classic()) return compute_observables(jd, elements, orbit, interrupt);
   checked::clear_float_flags();
-  const double jd_et = model.universal_time ? time::ut_to_tt(jd) : jd;
-  const astro::Vector3 sun = astro::solar_position(jd_et);
-  const astro::Vector3 observer = model.site_fixed
-                                      ? astro::observer_position_1950(*model.site_fixed, jd, jd_et)
-                                      : astro::Vector3{};
-  const astro::ObservedPlace seen = astro::observed_place(jd_et, orbit, sun, observer, interrupt);
+  // The motions at the TT of the table date; the Earth's rotation at its UT
+  // (a site's table dates are UT).
+  const time::TtInstant tt =
+      model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}) : time::TtInstant{jd};
+  const astro::Vector3 sun = astro::solar_position(tt.jd);
+  const astro::Vector3 observer =
+      model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd}, tt)
+                       : astro::Vector3{};
+  const astro::ObservedPlace seen = astro::observed_place(tt.jd, orbit, sun, observer, interrupt);
   const astro::Direction direction = astro::direction_of(
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.object) : seen.object);
   const astro::GeocentricPlace place{direction.ra_hours, direction.dec_degrees, seen.delta, seen.r};

@@ -34,9 +34,12 @@ table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
 // geocentric and referred to 1950.0.
 struct RowModel {
   bool universal_time = false;  // table dates in UT: each row computed for ET = UT + Delta T
-  std::optional<astro::Matrix3> to_j2000;    // the places referred to J2000.0
-  std::optional<astro::Vector3> site_fixed;  // the observer's Earth-fixed vector, AU
+  std::optional<astro::Matrix3> to_j2000;  // the places referred to J2000.0
+  // The observer's Earth-fixed vector, AU.  The Earth turns with UT, so a
+  // table seen from a site has its dates in UT, as --site gives them.
+  std::optional<astro::Vector3> site_fixed;
   bool classic() const { return !universal_time && !to_j2000 && !site_fixed; }
+  bool dates_in_ut() const { return universal_time || site_fixed.has_value(); }
 };
 
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the

@@ -456,12 +456,12 @@ ElementLine read_element_line(units::ByteSource& source) {
   try {
     std::variant<elements::OrbitElements, RunEnd> element = element_set(unit);
     if (RunEnd* end = std::get_if<RunEnd>(&element)) {
-      return ElementLine{std::nullopt, ends::plain_words(*end), exit_status(*end)};
+      return ElementLine{std::nullopt, ends::printable(ends::plain_words(*end)), exit_status(*end)};
     }
     return ElementLine{
         std::move(std::get<elements::OrbitElements>(element)), {}, kExitTableWritten};
   } catch (const RunEnd& end) {
-    return ElementLine{std::nullopt, ends::plain_words(end), exit_status(end)};
+    return ElementLine{std::nullopt, ends::printable(ends::plain_words(end)), exit_status(end)};
   }
 }
 

@@ -60,7 +60,8 @@ int exit_status(const ends::RunEnd& end);
 
 // The element set of the first line of `source`, read and tested as a run
 // reads ELS.IN; or, when the run would end there, why: the words of its
-// line on standard error (after "mpeph: ") and its exit status.
+// line on standard error as that line shows them (after "mpeph: ", control
+// characters shown as the line shows them) and its exit status.
 struct ElementLine {
   std::optional<elements::OrbitElements> elements;
   std::string words;

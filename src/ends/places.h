@@ -14,7 +14,8 @@
 //   subsystem 2, the element reader: 1 to 4.
 //   subsystem 4, the positional astronomy: the hundreds name the computation
 //     (1 the Sun, 2 precession, 3 the orbit's orientation, 4 two-body
-//     motion, 5 the geocentric place, 6 the phase term).
+//     motion, 5 the geocentric place, 6 the phase term, 7 the integration of
+//     the motion with the planets).
 // A new failure site takes a new row here; numbers are never reused (0x52,
 // the read-back of the precision digit, is retired).
 #pragma once
@@ -114,6 +115,9 @@ inline constexpr Place kPhaseExponential{kAstroSubsystem, 603,
 inline constexpr Place kPhaseLogarithm{
     kAstroSubsystem, 604,
     "the magnitude's phase law (the logarithm of (1 - G) phi1 + G phi2: check G)"};
+// The motion with the planets.
+inline constexpr Place kIntegration{kAstroSubsystem, 701,
+                                    "the integration of the motion with the planets"};
 
 }  // namespace place
 }  // namespace mpeph::ends

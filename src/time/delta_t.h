@@ -27,6 +27,8 @@
 // nothing is refused.
 #pragma once
 
+#include "time/instant.h"
+
 namespace mpeph::time {
 
 inline constexpr double kSecondsPerDay = 86400.0;
@@ -37,5 +39,8 @@ double delta_t_seconds(double jd);
 // The TT (ephemeris time) Julian Date of the UT Julian Date jd_ut:
 // jd_ut + delta_t_seconds(jd_ut) / 86400.
 double ut_to_tt(double jd_ut);
+
+// The same for a UT instant: the TT instant of it.
+inline TtInstant tt_of(UtInstant ut) { return TtInstant{ut_to_tt(ut.jd)}; }
 
 }  // namespace mpeph::time

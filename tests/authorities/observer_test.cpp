@@ -79,7 +79,7 @@ TEST(AuthorityObserver, MeanSiderealTimeAgreesWithEraGmst82) {
   constexpr double kHourShift = 0.3183098861837907;
   for (int k = 0; k <= 2000; ++k) {
     const double jd = kJd1900 + (kJd2100 - kJd1900) * k / 2000.0 + (k % 7) * kHourShift / 7.0;
-    double gap = astro::gmst_1982(jd) - eraGmst82(jd, 0.0);
+    double gap = astro::gmst_1982(time::UtInstant{jd}) - eraGmst82(jd, 0.0);
     gap -= ERFA_D2PI * std::round(gap / ERFA_D2PI);
     worst_arcsec = std::fmax(worst_arcsec, std::fabs(gap) * ERFA_DR2AS);
   }
@@ -100,8 +100,8 @@ TEST(AuthorityObserver, PlaceIn1950AxesAgreesWithErfaAndNutationCostsUnderAThird
     const double jd_ut = kJd1900 + (kJd2100 - kJd1900) * k / 400.0 + 0.1234 * (k % 8);
     const double jd_tt = jd_ut + 60.0 / ERFA_DAYSEC;  // the time scale hardly matters here
     for (const astro::Site& s : sites) {
-      const astro::Vector3 mine =
-          astro::observer_position_1950(astro::site_earth_fixed(s), jd_ut, jd_tt);
+      const astro::Vector3 mine = astro::observer_position_1950(
+          astro::site_earth_fixed(s), time::UtInstant{jd_ut}, time::TtInstant{jd_tt});
       const auto erfa = [&](EarthRotation rotation) {
         return observer_geocentric_1950(s.latitude_deg, s.longitude_deg, s.height_m, jd_ut, jd_tt,
                                         rotation);

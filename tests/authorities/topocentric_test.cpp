@@ -104,7 +104,8 @@ TEST(AuthorityTopocentric, PlaceSeenFromASiteAgreesWithErfaThroughACloseApproach
     double closest = 1e9;
     for (double ut = pass.first_ut; ut <= pass.last_ut + 1e-9; ut += pass.step) {
       const double tt = time::ut_to_tt(ut);
-      const astro::Vector3 observer = astro::observer_position_1950(site, ut, tt);
+      const astro::Vector3 observer =
+          astro::observer_position_1950(site, time::UtInstant{ut}, time::TtInstant{tt});
       const astro::ObservedPlace mine =
           astro::observed_place(tt, geometry, sun_geocentric_1950(tt), observer);
       const auto erfa_observer = [&](EarthRotation rotation) {

@@ -89,7 +89,7 @@ def test_not_a_time_is_refused():
     lambda: text("1989-10-01", "1989-10-21", 1, site=(1, "2")),
     lambda: text("1989-10-01", "1989-10-21", 1, site=object()),
     lambda: mpeph.table_text(42, "1989-10-01", "1989-10-21", 1),
-    lambda: mpeph.Elements.from_els(b"00001"),
+    lambda: mpeph.Elements.from_els(["00001"]),
 ])
 def test_a_value_of_the_wrong_kind_is_a_type_error(call):
     with pytest.raises(TypeError):

@@ -53,6 +53,10 @@ BAD_LINES = [
     "VESTA      3.16 901105  152.19  149.94 103.37  7.14  0.0906 2x3607",
     "VESTA      3.16 901105  152.19  449.94 103.37  7.14  0.0906 2.3607",
     "    K25W00A  2025 12  1.0  0.8  0.5  1.0  2.0  3.0  20251201  5.0  4.0  C/2025 W1",
+    # control characters in the fields the words quote
+    "VESTA      \x00\x00\x00@ 905  152.19  449.94 103.37  7.14  0.0906 2.3607",
+    "VESTA      3\x0116 901105  152.19  149.94 103.37  7.14  0.0906 2.3607",
+    "VESTA      3.\x8516 901105  152.19  149.94 103.37  7.14  0.0906 2.3607",
 ]
 
 
@@ -61,11 +65,12 @@ def test_a_refused_line_raises_the_programs_words(run_program, line):
     program = run_program(line, "--from", "1990-01-01", "--to", "1990-02-01")
     assert program.status != 0
     words = program.stderr.decode().strip().splitlines()[-1].removeprefix("mpeph: ")
-    with pytest.raises(mpeph.Error) as raised:
-        mpeph.Elements.from_els(line)
-    assert str(raised.value) == words
-    assert raised.value.status == program.status
-    assert isinstance(raised.value, ValueError)
+    for given in (line, line.encode()):
+        with pytest.raises(mpeph.Error) as raised:
+            mpeph.Elements.from_els(given)
+        assert str(raised.value) == words
+        assert raised.value.status == program.status
+        assert isinstance(raised.value, ValueError)
 
 
 def test_no_line_at_all_is_an_empty_element_file():

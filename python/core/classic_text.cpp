@@ -18,13 +18,6 @@ std::string last_error_words(const std::string& error_out) {
 
 }  // namespace
 
-std::variant<ElementSet, RequestError> element_set_of_els_line(const std::string& line) {
-  units::StringSource source(line);
-  driver::ElementLine read = driver::read_element_line(source);
-  if (!read.elements) return RequestError{read.words, read.status};
-  return ElementSet{std::move(*read.elements), line};
-}
-
 std::variant<ClassicText, RequestError> classic_text(const ElementSet& set,
                                                      const driver::RunOptions& options) {
   units::StringSource console_in{std::string()};
