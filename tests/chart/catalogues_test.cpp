@@ -73,6 +73,29 @@ TEST(StarCatalogue, EitherFormIsRecognised) {
   EXPECT_EQ(free.bad_lines, 0);
 }
 
+// A region passes over the stars outside its caps, counts them and keeps
+// their faintest magnitude; a fast star is kept where its proper motion may
+// have carried it into a cap.
+TEST(StarCatalogue, ARegionPassesOverTheRestOfTheSky) {
+  const std::string text = fixture("catalogue.txt");
+  const SkyPlace aldebaran = place_from_hours_degrees(4.0 + 35.0 / 60.0 + 55.24 / 3600.0,
+                                                      16.0 + 30.0 / 60.0 + 33.4 / 3600.0);
+  StarRegion region{{{aldebaran, 0.5 * kArcsecond * 3600.0}}};
+  const Catalogue<Star> near = read_star_catalogue(text, {.epoch_jd = kJd1950}, 99.0, &region);
+  ASSERT_EQ(near.items.size(), 1u);
+  EXPECT_EQ(near.items[0].name, "alp Tau");
+  EXPECT_EQ(near.bad_lines, 1);  // a bad line is told wherever it lies
+  EXPECT_EQ(region.passed_over, 6u);
+  EXPECT_DOUBLE_EQ(region.faintest_passed_over, 8.98);
+  // 61 Cyg A four centuries on: some 0.6 degree from its J2000.0 place.
+  const SkyFrame far_on{.epoch_jd = kJdJ2000 + 400.0 * 365.25, .to_1950 = false};
+  const Star moved = read_star_catalogue(text, far_on).items[6];
+  StarRegion round_it{{{moved.place, 0.01 * kArcsecond * 3600.0}}};
+  const Catalogue<Star> kept = read_star_catalogue(text, far_on, 99.0, &round_it);
+  ASSERT_EQ(kept.items.size(), 1u);
+  EXPECT_EQ(kept.items[0].magnitude, 5.2);
+}
+
 // Fast stars carried to a date by their proper motion and precessed to
 // 1950.0, against ERFA's space motion (no radial velocity: the catalogue
 // has none) and its IAU 1976 precession, the model of the chart's too: the

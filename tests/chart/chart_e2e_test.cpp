@@ -244,6 +244,46 @@ TEST_F(CeresChart, SystemCatalogues) {
   }
 }
 
+// mpeph-chart brings to the chart only the catalogue's stars of the parts
+// of the sky its charts show: the chart, its panels and a finder view come
+// out the same as from the whole catalogue.
+TEST_F(CeresChart, StarsOfTheChartsAloneDrawTheSame) {
+  if (!read_file(testing::kSystemCatalogue)) {
+    GTEST_SKIP() << testing::kSystemCatalogue << " (kstars-data) is not installed";
+  }
+  std::vector<testing::RowText> long_path;  // a path of panels, round the sky
+  for (int k = 0; k < 40; ++k) {
+    long_path.push_back({.year = 1990 + k / 12,
+                         .month = 1 + k % 12,
+                         .ra_hours = k * 3 / 5,
+                         .ra_minutes = k * 3 % 5 * 12.0,
+                         .dec_degrees = 20 + k % 7});
+  }
+  ChartOptions finder;
+  finder.finder_row = 8;
+  finder.field_degrees = 2.0;
+  ChartOptions wide = finder;
+  wide.field_degrees = 20.0;
+  struct Case {
+    const char* what;
+    std::string table;
+    ChartOptions options;
+  };
+  const Case cases[] = {{"Ceres", ceres(), {}},
+                        {"panels", testing::table_text("X", long_path), {}},
+                        {"finder of 2 degrees", ceres(), finder},
+                        {"finder of 20 degrees", ceres(), wide}};
+  for (const Case& c : cases) {
+    const Table table = table_of(read_table(c.table));
+    const std::vector<SkyCap> caps = drawn_caps(table, c.options);
+    const StarData all = testing::package_sky(table, testing::kSystemCatalogue);
+    const StarData some = testing::package_sky(table, testing::kSystemCatalogue, caps);
+    EXPECT_LT(some.stars.size(), all.stars.size()) << c.what;
+    EXPECT_EQ(draw_chart(table, some, c.options).svg, draw_chart(table, all, c.options).svg)
+        << c.what;
+  }
+}
+
 // Successive points stand as far apart on the chart as their rows on the
 // sky: a path broken at 0h or at a pole would jump across the chart.
 void expect_unbroken(const Frame& frame, const Table& table, const std::vector<Pixel>& points) {

@@ -52,14 +52,17 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-StarData package_sky(const Table& table, const std::string& star_file) {
+StarData package_sky(const Table& table, const std::string& star_file,
+                     const std::vector<SkyCap>& region) {
   StarData sky;
   const SkyFrame frame = sky_frame(table);
   sky.limit = star_limit(table, std::nullopt);
   sky.star_source = star_file;
   const std::string stars = read_file(star_file).value_or("");
   sky.proper_motions = is_star_catalogue(stars);
-  sky.stars = read_any_stars(stars, frame, sky.limit).items;
+  StarRegion passed{region};
+  sky.stars = read_any_stars(stars, frame, sky.limit, &passed).items;
+  sky.faintest_passed_over = passed.faintest_passed_over;
   const std::string folder = kSystemSkyFolder;
   if (const auto text = read_file(folder + "cnames.dat")) {
     sky.names = read_constellation_names(*text, frame).items;

@@ -54,8 +54,10 @@ inline constexpr const char* kSystemSkyFolder = "/usr/share/kstars/";
 
 // The sky data mpeph-chart draws for the table with the stars of
 // `star_file`, no constellation figures, and the names, boundaries and
-// Milky Way of the system folder where they are installed.
-StarData package_sky(const Table& table, const std::string& star_file);
+// Milky Way of the system folder where they are installed; with `region`,
+// the stars of the catalogue's form only where they may be drawn.
+StarData package_sky(const Table& table, const std::string& star_file,
+                     const std::vector<SkyCap>& region = {});
 
 // Ceres' default table (1989 October 1 to 1990 March 10, every 10 days), as
 // the built mpeph writes it from examples/01_ceres.ELS.IN.

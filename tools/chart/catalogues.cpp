@@ -1,5 +1,6 @@
 #include "chart/catalogues.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -111,6 +112,26 @@ Catalogue<Outline> outlines_of(const Catalogue<Vertex>& vertices, bool closed) {
   return out;
 }
 
+// How far the precession between J2000.0 and 1950.0 moves a place at most
+// (about 0.64 degree), with room to spare.
+constexpr double kPrecessionReach = 1.0 * kRadiansPerDegree;
+
+// Whether a star at its J2000.0 place, moving by its proper motion (radians
+// a year), can lie in one of the caps at the frame's epoch and equinox.
+bool in_region(const std::vector<SkyCap>& caps, const SkyFrame& frame, const SkyPlace& j2000,
+               const ProperMotion& motion) {
+  const double years = std::fabs(frame.epoch_jd - kJdJ2000) / kDaysPerJulianYear;
+  const double moved = kPrecessionReach + std::hypot(motion.ra_cos_dec, motion.dec) * years;
+  for (const SkyCap& cap : caps) {
+    const double radius = cap.radius + moved;
+    if (radius >= std::numbers::pi) return true;
+    // By declination first: most of the sky is out of a cap's band.
+    if (std::fabs(j2000.dec - cap.centre.dec) > radius) continue;
+    if (separation(j2000, cap.centre) <= radius) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool is_star_catalogue_line(std::string_view line) {
@@ -118,7 +139,8 @@ bool is_star_catalogue_line(std::string_view line) {
          (line[10] == '+' || line[10] == '-') && line[17] == '.';
 }
 
-Catalogue<Star> read_star_catalogue(std::string_view text, const SkyFrame& frame, double faintest) {
+Catalogue<Star> read_star_catalogue(std::string_view text, const SkyFrame& frame, double faintest,
+                                    StarRegion* region) {
   return read_lines<Star>(text, [&](std::string_view line, Star& star) {
     double magnitude = 0.0;
     double pm_ra = 0.0;
@@ -131,9 +153,15 @@ Catalogue<Star> read_star_catalogue(std::string_view text, const SkyFrame& frame
       return LineRead::kBad;
     }
     if (magnitude > faintest) return LineRead::kNoItem;
+    const ProperMotion motion{pm_ra * kRadiansPerMilliarcsecond,
+                              pm_dec * kRadiansPerMilliarcsecond};
+    if (region && !region->caps.empty() && !in_region(region->caps, frame, j2000, motion)) {
+      region->faintest_passed_over = std::max(region->faintest_passed_over, magnitude);
+      ++region->passed_over;
+      return LineRead::kNoItem;
+    }
     star.magnitude = magnitude;
-    star.place = chart_place(
-        frame, j2000, {pm_ra * kRadiansPerMilliarcsecond, pm_dec * kRadiansPerMilliarcsecond});
+    star.place = chart_place(frame, j2000, motion);
     const std::size_t comma = line.find(',', kStarNamesFrom);
     if (comma != std::string_view::npos) {
       std::string_view names = line.substr(comma + 1);
@@ -156,8 +184,9 @@ bool is_star_catalogue(std::string_view text) {
   return false;
 }
 
-Catalogue<Star> read_any_stars(std::string_view text, const SkyFrame& frame, double faintest) {
-  if (is_star_catalogue(text)) return read_star_catalogue(text, frame, faintest);
+Catalogue<Star> read_any_stars(std::string_view text, const SkyFrame& frame, double faintest,
+                               StarRegion* region) {
+  if (is_star_catalogue(text)) return read_star_catalogue(text, frame, faintest, region);
   Catalogue<Star> stars = read_stars(text, frame);
   std::erase_if(stars.items, [faintest](const Star& s) { return s.magnitude > faintest; });
   return stars;

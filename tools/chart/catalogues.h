@@ -18,8 +18,18 @@ namespace mpeph::chart {
 //   parallax, magnitude, B-V, spectral type, multiplicity, then after a comma
 //   the designation ("alp Tau", "alp1Cen") and after another its proper name.
 // Stars fainter than `faintest` are passed over (not counted as bad).
+//
+// The part of the sky a document shows: with caps, a star that lies in none
+// of them (once moved by its proper motion and the precession, for which the
+// test allows) is passed over too, before the work of bringing it to the
+// frame; `faintest_passed_over` is the faintest magnitude among those.
+struct StarRegion {
+  std::vector<SkyCap> caps;  // none: the whole sky
+  std::size_t passed_over = 0;
+  double faintest_passed_over = 0.0;
+};
 Catalogue<Star> read_star_catalogue(std::string_view text, const SkyFrame& frame,
-                                    double faintest = 99.0);
+                                    double faintest = 99.0, StarRegion* region = nullptr);
 
 // Whether a line of a star file is of the fixed-column form above (else it is
 // taken for the Bright Star Catalogue's free form).
@@ -30,8 +40,8 @@ bool is_star_catalogue_line(std::string_view line);
 bool is_star_catalogue(std::string_view text);
 
 // Either form, told apart by its first line that holds data.
-Catalogue<Star> read_any_stars(std::string_view text, const SkyFrame& frame,
-                               double faintest = 99.0);
+Catalogue<Star> read_any_stars(std::string_view text, const SkyFrame& frame, double faintest = 99.0,
+                               StarRegion* region = nullptr);
 
 struct ConstellationName {
   SkyPlace place;

@@ -7,6 +7,7 @@
 
 #include "chart/finder.h"
 #include "chart/panels.h"
+#include "chart/sky_layers.h"
 
 namespace mpeph::chart {
 
@@ -38,12 +39,37 @@ double star_limit(const Table& table, std::optional<double> asked) {
   return std::clamp(*faintest + 1.0, kLeastDefaultLimit, kCatalogueLimit);
 }
 
-Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options) {
+namespace {
+
+std::vector<SkyPlace> places_of(const Table& table) {
   std::vector<SkyPlace> places;
+  places.reserve(table.rows.size());
   for (const TableRow& row : table.rows) {
     places.push_back(place_from_hours_degrees(row.ra_hours, row.dec_degrees));
   }
-  if (options.finder_row && *options.finder_row < table.rows.size()) {
+  return places;
+}
+
+bool finder_view(const Table& table, const ChartOptions& options) {
+  return options.finder_row && *options.finder_row < table.rows.size();
+}
+
+}  // namespace
+
+std::vector<SkyCap> drawn_caps(const Table& table, const ChartOptions& options) {
+  const std::vector<SkyPlace> places = places_of(table);
+  const std::vector<Frame> frames =
+      finder_view(table, options)
+          ? std::vector<Frame>{finder_frame(places[*options.finder_row], options.field_degrees)}
+          : panel_frames(places);
+  std::vector<SkyCap> caps;
+  for (const Frame& f : frames) caps.push_back({f.centre, drawn_radius(f)});
+  return caps;
+}
+
+Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options) {
+  const std::vector<SkyPlace> places = places_of(table);
+  if (finder_view(table, options)) {
     return draw_finder(table, stars, options, places);
   }
   return draw_panels(table, stars, options, places);

@@ -60,6 +60,9 @@ struct StarData {
   std::string star_source;        // the file the stars came from
   bool proper_motions = false;    // whether its stars carry proper motions
   std::string milky_way_missing;  // the Milky Way's file when it was not found
+  // The faintest magnitude of the stars to `limit` that were passed over as
+  // lying outside every chart of the document (0: none).
+  double faintest_passed_over = 0.0;
   // Shown under the chart when set: that no stars were found and how to get
   // them (else the chart says where they came from).
   std::string note;
@@ -124,6 +127,10 @@ struct Chart {
   std::size_t tick_every = 1;              // a tick every this many rows (1 unless the rows crowd)
   std::vector<std::size_t> labelled_rows;  // the rows that got a date label
 };
+
+// The parts of the sky the document's charts show (drawn_radius round the
+// centre of each): a star outside them all is never drawn.
+std::vector<SkyCap> drawn_caps(const Table& table, const ChartOptions& options);
 
 Chart draw_chart(const Table& table, const StarData& stars, const ChartOptions& options);
 

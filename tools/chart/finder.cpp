@@ -154,15 +154,20 @@ std::string place_text(const TableRow& row) {
 
 }  // namespace
 
+Frame finder_frame(const SkyPlace& at, double field_degrees) {
+  Frame frame;
+  frame.area = kFinderArea;
+  frame.centre = at;
+  frame.scale = kFinderArea.width / (4.0 * std::tan(field_degrees * kRadiansPerDegree / 4.0));
+  return frame;
+}
+
 Chart draw_finder(const Table& table, const StarData& stars, const ChartOptions& options,
                   const std::vector<SkyPlace>& places) {
   Chart chart;
   const std::size_t row = *options.finder_row;
   const Area& a = kFinderArea;
-  Frame frame;
-  frame.area = a;
-  frame.centre = places[row];
-  frame.scale = a.width / (4.0 * std::tan(options.field_degrees * kRadiansPerDegree / 4.0));
+  const Frame frame = finder_frame(places[row], options.field_degrees);
   const Area plot{kPlotArea.left, a.top + a.height + kPlotGap + 18.0, kPlotArea.width,
                   kPlotArea.height};
   begin_document(chart.svg, table, options, plot.top + kDocumentHeight - kPlotArea.top);

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/projection.h"
 
 namespace mpeph::chart {
+
+// The frame of a finder view centred on `at`, `field_degrees` across.
+Frame finder_frame(const SkyPlace& at, double field_degrees);
 
 // The document of the finder view at options.finder_row (a row of the
 // table; `places` each row's place).

@@ -40,6 +40,8 @@ std::variant<std::string, FileFailure> read_input_descriptor(int fd, std::size_t
     return too_large(limit);
   }
   std::string text;
+  // A file's size is known: its text is read into one allocation.
+  if (S_ISREG(status.st_mode)) text.reserve(static_cast<std::size_t>(status.st_size));
   char block[kBlock];
   for (;;) {
     const ssize_t n = ::read(fd, block, sizeof block);

@@ -247,7 +247,8 @@ std::vector<Item> items_of(const std::string& path, mpeph::chart::Catalogue<Item
 // The stars: a file named with --stars (either form), else the package
 // catalogue to magnitude 9, else xplanet's Bright Star Catalogue.
 std::optional<std::string> load_stars(const Arguments& args, const mpeph::chart::SkyFrame& frame,
-                                      double limit, mpeph::chart::StarData& data) {
+                                      double limit, std::vector<mpeph::chart::SkyCap> caps,
+                                      mpeph::chart::StarData& data) {
   using namespace mpeph::chart;
   std::string path;
   std::optional<std::string> text;
@@ -270,10 +271,14 @@ std::optional<std::string> load_stars(const Arguments& args, const mpeph::chart:
     return path;
   }
   data.proper_motions = is_star_catalogue(*text);
-  data.stars = items_of(path, read_any_stars(*text, frame, limit),
+  // Only the stars of the parts of the sky the charts show are brought to
+  // the frame: a chart of a few degrees needs a few of the catalogue's stars.
+  StarRegion region{std::move(caps)};
+  data.stars = items_of(path, read_any_stars(*text, frame, limit, &region),
                         "a star (the catalogue's fixed columns, or declination, right ascension "
                         "in hours, magnitude)");
-  if (data.stars.empty()) {
+  data.faintest_passed_over = region.faintest_passed_over;
+  if (data.stars.empty() && region.passed_over == 0) {
     data.note = "No stars were found in " + path + ".";
     std::cerr << "mpeph-chart: " << data.note << "\n";
   }
@@ -283,12 +288,13 @@ std::optional<std::string> load_stars(const Arguments& args, const mpeph::chart:
 // Loads the stars and the figures; a file named on the command line must be
 // readable, the package's files may be missing.
 std::optional<mpeph::chart::StarData> load_sky(const Arguments& args,
-                                               const mpeph::chart::Table& table) {
+                                               const mpeph::chart::Table& table,
+                                               std::vector<mpeph::chart::SkyCap> caps) {
   using namespace mpeph::chart;
   StarData data;
   const SkyFrame frame = sky_frame(table);
   data.limit = star_limit(table, args.limit);
-  const auto star_path = load_stars(args, frame, data.limit, data);
+  const auto star_path = load_stars(args, frame, data.limit, std::move(caps), data);
   if (!star_path) return std::nullopt;
   data.star_source = *star_path;
 
@@ -363,7 +369,7 @@ int draw(const Arguments& args, const mpeph::chart::Table& table) {
   }
   std::optional<mpeph::chart::StarData> sky;
   try {
-    sky = load_sky(args, table);
+    sky = load_sky(args, table, mpeph::chart::drawn_caps(table, options));
   } catch (const TooManyItems&) {
     return kExitUsage;
   }

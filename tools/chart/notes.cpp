@@ -37,7 +37,7 @@ std::string year_text(double jd) {
 std::string star_note(const Table& table, const StarData& stars, const StarCount& count) {
   if (!stars.note.empty()) return stars.note;
   const SkyFrame frame = sky_frame(table);
-  double faintest = 0.0;
+  double faintest = stars.faintest_passed_over;
   for (const Star& s : stars.stars) faintest = std::max(faintest, s.magnitude);
   const std::string least = magnitude_text(std::min(count.least_limit, faintest));
   const std::string most = magnitude_text(std::min(count.most_limit, faintest));

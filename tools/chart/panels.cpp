@@ -54,12 +54,16 @@ void number_ids(std::string& svg, std::size_t index) {
 
 std::vector<std::pair<std::size_t, std::size_t>> path_stretches(const std::vector<SkyPlace>& path) {
   std::vector<std::pair<std::size_t, std::size_t>> out;
+  // Each row's unit vector once: a table of many rows is tried at several reaches.
+  std::vector<astro::Vector3> u;
+  u.reserve(path.size());
+  for (const SkyPlace& p : path) u.push_back(unit_vector(p));
   for (double reach = kPanelReachDegrees * kRadiansPerDegree;;
        reach = std::min(reach * 1.5, kGreatestPanelReachDegrees * kRadiansPerDegree)) {
     out.clear();
     std::size_t first = 0;
     for (std::size_t i = 1; i < path.size() && out.size() < kMostPanels; ++i) {
-      if (separation(path[i], path[first]) > reach) {
+      if (separation(u[i], u[first]) > reach) {
         out.emplace_back(first, i - 1 > first ? i - 1 : i);
         first = out.back().second;
       }
@@ -70,7 +74,7 @@ std::vector<std::pair<std::size_t, std::size_t>> path_stretches(const std::vecto
       // A short remainder goes with the stretch before it.
       bool short_tail = !out.empty();
       for (std::size_t i = first; i < path.size() && short_tail; ++i) {
-        short_tail = separation(path[i], path[first]) < reach / 3.0;
+        short_tail = separation(u[i], u[first]) < reach / 3.0;
       }
       if (short_tail) {
         out.back().second = path.size() - 1;
@@ -144,6 +148,33 @@ void keep_first_panel(Chart& chart) {
   chart.labelled_rows = p0.labelled_rows;
 }
 
+namespace {
+
+// The area of panel k of n.
+Area panel_area(std::size_t k, std::size_t n) {
+  const double caption = n > 1 ? kPanelCaptionHeight : 0.0;
+  const double pitch = caption + kSkyArea.height + kPanelGap;
+  return {kSkyArea.left, kSkyArea.top + caption + k * pitch, kSkyArea.width, kSkyArea.height};
+}
+
+std::vector<SkyPlace> part_of(const std::vector<SkyPlace>& places, std::size_t first,
+                              std::size_t last) {
+  return {places.begin() + static_cast<std::ptrdiff_t>(first),
+          places.begin() + static_cast<std::ptrdiff_t>(last) + 1};
+}
+
+}  // namespace
+
+std::vector<Frame> panel_frames(const std::vector<SkyPlace>& places) {
+  const auto stretches = path_stretches(places);
+  std::vector<Frame> frames;
+  for (std::size_t k = 0; k < stretches.size(); ++k) {
+    frames.push_back(fit_frame(part_of(places, stretches[k].first, stretches[k].second),
+                               panel_area(k, stretches.size())));
+  }
+  return frames;
+}
+
 Chart draw_panels(const Table& table, const StarData& stars, const ChartOptions& options,
                   const std::vector<SkyPlace>& places) {
   Chart chart;
@@ -160,8 +191,7 @@ Chart draw_panels(const Table& table, const StarData& stars, const ChartOptions&
   StarCount count;
   for (std::size_t k = 0; k < n; ++k) {
     const auto [first, last] = stretches[k];
-    const Area a{kSkyArea.left, kSkyArea.top + caption + k * pitch, kSkyArea.width,
-                 kSkyArea.height};
+    const Area a = panel_area(k, n);
     const Table stretch = stretch_of(table, first, last);
     if (n > 1) {
       std::string text =
@@ -173,8 +203,7 @@ Chart draw_panels(const Table& table, const StarData& stars, const ChartOptions&
       append_text(svg, {a.left, a.top - caption + 4.0}, "start", 13.0, text,
                   "font-weight=\"bold\"");
     }
-    const std::vector<SkyPlace> part(places.begin() + static_cast<std::ptrdiff_t>(first),
-                                     places.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    const std::vector<SkyPlace> part = part_of(places, first, last);
     Panel panel = draw_panel(svg, stretch, part, stars, options, fit_frame(part, a), {}, k, layer);
     count_stars(count, layer, k == 0);
     panel.first_row = first;

@@ -29,6 +29,9 @@ Panel draw_panel(std::string& document, const Table& stretch, const std::vector<
 // Copies the first panel's frame, path and labels to the chart's own.
 void keep_first_panel(Chart& chart);
 
+// The frames of the panels of the whole path (`places` each row's place).
+std::vector<Frame> panel_frames(const std::vector<SkyPlace>& places);
+
 // The document of the whole path (`places` each row's place), in panels.
 Chart draw_panels(const Table& table, const StarData& stars, const ChartOptions& options,
                   const std::vector<SkyPlace>& places);

@@ -104,4 +104,15 @@ bool inside(const Area& area, const Pixel& p, double border) {
          p.y >= area.top - border && p.y <= area.top + area.height + border;
 }
 
+double frame_reach(const Frame& frame) {
+  const Area& a = frame.area;
+  double reach = 0.0;
+  for (const Pixel corner :
+       {Pixel{a.left, a.top}, Pixel{a.left + a.width, a.top}, Pixel{a.left, a.top + a.height},
+        Pixel{a.left + a.width, a.top + a.height}}) {
+    reach = std::max(reach, separation(from_pixel(frame, corner), frame.centre));
+  }
+  return reach;
+}
+
 }  // namespace mpeph::chart

@@ -56,4 +56,8 @@ Frame fit_frame(const std::vector<SkyPlace>& path, const Area& area);
 
 bool inside(const Area& area, const Pixel& p, double border = 0.0);
 
+// The angle from the frame's centre to the farthest corner of its area,
+// radians: every place of the area lies within it.
+double frame_reach(const Frame& frame);
+
 }  // namespace mpeph::chart

@@ -61,8 +61,10 @@ SkyPlace place_of(const astro::Vector3& v) {
 }
 
 double separation(const SkyPlace& a, const SkyPlace& b) {
-  const astro::Vector3 u = unit_vector(a);
-  const astro::Vector3 w = unit_vector(b);
+  return separation(unit_vector(a), unit_vector(b));
+}
+
+double separation(const astro::Vector3& u, const astro::Vector3& w) {
   // The cross product's length against the dot product keeps small angles exact.
   const double cx = u.y * w.z - u.z * w.y;
   const double cy = u.z * w.x - u.x * w.z;

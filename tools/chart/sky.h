@@ -33,6 +33,8 @@ astro::Vector3 unit_vector(const SkyPlace& p);
 SkyPlace place_of(const astro::Vector3& v);  // v need not be a unit vector
 // Angle between two places, radians.
 double separation(const SkyPlace& a, const SkyPlace& b);
+// The same of two unit vectors.
+double separation(const astro::Vector3& u, const astro::Vector3& w);
 
 // A place of the mean equator and equinox of J2000.0 referred to those of
 // 1950.0 by the IAU 1976 precession: the rotation by which mpeph-els brings
@@ -65,6 +67,12 @@ struct SkyFrame {
 // A J2000.0 place (with its proper motion) in the chart's frame.  The motion
 // is applied along the tangent plane, which stays sound near the poles.
 SkyPlace chart_place(const SkyFrame& frame, const SkyPlace& j2000, const ProperMotion& motion = {});
+
+// A round part of the sky: the places within `radius` (radians) of `centre`.
+struct SkyCap {
+  SkyPlace centre;
+  double radius = 0.0;
+};
 
 struct Star {
   SkyPlace place;  // in the chart's frame

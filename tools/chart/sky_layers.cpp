@@ -184,19 +184,16 @@ double star_radius(double magnitude, double limit) {
                   kLeastStarRadius + kRadiusPerMagnitude * std::max(0.0, limit - magnitude));
 }
 
+double drawn_radius(const Frame& frame) {
+  return std::min(frame_reach(frame) + kRadiansPerDegree, kFarthestDrawn);
+}
+
 StarLayer draw_stars(std::string& svg, const Frame& frame, const std::vector<Star>& stars,
                      double limit) {
   // A star farther from the centre than the area's farthest corner (and a
   // degree) is not in it: the test by the cosine of that angle spares the
   // projection of most of a catalogue.
-  const Area& a = frame.area;
-  double reach = 0.0;
-  for (const Pixel corner :
-       {Pixel{a.left, a.top}, Pixel{a.left + a.width, a.top}, Pixel{a.left, a.top + a.height},
-        Pixel{a.left + a.width, a.top + a.height}}) {
-    reach = std::max(reach, separation(from_pixel(frame, corner), frame.centre));
-  }
-  const double least_cosine = std::cos(std::min(reach + kRadiansPerDegree, kFarthestDrawn));
+  const double least_cosine = std::cos(drawn_radius(frame));
   const astro::Vector3 c = unit_vector(frame.centre);
   std::vector<const Star*> in_area;
   for (const Star& s : stars) {

@@ -44,6 +44,10 @@ struct StarLayer {
 // until no more are left.
 inline constexpr std::size_t kMostStars = 4000;
 
+// The stars drawn in a frame lie within this angle of its centre: the
+// area's farthest corner and a degree, at most kFarthestDrawn.
+double drawn_radius(const Frame& frame);
+
 // Draws the stars to `limit` that fall in the area, brightest over faintest;
 // a wide field gets a brighter limit (no more than kMostStars), and in a cell
 // of the area where more would crowd than a chart can show, the faintest are

@@ -151,18 +151,36 @@ bool right_aligned_digits(std::string_view row, std::size_t first, std::size_t l
   return all_digits(row, n, last);
 }
 
+// The columns of a row (counted from 1) that none of the fields holds.
+using FieldGaps = std::array<bool, kRowColumns + 1>;
+
+template <std::size_t N>
+FieldGaps gaps_of(const std::array<FieldRead, N>& reads) {
+  FieldGaps gaps;
+  gaps.fill(true);
+  for (const FieldRead& read : reads) {
+    const ColumnSpan span = span_of(read.field);
+    for (std::size_t n = span.first; n <= span.last; ++n) gaps[n] = false;
+  }
+  return gaps;
+}
+
+// Worked out once: a table of many rows asks at every row.
+const FieldGaps& position_gaps() {
+  static const FieldGaps kGaps = gaps_of(kPositionReads);
+  return kGaps;
+}
+const FieldGaps& full_row_gaps() {
+  static const FieldGaps kGaps = gaps_of(kFullRowReads);
+  return kGaps;
+}
+
 // Whether the columns from `first` to `last` that none of the fields holds
 // are blank.
-template <std::size_t N>
 bool blank_between(std::string_view row, std::size_t first, std::size_t last,
-                   const std::array<FieldRead, N>& reads) {
+                   const FieldGaps& gaps) {
   for (std::size_t n = first; n <= last; ++n) {
-    bool in_field = false;
-    for (const FieldRead& read : reads) {
-      const ColumnSpan span = span_of(read.field);
-      in_field = in_field || (n >= span.first && n <= span.last);
-    }
-    if (!in_field && !is_blank(column(row, n))) return false;
+    if (gaps[n] && !is_blank(column(row, n))) return false;
   }
   return true;
 }
@@ -232,7 +250,7 @@ std::string columns_text(RowField first, RowField last) {
 
 // What is wrong with the layout of a row's date and position, or nothing.
 std::string position_layout_fault(std::string_view row) {
-  if (!blank_between(row, 1, span_of(RowField::dec_minutes).last, kPositionReads)) {
+  if (!blank_between(row, 1, span_of(RowField::dec_minutes).last, position_gaps())) {
     return "the blanks between the date and position fields are missing";
   }
   if (!right_aligned_digits(row, span_of(RowField::year).first, span_of(RowField::year).last) ||
@@ -259,7 +277,7 @@ std::string position_layout_fault(std::string_view row) {
 }
 
 std::string full_layout_fault(std::string_view row) {
-  if (!blank_between(row, rest_first(), kRowColumns, kFullRowReads) ||
+  if (!blank_between(row, rest_first(), kRowColumns, full_row_gaps()) ||
       !distance_field(row, RowField::delta) || !distance_field(row, RowField::r) ||
       !angle_field(row, RowField::elongation) || !angle_field(row, RowField::phase_angle) ||
       !magnitude_field(row)) {
