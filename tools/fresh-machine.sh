@@ -82,7 +82,7 @@ root=$(cd "$root" && pwd)
 [ -n "$logs" ] || logs=$source_repo/build/fresh-machine
 mkdir -p "$logs"
 logs=$(cd "$logs" && pwd)
-rm -f "$logs"/*.log
+rm -f "$logs"/*.log "$logs/step" "$logs/lists"
 
 # The steps inside run in a mount and PID namespace of their own: when it
 # ends (normally, by an error or by a signal), every process in it is ended
@@ -136,7 +136,7 @@ EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 chmod 755 "$root"
 # The project as a repository to clone from: the commit alone, as main.
-git init -q --bare "$root/project.git"
+git init -q --bare --initial-branch=main "$root/project.git"
 git -C "$source_repo" push -q "$root/project.git" "$commit:refs/heads/main"
 
 # What runs inside the new root: the installation as root, then the clone,
@@ -206,7 +206,6 @@ if [ -f "$logs/make-test.log" ]; then
     say "make test: FAILED before the tests ran (the end of $logs/make-test.log):"
     tail -n 25 "$logs/make-test.log"
   else
-    say "make test: $summary"
     # ctest's lists after the summary: the tests that did not run, those
     # that failed.
     awk '/^The following tests did not run:/ { list = "skipped" ; next }
@@ -215,7 +214,8 @@ if [ -f "$logs/make-test.log" ]; then
          list { list = "" }' "$logs/make-test.log" >"$logs/lists"
     failed=$(awk '$1 == "failed"' "$logs/lists" | wc -l)
     skipped=$(awk '$1 == "skipped"' "$logs/lists" | wc -l)
-    say "failed: $failed, skipped: $skipped (a skipped test is not counted as passed here)"
+    total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
+    say "make test: $total tests: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
     awk '$1 == "failed" { print "  FAILED  " $2 }' "$logs/lists"
     # Each skipped test with the reason it gave: the lines after
     # GoogleTest's "Skipped" (or pytest's SKIPPED lines) in its output.

@@ -21,6 +21,9 @@ inline constexpr double kDegreesPerRadian = 57.29577951308232;  // the obliquity
 inline constexpr double kLightTimePerAu = 0.0057756;            // days
 inline constexpr double kJd1950 = 2433282.5;                    // the instant taken as 1950.0
 inline constexpr double kObliquity1950Degrees = 23.445788;
+// Mean obliquity of the ecliptic of J2000.0 (IAU 1976), arcseconds: the
+// catalogues' ecliptic of J2000.0.
+inline constexpr double kObliquityJ2000Arcseconds = 84381.448;
 inline constexpr double kJdJ2000 = 2451545.0;  // J2000.0, 2000 January 1.5 TT
 inline constexpr double kDaysPerJulianCentury = 36525.0;
 inline constexpr double kDaysPerJulianYear = 365.25;

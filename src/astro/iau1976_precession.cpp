@@ -53,6 +53,4 @@ Matrix3 precession_1950_to_j2000() { return iau1976_precession(kJd1950, kJdJ2000
 
 Matrix3 precession_j2000_to_1950() { return transpose(precession_1950_to_j2000()); }
 
-Vector3 precess_1950_to_j2000(const Vector3& v) { return rotate(precession_1950_to_j2000(), v); }
-
 }  // namespace mpeph::astro

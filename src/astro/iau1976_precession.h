@@ -40,8 +40,4 @@ Matrix3 precession_1950_to_j2000();
 // to J2000.0 go by the same rotation.
 Matrix3 precession_j2000_to_1950();
 
-// v in the mean equator and equinox of 1950.0 -> J2000.0 (forms the matrix
-// on each call).
-Vector3 precess_1950_to_j2000(const Vector3& v);
-
 }  // namespace mpeph::astro

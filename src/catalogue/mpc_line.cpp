@@ -369,15 +369,24 @@ const Column& column_of(SourceOrbit::Format format, SourceField field) {
   return kMpDesignation;
 }
 
-bool looks_like_comet(std::string_view line) {
+}  // namespace
+
+PerihelionTerms perihelion_terms(const SourceOrbit& s) {
+  if (s.format == SourceOrbit::Format::comet) return {s.perihelion_distance, s.perihelion_jd};
+  const double n = kepler_mean_motion(s.semimajor_axis);
+  return {(1.0 - s.eccentricity) * s.semimajor_axis,
+          s.epoch_jd - std::remainder(s.mean_anomaly, kFullCircleDegrees) / n};
+}
+
+double orbit_epoch(const SourceOrbit& s) { return s.epoch_given ? s.epoch_jd : s.perihelion_jd; }
+
+bool is_comet_line(std::string_view line) {
   const std::string year = columns_of(line, kCoPerihelionYear);
   for (char c : year) {
     if (c < '0' || c > '9') return false;
   }
   return true;
 }
-
-}  // namespace
 
 std::string field_name(SourceOrbit::Format format, SourceField field) {
   return column_of(format, field).name;
@@ -397,7 +406,7 @@ double kepler_mean_motion(double a) {
 }
 
 std::variant<SourceOrbit, FieldError> parse_mpc_line(std::string_view line) {
-  return looks_like_comet(line) ? parse_comet(line) : parse_minor_planet(line);
+  return is_comet_line(line) ? parse_comet(line) : parse_minor_planet(line);
 }
 
 }  // namespace mpeph::catalogue

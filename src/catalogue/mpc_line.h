@@ -73,6 +73,24 @@ FieldError source_field_error(std::string_view line, SourceOrbit::Format format,
 // Kepler's third law with the Gaussian constant.
 double kepler_mean_motion(double a);
 
+// The perihelion terms of a published orbit: the perihelion distance q (AU)
+// and a perihelion passage T (TT).  A comet's are its own; a minor planet's
+// come from a, e and M at the epoch, its motion being Kepler's of a (the
+// printed n agrees with it to its digits), T the passage nearest the epoch.
+struct PerihelionTerms {
+  double q = 0.0;
+  double perihelion_jd = 0.0;
+};
+PerihelionTerms perihelion_terms(const SourceOrbit& source);
+
+// The instant the elements are given for: their epoch, or for a comet line
+// without one, its perihelion passage.
+double orbit_epoch(const SourceOrbit& source);
+
+// Whether the line is in the comet format: the four digits of the perihelion
+// year in columns 15-18, where a minor-planet line has its G field.
+bool is_comet_line(std::string_view line);
+
 // Reads one line in either format; a comet line is told by the four digits of
 // the perihelion year in columns 15-18 (a minor-planet line has its G field
 // there).  Tests every field it reads: numbers, dates, 0 <= angle < 360,

@@ -15,10 +15,10 @@
 namespace mpeph::driver {
 
 // The printable row from the geocentric place, the Sun's geocentric vector,
-// the calendar date of the table date and the object's H and G: the
-// elongation and phase angle, V, the sexagesimal splits with their carries,
-// the precision of right ascension and the move of a day that would print
-// past its month's end.
+// the calendar date of the table date and the two numbers of the object's
+// magnitude law (H and G, or a comet's M1 and n: astro/magnitude.h): the
+// elongation and phase angle, V, and the place and the date made ready for
+// printing (table/print_preparation.h).
 // A plain operation that fails (a zero distance divides by zero) only raises
 // the floating-point flags; the caller clears them before and checks them
 // after.  The checked functions (root, logarithm, arc tangent, the phase
@@ -43,7 +43,7 @@ struct RowModel {
 };
 
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the
-// elements for H and G).  Clears the floating-point failure flags at its
+// elements for its magnitude law).  Clears the floating-point failure flags at its
 // start and checks them at its end: any arithmetic failure of the row throws
 // ends::RunEnd with the arithmetic report.  A signal that asks the run to end
 // (interrupt) is noticed inside the light-time passes and Kepler's equation.

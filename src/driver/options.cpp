@@ -33,8 +33,19 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--step", true},
                                                      {"--equinox", true},
                                                      {"--ut", false},
-                                                     {"--site", true}});
-enum OptionIndex : std::size_t { kElements, kOutput, kFrom, kTo, kStep, kEquinox, kUt, kSite };
+                                                     {"--site", true},
+                                                     {"--object", true}});
+enum OptionIndex : std::size_t {
+  kElements,
+  kOutput,
+  kFrom,
+  kTo,
+  kStep,
+  kEquinox,
+  kUt,
+  kSite,
+  kObject
+};
 
 // What the options say, before their combinations are checked.
 struct Given {
@@ -96,6 +107,10 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
     case kUt:
       options.time_scale = TimeScale::universal;
       return std::nullopt;
+    case kObject:
+      if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
+      options.object = std::string(value);
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -131,6 +146,9 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
   if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
+  if (seen[kObject] && !seen[kElements]) {
+    return std::string("--object needs --elements FILE, the catalogue to pick the object from");
+  }
   if (options.element_path == kStandardInputPath && !seen[kFrom]) {
     return std::string(
         "--elements - reads the element line from standard input, so the dates must come "

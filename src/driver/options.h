@@ -27,6 +27,9 @@ struct RunOptions {
   Equinox equinox = Equinox::b1950;
   TimeScale time_scale = TimeScale::ephemeris;
   std::optional<Site> site;  // a topocentric table; implies Universal Time
+  // Under --elements: the object to take from a catalogue of many, by its
+  // designation, number or name as the catalogue writes it.
+  std::optional<std::string> object;
 };
 
 // The element path that names standard input.

@@ -17,6 +17,7 @@
 #include "checked/checked_math.h"
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
+#include "driver/element_input.h"
 #include "driver/observables.h"
 #include "driver/table_dates.h"
 #include "elements/element_layouts.h"
@@ -28,6 +29,7 @@
 #include "table/row_layout.h"
 #include "table/table.h"
 #include "table/table_output.h"
+#include "text/site_text.h"
 #include "units/console.h"
 #include "units/table_file.h"
 
@@ -52,6 +54,11 @@ constexpr fields::FormatLiteral kConsoleNameFormat{" (1X,A9)\r"};
 constexpr fields::FormatLiteral kFileNameFormat{" (A9)\r"};
 static_assert(fields::item_descriptor(kFileNameFormat.view(), 0).width ==
               static_cast<int>(elements::kNameLength));
+// Under --site the name line records the site the table is computed for
+// after the name field (table::kSiteMark), so that a reader of the table
+// (mpeph-chart) need not be told it.
+constexpr fields::FormatLiteral kConsoleSiteNameFormat{" (1X,A9,A)\r"};
+constexpr fields::FormatLiteral kFileSiteNameFormat{" (A9,A)\r"};
 
 // An open file descriptor, closed when it goes.
 class FileHandle {
@@ -121,29 +128,53 @@ table::TableOutput table_output(const OpenRun& run) {
 
 enum class RecordRead { line, no_line };
 
-RecordRead read_first_line(units::InputUnit& unit, std::string& record) {
+// The end of a run whose element file cannot be read at its line
+// `line_words` ("the first line", "line 12"): the system's reason, or a line
+// without an end within the limit.
+[[noreturn]] void unreadable_line(const units::InputUnit& unit, int code,
+                                  const std::string& line_words) {
+  const bool unreadable = code == units::kNoDataCode;
+  const std::string& name = unit.file_name();
+  const std::string what = "cannot read " + line_words + " of " + name;
+  ends::Cause cause = ends::Cause::system(what, unreadable ? unit.system_error() : 0);
+  if (unit.line_without_end()) {
+    cause = ends::Cause::of(
+        what + ": no line end in its first " + std::to_string(units::kMaxLineBytes) + " bytes",
+        name + " must be a text file whose first line is the element line");
+  }
+  throw ends::unit_failure(code, unreadable ? ends::kClassOperation : ends::kClassDataFormat, name,
+                           std::move(cause));
+}
+
+// The first line of the unit's file as the record "(A94)" reads it, from
+// the unit itself or from that line held back (under --elements).
+RecordRead read_first_line(fields::RecordSource& source, const units::InputUnit& unit,
+                           std::string& record) {
   record.assign(elements::kRecordLength, ' ');
   const std::array<InItem, 1> items = {InItem::of(record)};
   const fields::FieldStatus status =
-      fields::read_fields(unit, fields::format_of<kElementLineFormat>(), items);
+      fields::read_fields(source, fields::format_of<kElementLineFormat>(), items);
   if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
-  if (!status.ok()) {
-    const bool unreadable = status.code == units::kNoDataCode;
-    const std::string& name = unit.file_name();
-    ends::Cause cause = ends::Cause::system("cannot read the first line of " + name,
-                                            unreadable ? unit.system_error() : 0);
-    if (unit.line_without_end()) {
-      cause =
-          ends::Cause::of("cannot read the first line of " + name + ": no line end in its first " +
-                              std::to_string(units::kMaxLineBytes) + " bytes",
-                          name + " must be a text file whose first line is the element line");
-    }
-    throw ends::unit_failure(status.code,
-                             unreadable ? ends::kClassOperation : ends::kClassDataFormat, name,
-                             std::move(cause));
-  }
+  if (!status.ok()) unreadable_line(unit, status.code, "the first line");
   return RecordRead::line;
 }
+
+// The first line of a file under --elements, held back while the lines
+// after it told whether the file is a catalogue: the one record it gives.
+class HeldRecord final : public fields::RecordSource {
+ public:
+  explicit HeldRecord(std::string_view record) : record_(record) {}
+  fields::FieldStatus next_record(std::size_t max_columns, std::string_view& record) override {
+    if (given_) return fields::FieldStatus::end();
+    given_ = true;
+    record = record_.substr(0, max_columns);
+    return fields::FieldStatus::success();
+  }
+
+ private:
+  std::string_view record_;
+  bool given_ = false;
+};
 
 // The cause of an end that the element line brought about, with the file
 // and the line: "ELS.IN line 1, columns 91-92 (...)"; a cause that names no
@@ -177,21 +208,52 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
 // The element set of the unit's first line, or the end that line makes: no
 // line (the stop), a value out of range ("Input wrong").  A field or a unit
 // that fails throws its report.
-std::variant<elements::OrbitElements, RunEnd> element_set(units::InputUnit& unit) {
+RunEnd holds_no_line(const units::InputUnit& unit) {
+  const std::string& name = unit.file_name();
+  return ends::plain_end(
+      EndKind::stop, {},
+      ends::Cause::of(
+          name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
+          "the element line must be the first line of " + name));
+}
+
+std::variant<elements::OrbitElements, RunEnd> element_set(units::InputUnit& unit,
+                                                          fields::RecordSource& source) {
   std::string record;
-  if (read_first_line(unit, record) == RecordRead::no_line) {
-    const std::string& name = unit.file_name();
-    return ends::plain_end(
-        EndKind::stop, {},
-        ends::Cause::of(
-            name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
-            "the element line must be the first line of " + name));
-  }
+  if (read_first_line(source, unit, record) == RecordRead::no_line) return holds_no_line(unit);
   elements::ElementResult element = read_elements(unit, record);
   if (element.outcome == elements::RecordOutcome::rejected) {
     return ends::plain_end(EndKind::input_wrong, {}, element_line_cause(unit, element.rejection));
   }
   return std::move(element.elements);
+}
+
+std::variant<elements::OrbitElements, RunEnd> element_set(units::InputUnit& unit) {
+  return element_set(unit, unit);
+}
+
+// The element set of a file named by --elements: of its first line when that
+// is an ELS.IN line, else of the catalogue's object.
+std::variant<elements::OrbitElements, RunEnd> named_element_set(
+    units::InputUnit& unit, const std::optional<std::string>& object) {
+  ElementInput input = read_element_input(unit, object);
+  switch (input.kind) {
+    case ElementInput::Kind::no_line:
+      return holds_no_line(unit);
+    case ElementInput::Kind::unreadable:
+      unreadable_line(unit, units::kNoDataCode,
+                      input.line_number == 1 ? std::string("the first line")
+                                             : "line " + std::to_string(input.line_number));
+    case ElementInput::Kind::catalogue:
+      if (input.result.outcome == elements::RecordOutcome::rejected) {
+        return ends::plain_end(EndKind::input_wrong, {}, std::move(input.result.rejection));
+      }
+      return std::move(input.result.elements);
+    case ElementInput::Kind::els_line:
+      break;
+  }
+  HeldRecord held(input.first_record);
+  return element_set(unit, held);
 }
 
 // The lines of the table before its rows: the name line and the column
@@ -270,7 +332,9 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
 // inside (a field, the arithmetic, the orbit) throw a RunEnd to the one catch
 // site.  Returns nothing when the table was written to its last row.
 std::optional<RunEnd> run_table(const OpenRun& run) {
-  std::variant<elements::OrbitElements, RunEnd> element = element_set(run.elements_unit);
+  std::variant<elements::OrbitElements, RunEnd> element =
+      run.options.element_path ? named_element_set(run.elements_unit, run.options.object)
+                               : element_set(run.elements_unit);
   if (RunEnd* end = std::get_if<RunEnd>(&element)) return std::move(*end);
   const elements::OrbitElements& elements = std::get<elements::OrbitElements>(element);
   DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
@@ -280,8 +344,16 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
   const astro::OrbitGeometry geometry = geometry_of(elements);
-  table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-                    fields::format_of<kFileNameFormat>(), elements.name);
+  if (run.options.site) {
+    const std::string site = std::string(table::kSiteMark) + text::site_text(*run.options.site);
+    const std::array<fields::OutItem, 2> items{fields::OutItem::of(elements.name),
+                                               fields::OutItem::of(site)};
+    table::write_both(table_output(run), fields::format_of<kConsoleSiteNameFormat>(),
+                      fields::format_of<kFileSiteNameFormat>(), items);
+  } else {
+    table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+                      fields::format_of<kFileNameFormat>(), elements.name);
+  }
   const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
   table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
   write_rows(run, span, elements, geometry);

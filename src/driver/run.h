@@ -40,11 +40,14 @@ struct RunEnvironment {
   RunOptions options{};
 };
 
-// Runs the program: opens ELS.IN and EPH.OUT, reads the first element line,
-// asks for the dates and the step, writes the heading and one row per table
-// date to the console and to EPH.OUT, and ends with the stop text (or
-// "Input wrong", the error report, or the orbit failure line).  Returns the
-// exit status.
+// Runs the program: opens the element file and the table file (ELS.IN and
+// EPH.OUT, or those the options name; standard input for the elements under
+// "--elements -"), reads the first element line, takes the dates and the step
+// from the dialogue or from --from/--to/--step, writes the heading and one row
+// per table date (in the options' time scale, equinox and place of the
+// observer) to the console and to the table file, and ends with the stop text
+// (or "Input wrong", the error report, the orbit failure line, or the end a
+// signal asks for).  Returns the exit status.
 int run_ephemeris(const RunEnvironment& environment);
 
 // The same run over streams the caller holds instead of the files: the

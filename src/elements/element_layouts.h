@@ -36,6 +36,8 @@ inline constexpr std::int32_t kEpochYearBase = 1900;
 // 12; the epoch day: time::kFirstDay to time::kDayLimit).
 inline constexpr double kAngleLimit = 360.0;
 inline constexpr double kEccentricityLimit = 3.0;
+// Why an orbit of a greater eccentricity is refused, after the text seen.
+inline constexpr const char* kEccentricityRefusal = "mpeph accepts e < 3 only";
 inline constexpr double kDistanceLimit = 100.0;  // a, or q in the perihelion forms, AU
 // From this eccentricity on, the axis field holds q and the mean-anomaly field
 // the days from perihelion passage to the epoch.

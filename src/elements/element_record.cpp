@@ -213,6 +213,7 @@ ElementResult read_layout(const std::string& line, Layout layout) {
       form.from_perihelion ? form.size : (1.0 - raw.eccentricity) * raw.semimajor_axis,
       raw.eccentricity,
       passage};
+  elements.epoch_jd = epoch_jd;
   checked::check_float_flags(ends::place::kPerihelionDistance);
   result.outcome = RecordOutcome::accepted;
   return result;

@@ -30,9 +30,13 @@ namespace mpeph::elements {
 // The element set of the run's object.
 struct OrbitElements {
   std::string name = std::string(9, ' ');  // nine characters
-  double abs_magnitude = 0.0;              // H, magnitudes
-  double slope = 0.0;                      // G
+  double abs_magnitude = 0.0;              // H (a comet's M1), magnitudes
+  double slope = 0.0;                      // G (from 2.0: a comet's n; astro/magnitude.h)
   astro::PerihelionOrbit orbit{};          // omega, Omega, i, q, e and T
+  // The epoch of the elements (Julian Date, ephemeris time): the date the
+  // line gives them for, from which motion away from it is reckoned; for a
+  // comet of a catalogue that gives no epoch, its perihelion passage.
+  double epoch_jd = 0.0;
 };
 
 enum class RecordOutcome { accepted, rejected };

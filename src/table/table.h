@@ -1,5 +1,5 @@
 // The table's lines: the column header, and the 75-column printed row of an
-// EphemerisRow (its steps: table_steps.h).
+// EphemerisRow (the row printer, row_printer.cpp; its steps: table_steps.h).
 #pragma once
 
 #include <array>
@@ -13,8 +13,16 @@ namespace mpeph::table {
 inline constexpr std::size_t kPrintColumns = 75;
 using PrintRecord = std::array<char, kPrintColumns>;
 
-// "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V" and two blanks.
-extern const std::string_view kHeaderLine;
+// The column header of the classic table, the text that header_line edits.
+inline constexpr std::string_view kHeaderLine =
+    "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  ";
+static_assert(kHeaderLine.size() == kPrintColumns);
+
+// What follows the name field on the name line of a topocentric table
+// (mpeph --site), before the site in the form --site takes it:
+// "00001      topocentric 52.5,13.4,40".  A table without the option has
+// the classic name line.
+inline constexpr std::string_view kSiteMark = "  topocentric ";
 
 // The time scale of the table's dates: ephemeris time (the time of the
 // equations of motion, "ET"), or Universal Time ("UT", ET = UT + Delta T).

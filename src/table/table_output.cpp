@@ -17,6 +17,11 @@ constexpr fields::FormatLiteral kFileLineFormat{" (A75)\r"};
 void write_both(const TableOutput& out, const fields::FormatText& console_format,
                 const fields::FormatText& file_format, std::string_view text) {
   const std::array<fields::OutItem, 1> items = {fields::OutItem::of(text)};
+  write_both(out, console_format, file_format, items);
+}
+
+void write_both(const TableOutput& out, const fields::FormatText& console_format,
+                const fields::FormatText& file_format, std::span<const fields::OutItem> items) {
   fields::write_fields(out.console, console_format, items);
   const fields::FieldStatus status = fields::write_fields(out.table_unit, file_format, items);
   if (!status.ok()) {

@@ -2,6 +2,7 @@
 // blank carriage-control column) and then, the same text, to EPH.OUT.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "fields/format.h"
@@ -23,6 +24,9 @@ struct TableOutput {
 // report.
 void write_both(const TableOutput& out, const fields::FormatText& console_format,
                 const fields::FormatText& file_format, std::string_view text);
+// The same with several items.
+void write_both(const TableOutput& out, const fields::FormatText& console_format,
+                const fields::FormatText& file_format, std::span<const fields::OutItem> items);
 
 // A 75-column line of the table: "(1X,A75)" to the console, "(A75)" to EPH.OUT.
 void write_table_line(const TableOutput& out, std::string_view text);

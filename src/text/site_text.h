@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "astro/observer.h"
@@ -16,5 +17,10 @@ namespace mpeph::text {
 
 // "LAT,LON[,HEIGHT]" within the ranges above; nothing otherwise.
 std::optional<astro::Site> parse_site(std::string_view text);
+
+// The site as parse_site reads it back: "52.5,13.4,40", latitude and
+// longitude to 1e-7 degree (a centimetre), the height to a centimetre,
+// trailing zeros left out; at most 33 characters.
+std::string site_text(const astro::Site& site);
 
 }  // namespace mpeph::text

@@ -31,9 +31,9 @@ TEST(Iau1976Precession, MatchesThePublishedRotationFromB1950ToJ2000) {
 
 TEST(Iau1976Precession, IsAProperRotation) {
   const Matrix3 m = precession_1950_to_j2000();
-  const Vector3 ex = precess_1950_to_j2000({1, 0, 0});
-  const Vector3 ey = precess_1950_to_j2000({0, 1, 0});
-  const Vector3 ez = precess_1950_to_j2000({0, 0, 1});
+  const Vector3 ex = rotate(m, {1, 0, 0});
+  const Vector3 ey = rotate(m, {0, 1, 0});
+  const Vector3 ez = rotate(m, {0, 0, 1});
   EXPECT_NEAR(dot(ex, ex), 1.0, 1e-15);
   EXPECT_NEAR(dot(ey, ey), 1.0, 1e-15);
   EXPECT_NEAR(dot(ez, ez), 1.0, 1e-15);

@@ -22,8 +22,8 @@
 #include <cstdio>
 
 #include "astro/iau1976_precession.h"
+#include "astro/orbit_rotation.h"
 #include "authorities/erfa_reference.h"
-#include "els/orbit_rotation.h"
 
 namespace mpeph::authorities {
 namespace {
@@ -52,7 +52,7 @@ double largest_element_gap(const astro::Matrix3& mine, const Matrix& erfa) {
 
 TEST(AuthorityFrameChange, RotationMatrixAgreesWithErfaToRounding) {
   const double gap =
-      largest_element_gap(els::ecliptic_j2000_to_1950(), erfa_ecliptic_j2000_to_1950());
+      largest_element_gap(astro::ecliptic_j2000_to_1950(), erfa_ecliptic_j2000_to_1950());
   EXPECT_LT(gap, 1e-14);
   std::printf("  J2000 -> 1950.0 ecliptic rotation: largest element difference %.2g\n", gap);
   std::printf("  (mpeph's 1950.0 obliquity 23.445788 deg; eraObl80 at 1950.0 gives %.7f deg)\n",
@@ -97,8 +97,8 @@ TEST(AuthorityFrameChange, RotatedOrbitsKeepTheirPoleAndPerihelion) {
   for (double inclination : {0.5, 10.6, 45.0, 89.9, 90.0, 120.0, 172.0}) {
     for (double node = 7.0; node < 360.0; node += 37.0) {
       for (double omega = 3.0; omega < 360.0; omega += 53.0) {
-        const els::OrbitAngles rotated =
-            els::rotate_orbit(els::ecliptic_j2000_to_1950(), {omega, node, inclination});
+        const astro::OrbitAngles rotated =
+            astro::rotate_orbit(astro::ecliptic_j2000_to_1950(), {omega, node, inclination});
         const Directions mine =
             erfa_directions(rotated.arg_perihelion, rotated.node, rotated.inclination);
         const Directions source = erfa_directions(omega, node, inclination);

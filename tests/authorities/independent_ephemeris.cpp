@@ -124,6 +124,29 @@ Conic conic_of_element_line(std::string_view line) {
   return c;
 }
 
+Conic conic_of_catalogue_orbit(const CatalogueOrbit& o) {
+  Conic c;
+  c.q = o.q;
+  c.e = o.e;
+  c.perihelion_jd = o.perihelion_jd;
+  c.abs_magnitude = o.abs_magnitude;
+  c.slope = o.slope;
+  // Orbital plane -> ecliptic of J2000.0 -> equator of J2000.0 -> 1950.0.
+  double r[3][3];
+  eraIr(r);
+  eraRz(-o.arg_perihelion * ERFA_DD2R, r);
+  eraRx(-o.inclination * ERFA_DD2R, r);
+  eraRz(-o.node * ERFA_DD2R, r);
+  eraRx(-eraObl80(ERFA_DJ00, 0.0), r);
+  double to_1950[3][3];
+  eraPmat76(kJd1950, 0.0, to_1950);
+  double m[3][3];
+  eraRxr(to_1950, r, m);
+  c.p = {m[0][0], m[1][0], m[2][0]};
+  c.q_axis = {m[0][1], m[1][1], m[2][1]};
+  return c;
+}
+
 astro::Vector3 conic_position(const Conic& o, double jd) {
   // Universal variable chi from perihelion (radial speed zero there):
   //   k dt = e chi^3 S(alpha chi^2) + q chi,  alpha = (1 - e) / q,

@@ -35,6 +35,25 @@ bool is_comet(const Conic& orbit);
 // reading; the dates go through ERFA's calendar.
 Conic conic_of_element_line(std::string_view line);
 
+// An orbit as the MPC's catalogues give it: angles referred to the ecliptic
+// and equinox of J2000.0, the perihelion passage in TT.
+struct CatalogueOrbit {
+  double q = 0.0;
+  double e = 0.0;
+  double perihelion_jd = 0.0;
+  double arg_perihelion = 0.0;  // degrees
+  double node = 0.0;
+  double inclination = 0.0;
+  double abs_magnitude = 0.0;  // H, or a comet's M1
+  double slope = 0.0;          // G, or a comet's n
+};
+
+// The conic of a catalogue orbit in the 1950.0 axes: the orbital plane
+// turned to the J2000.0 ecliptic, to the J2000.0 equator by the IAU 1980
+// obliquity of J2000.0 (eraObl80), and to the 1950.0 equator by the IAU 1976
+// precession (eraPmat76).
+Conic conic_of_catalogue_orbit(const CatalogueOrbit& orbit);
+
 // Heliocentric position at jd, AU, equatorial axes of 1950.0.
 astro::Vector3 conic_position(const Conic& orbit, double jd);
 

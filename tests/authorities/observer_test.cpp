@@ -47,7 +47,7 @@ TEST(AuthorityEquinox, RotationTo2000AgreesWithIau1976) {
   double worst_arcsec = 0.0;
   for (int k = 0; k < 10000; ++k) {
     const astro::Vector3 v{component(random), component(random), component(random)};
-    const double gap = separation(astro::precess_1950_to_j2000(v), authorities::apply(expected, v));
+    const double gap = separation(astro::rotate(mine, v), authorities::apply(expected, v));
     worst_arcsec = std::fmax(worst_arcsec, gap * ERFA_DR2AS);
   }
   std::printf("  1950.0 -> J2000.0: largest element gap %.2g, direction %.2g\"\n", worst_element,

@@ -40,6 +40,7 @@
 #include "authorities/independent_ephemeris.h"
 #include "support/hg_magnitude.h"
 #include "support/run_mpeph.h"
+#include "support/sample_lines.h"
 #include "time/delta_t.h"
 
 namespace mpeph::authorities {
@@ -66,6 +67,9 @@ struct Table {
   bool universal_time = false;
   std::optional<astro::Site> site{};
   bool j2000 = false;
+  // A catalogue line (then element_line holds it, named by --elements), and
+  // its orbit as the catalogue defines it.
+  std::optional<CatalogueOrbit> catalogue{};
 };
 
 constexpr double kDefaultFirst = 2447800.5;  // 1989 October 1.0, the default table
@@ -107,6 +111,30 @@ const char* const kTsuchinshanAtlas =
 const char* const kSungrazer = "SUNGRAZER 12.00 921218    0.00  100.00  50.00144.00  1.0000 0.0010";
 const char* const kKreutzLike =
     "KREUTZ    10.00 930301    0.00   86.00   7.00144.00  1.0000 0.0050";
+
+// Catalogue lines taken at their own epochs (--elements).  (1566) Icarus as
+// MPCORB.DAT publishes it for the epoch 2025 November 21 (JD 2461000.5 TT):
+// its perihelion passage the epoch less M / n, n by Kepler's third law from
+// a with the Gaussian constant, q = a (1 - e).
+CatalogueOrbit icarus_orbit() {
+  constexpr double kGauss = 0.01720209895;
+  const double a = 1.0780378;
+  const double e = 0.8270057;
+  const double n = kGauss / std::pow(a, 1.5) * kRadian;  // degrees per day
+  return {a * (1.0 - e), e, 2461000.5 - 153.07893 / n, 31.43821, 87.95243, 22.80320, 16.53, 0.15};
+}
+// C/1995 O1 Hale-Bopp from the MPC's CometEls of 2022 August 24 (Debian
+// kstars-data), and C/2023 A3 (Tsuchinshan-ATLAS) with the elements given
+// above, in the CometEls columns without an epoch.
+const char* const kTsuchinshanAtlasCometEls =
+    "    CK23A030  2024 09 27.7405  0.391425  1.000105  308.4916   21.5594  139.1136          "
+    "   8.0  3.2  C/2023 A3 (Tsuchinshan-ATLAS)";
+double tt_of(int year, int month, double day) {
+  double djm0 = 0.0;
+  double djm = 0.0;
+  eraCal2jd(year, month, static_cast<int>(day), &djm0, &djm);
+  return djm0 + djm + (day - std::floor(day));
+}
 
 std::vector<Table> tables() {
   return {
@@ -160,6 +188,38 @@ std::vector<Table> tables() {
        true,
        astro::Site{19.82, -155.47, 4205.0},
        true},
+      {"icarus_catalogue_2025",
+       ::mpeph::testing::kIcarusMpcorbLine,
+       "",
+       2460980.5,
+       5.0,
+       {"--elements", "ELS.IN", "--from", "2025-11-01", "--to", "2026-05-01", "--step", "5"},
+       false,
+       {},
+       false,
+       icarus_orbit()},
+      {"hale_bopp_catalogue_1997",
+       ::mpeph::testing::kHaleBoppCometElsLine,
+       "",
+       2450327.5,
+       5.0,
+       {"--elements", "ELS.IN", "--from", "1996-09-01", "--to", "1997-09-01", "--step", "5"},
+       false,
+       {},
+       false,
+       CatalogueOrbit{0.890662, 0.994972, tt_of(1997, 3, 29.6466), 130.4139, 282.7613, 89.2742,
+                      -2.0, 4.0}},
+      {"tsuchinshan_atlas_catalogue_2024",
+       kTsuchinshanAtlasCometEls,
+       "",
+       2460554.5,
+       1.0,
+       {"--elements", "ELS.IN", "--from", "2024-09-01", "--to", "2024-11-30", "--step", "1"},
+       false,
+       {},
+       false,
+       CatalogueOrbit{0.391425, 1.000105, tt_of(2024, 9, 27.7405), 308.4916, 21.5594, 139.1136, 8.0,
+                      3.2}},
       {"eros_1975_greenwich",
        sample_line("06_eros"),
        "",
@@ -265,7 +325,8 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
     ASSERT_TRUE(out.eph_out.has_value());
     const std::vector<std::string> lines = crlf_lines(*out.eph_out);
     ASSERT_GT(lines.size(), 2u);
-    const Conic orbit = conic_of_element_line(t.element_line);
+    const Conic orbit = t.catalogue ? conic_of_catalogue_orbit(*t.catalogue)
+                                    : conic_of_element_line(t.element_line);
     Quantity date{"date", "day"};
     Quantity ra{"R.A.", "min of time"};
     Quantity dec{"Decl.", "arcmin"};

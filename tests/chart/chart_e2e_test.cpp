@@ -452,7 +452,8 @@ TEST(UnusualPaths, StarNamesOfAnyBytes) {
 // A table of J2000.0 is drawn among the stars as the catalogue gives them,
 // one of 1950.0 among the stars precessed to 1950.0: a star at the first
 // row's J2000.0 place lies on the path's first point only in the first.
-// The caption names the time scale, the equinox and, given, the site.
+// The caption names the time scale, the equinox and the site the table
+// records.
 TEST(UnusualPaths, TheTablesEquinoxAndTimeScaleAndTheSite) {
   ScratchFolder scratch;
   const std::vector<testing::RowText> rows = {
@@ -463,36 +464,39 @@ TEST(UnusualPaths, TheTablesEquinoxAndTimeScaleAndTheSite) {
   struct Case {
     const char* time_scale;
     const char* equinox;
-    std::vector<std::string> site;
+    const char* name_line;
     bool star_on_the_path;
     std::vector<std::string> caption;
   };
   const std::vector<Case> cases = {
       {"UT",
        "2000",
-       {"--site", "-33.934,18.477,1798"},
+       "X          topocentric -33.934,18.477,1798",
        true,
        {"dates UT", "equinox J2000.0",
         "topocentric: seen from 33.934\u00b0 S, 18.477\u00b0 E, 1798 m", "(J2000.0)"}},
-      {"ET", "2000", {}, true, {"dates ET", "equinox J2000.0", "(J2000.0)"}},
+      {"ET", "2000", "X", true, {"dates ET", "equinox J2000.0", "(J2000.0)"}},
       {"UT",
        "1950",
-       {"--site", "19.8,204.5"},
+       "X          topocentric 19.8,204.5,0",
        false,
        {"dates UT", "equinox 1950.0", "seen from 19.8\u00b0 N, 155.5\u00b0 W, 0 m",
         "precessed to 1950.0"}},
   };
   for (const Case& c : cases) {
-    write_bytes(scratch.path("EPH.OUT"), testing::table_text("X", rows, c.time_scale, c.equinox));
-    std::vector<std::string> arguments = {scratch.path("EPH.OUT").string(), "--stars",
-                                          scratch.path("stars").string()};
-    arguments.insert(arguments.end(), c.site.begin(), c.site.end());
+    write_bytes(scratch.path("EPH.OUT"),
+                testing::table_text(c.name_line, rows, c.time_scale, c.equinox));
+    const std::vector<std::string> arguments = {scratch.path("EPH.OUT").string(), "--stars",
+                                                scratch.path("stars").string()};
     const auto run = run_program(chart_binary(), arguments, scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const std::string& words : c.caption) {
       EXPECT_NE(run.out.find(words), std::string::npos) << c.equinox << ": " << words;
     }
-    EXPECT_EQ(run.out.find("topocentric") != std::string::npos, !c.site.empty()) << c.equinox;
+    EXPECT_EQ(run.out.find("topocentric") != std::string::npos,
+              std::string_view(c.name_line).size() > 1)
+        << c.equinox;
+    EXPECT_NE(run.out.find(">X</text>"), std::string::npos) << c.equinox;  // the name alone
     EXPECT_EQ(run.out.find("precessed") != std::string::npos, !c.star_on_the_path) << c.equinox;
     const std::vector<Pixel> path = testing::path_points(run.out);
     const std::vector<testing::Disc> discs = testing::star_discs(run.out);
@@ -505,6 +509,24 @@ TEST(UnusualPaths, TheTablesEquinoxAndTimeScaleAndTheSite) {
       EXPECT_GT(gap, 10.0) << c.equinox;  // 50 years of precession, about 0.7 degree
     }
   }
+}
+
+// The title: a permanent number as the catalogues write it, a numbered
+// periodic comet without its zeros, any other name as the table has it, and
+// --title over them all.
+TEST(Title, TheObjectsNameOrTheOnesGiven) {
+  const std::pair<const char*, const char*> names[] = {
+      {"00003", "(3)"},       {"99942", "(99942)"}, {"0", "(0)"},
+      {"0109P", "109P"},      {"0001D", "1D"},      {"C23A3", "C23A3"},
+      {"1989 X1", "1989 X1"}, {"P", "P"},           {"00003 x", "00003 x"}};
+  for (const auto& [name, shown] : names) EXPECT_EQ(title_name(name), shown) << name;
+  const Table table = table_of(read_table(testing::table_text("00003", {{.day = 1}})));
+  EXPECT_NE(draw_chart(table, {}, {}).svg.find(">(3)</text>"), std::string::npos);
+  ChartOptions titled;
+  titled.title = "Juno & friends, \u00e9t\u00e9 1990";
+  const std::string svg = draw_chart(table, {}, titled).svg;
+  EXPECT_NE(svg.find(">Juno &amp; friends, \u00e9t\u00e9 1990</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">(3)</text>"), std::string::npos);
 }
 
 TEST(CommandLine, BadTablesNameTheLine) {
@@ -568,8 +590,8 @@ TEST(CommandLine, Arguments) {
       {{"--limit", "13", eph}, 2, "--limit wants a magnitude"},
       {{"--limit", "nan", eph}, 2, "--limit wants a magnitude"},
       {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
-      {{"--site", "95,10", eph}, 2, "--site wants LAT,LON[,HEIGHT]"},
-      {{"--site", "52.5,13.4", eph}, 2, "is not a topocentric table"},
+      {{"--site", "52.5,13.4", eph}, 2, "--site is not needed: a table of mpeph --site names"},
+      {{eph, "--title"}, 2, "--title needs a value"},
       {{eph, eph}, 2, "one table at a time"},
       {{scratch.path("missing").string()}, 2, "missing: cannot open (No such file"},
       {{eph, "--stars", scratch.path("missing").string()}, 2, "missing: cannot open (No such"},

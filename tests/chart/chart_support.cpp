@@ -141,7 +141,7 @@ std::string row_text(const RowText& row) {
 std::string table_text(const std::string& name, const std::vector<RowText>& rows,
                        const std::string& time_scale, const std::string& equinox) {
   std::string out = name;
-  out.resize(9, ' ');
+  if (out.size() < 9) out.resize(9, ' ');
   out += "\r\nDate    " + time_scale + "    R. A. (" + equinox +
          ") Decl.     Delta      r     Elong.  Phase     V  \r\n";
   for (const RowText& r : rows) out += row_text(r) + "\r\n";

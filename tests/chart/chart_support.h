@@ -80,8 +80,8 @@ struct RowText {
   bool full = true;
 };
 std::string row_text(const RowText& row);
-// A whole EPH.OUT: name line, header, rows, CR LF line ends and Ctrl-Z; the
-// header names the time scale ("ET", "UT") and the equinox ("1950", "2000").
+// A whole EPH.OUT: name line (the name, blanks to 9 columns), header, rows, CR LF line ends and
+// Ctrl-Z; the header names the time scale ("ET", "UT") and the equinox ("1950", "2000").
 std::string table_text(const std::string& name, const std::vector<RowText>& rows,
                        const std::string& time_scale = "ET", const std::string& equinox = "1950");
 

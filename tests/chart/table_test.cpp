@@ -288,6 +288,28 @@ TEST(ReadTable, PolesAndTheYearZero) {
   EXPECT_EQ(year0.rows[0].jd, 1721116.5);               // its Julian Date
 }
 
+// The name line of a topocentric table records its site after the name;
+// a site that cannot be read there is refused at line 1.
+TEST(ReadTable, TheSiteOfATopocentricTable) {
+  const Table plain = as_table(read_table(table_text("00001", {{.day = 1}}, "UT")));
+  EXPECT_EQ(plain.name, "00001");
+  EXPECT_FALSE(plain.site);
+  const Table site = as_table(
+      read_table(table_text("00001      topocentric -33.934,18.477,1798", {{.day = 1}}, "UT")));
+  EXPECT_EQ(site.name, "00001");
+  ASSERT_TRUE(site.site);
+  EXPECT_EQ(site.site->latitude_deg, -33.934);
+  EXPECT_EQ(site.site->longitude_deg, 18.477);
+  EXPECT_EQ(site.site->height_m, 1798.0);
+  for (const char* bad : {"00001      topocentric 95,10", "00001      topocentric here"}) {
+    const auto result = read_table(table_text(bad, {{.day = 1}}, "UT"));
+    const auto* e = std::get_if<TableError>(&result);
+    ASSERT_NE(e, nullptr) << bad;
+    EXPECT_EQ(e->line, 1);
+    EXPECT_NE(e->message.find("site"), std::string::npos) << e->message;
+  }
+}
+
 // A step under 0.01 day prints the same date on several rows; an object
 // without a name has a blank name line (or an empty one, its blanks
 // removed by an editor).  Both are tables.

@@ -31,31 +31,13 @@ TEST(CommandLineStep, DaysHoursAndMinutes) {
     ASSERT_TRUE(days.has_value()) << c.text;
     EXPECT_DOUBLE_EQ(*days, c.days) << c.text;
   }
-  for (const std::string& text : std::vector<std::string>{"",
-                                                          "0",
-                                                          "0.0",
-                                                          "0h",
-                                                          "00m",
-                                                          "-1",
-                                                          "+1",
-                                                          "1e3",
-                                                          "1E3",
-                                                          "inf",
-                                                          "nan",
-                                                          "h",
-                                                          "m",
-                                                          ".",
-                                                          ".h",
-                                                          "5d",
-                                                          "5 h",
-                                                          "5hh",
-                                                          "1.2.3",
-                                                          " 5",
-                                                          "5 ",
-                                                          "0x10",
-                                                          "1,5",
-                                                          "1" + std::string(400, '0'),
-                                                          "0." + std::string(400, '0') + "1"}) {
+  for (const std::string& text : std::vector<std::string>{
+           "", "0", "0.0", "0h", "00m", "-1", "+1", "1e3", "1E3", "inf", "nan", "h", "m", ".", ".h",
+           "5d", "5 h", "5hh", "1.2.3", " 5", "5 ", "0x10", "1,5", "1" + std::string(400, '0'),
+           "0." + std::string(400, '0') + "1",
+           // The least subnormal number of hours
+           // or minutes is no day at all.
+           "0." + std::string(323, '0') + "5h", "0." + std::string(323, '0') + "5m"}) {
     EXPECT_FALSE(parse_step(text).has_value()) << text;
   }
 }

@@ -22,6 +22,17 @@ inline const std::string kAustinParabolicLine =
     "89X1  6.00 -8.913800 61.570900 75.30430058.9370001.000000000.000000000 0.3494280  0.15  "
     "900401";
 
+// Catalogue lines as published: (1566) Icarus as MPCORB.DAT gives it for
+// the epoch 2025 November 21 (to its semimajor axis, the line of
+// mpeph-els --help), and C/1995 O1 Hale-Bopp from the MPC's CometEls of 2022
+// August 24 as Debian's kstars-data ships it, in the CometEls columns.
+inline const std::string kIcarusMpcorbLine =
+    "01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057  "
+    "0.88054806   1.0780378";
+inline const std::string kHaleBoppCometElsLine =
+    "    CJ95O010  1997 03 29.6466  0.890662  0.994972  130.4139  282.7613   89.2742  20220824"
+    "  -2.0  4.0  C/1995 O1 (Hale-Bopp)";
+
 // The console's texts, with their line ends.
 inline const std::string kDatePrompts =
     "Enter initial and final dates (return for default)\r\nYYYY MM DD.DDDDD\r\n";

@@ -29,6 +29,27 @@ std::string site_text(const astro::Site& site) {
   return degrees(site.latitude_deg, "N", "S") + ", " + degrees(east, "E", "W") + ", " + height;
 }
 
+std::string title_name(std::string_view name) {
+  const auto digits = [](std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const auto unpadded = [](std::string_view s) {
+    while (s.size() > 1 && s.front() == '0') s.remove_prefix(1);
+    return std::string(s);
+  };
+  if (digits(name)) {
+    std::string shown(1, '(');  // (piece by piece: GCC 12 warns wrongly of "(" + a string)
+    shown += unpadded(name);
+    return shown + ')';
+  }
+  if (name.size() > 1 && (name.back() == 'P' || name.back() == 'D') &&
+      digits(name.substr(0, name.size() - 1))) {
+    return unpadded(name.substr(0, name.size() - 1)) + name.back();
+  }
+  return std::string(name);
+}
+
 double star_limit(const Table& table, std::optional<double> asked) {
   if (asked) return *asked;
   std::optional<double> faintest;

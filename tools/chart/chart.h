@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,8 @@ struct ChartOptions {
   // across, instead of the chart of the whole path.
   std::optional<std::size_t> finder_row;
   double field_degrees = 5.0;
-  // The observer's site of a topocentric table (mpeph --site), named in the
-  // caption: the table itself does not record it.
-  std::optional<astro::Site> site;
+  // The title instead of the object's name (--title).
+  std::optional<std::string> title;
 };
 
 // The fields a finder view may have, degrees across.
@@ -45,6 +45,10 @@ struct ScaleBar {
   Pixel from;
   Pixel to;
 };
+
+// The object's name as the title shows it: a permanent number as "(3)", a
+// numbered periodic comet as "109P", any other name as the table has it.
+std::string title_name(std::string_view name);
 
 // The site as the caption names it: "52.5° N, 13.4° E, 40 m" (a longitude
 // beyond 180° east as west).

@@ -20,7 +20,6 @@
 #include "chart/svg_text.h"
 #include "chart/table.h"
 #include "text/date_text.h"
-#include "text/site_text.h"
 
 #ifndef MPEPH_VERSION
 #define MPEPH_VERSION "unknown"
@@ -72,10 +71,7 @@ Options:
                          the free form of the latter (per line: declination
                          in degrees, right ascension in hours, magnitude,
                          J2000.0; "#" starts a comment)
-  --site LAT,LON[,HEIGHT]
-                         the observer's site of a topocentric table (the value
-                         given to mpeph --site), named in the caption; the
-                         table's dates must be UT
+  --title TEXT           the title instead of the object's name
   --constellations FILE  constellation figures from FILE instead of
                          /usr/share/xplanet/arcs/constellations (per line: the
                          declination and right ascension in hours of both ends
@@ -104,7 +100,7 @@ struct Arguments {
   std::optional<double> at_jd;  // --at: the date of the finder view
   std::string at_text;
   std::optional<double> field;  // --field: its width, degrees
-  std::optional<mpeph::astro::Site> site;
+  std::optional<std::string> title;
   bool help = false;
   bool version = false;
 };
@@ -147,7 +143,7 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
     const bool takes_value = a == "--label-every" || a == "--stars" || a == "--constellations" ||
-                             a == "--limit" || a == "--at" || a == "--field" || a == "--site";
+                             a == "--limit" || a == "--at" || a == "--field" || a == "--title";
     if (takes_value && k + 1 >= argc) return usage_error(std::string(a) + " needs a value");
     if (a == "-h" || a == "--help") {
       args.help = true;
@@ -178,10 +174,10 @@ std::optional<int> parse_arguments(int argc, char** argv, Arguments& args) {
         return usage_error("--field wants degrees from 1 to 20, not \"" + std::string(argv[k]) +
                            "\"");
     } else if (a == "--site") {
-      args.site = mpeph::text::parse_site(argv[++k]);
-      if (!args.site)
-        return usage_error("--site wants LAT,LON[,HEIGHT] as given to mpeph, not \"" +
-                           std::string(argv[k]) + "\"");
+      return usage_error(
+          "--site is not needed: a table of mpeph --site names its site on its first line");
+    } else if (a == "--title") {
+      args.title = argv[++k];
     } else if (a == "--stars") {
       args.stars = argv[++k];
     } else if (a == "--constellations") {
@@ -357,7 +353,7 @@ int write_out(std::string_view text) {
 int draw(const Arguments& args, const mpeph::chart::Table& table) {
   mpeph::chart::ChartOptions options;
   options.label_every = args.label_every;
-  options.site = args.site;
+  options.title = args.title;
   if (args.at_jd) {
     options.finder_row = mpeph::chart::row_at(table, *args.at_jd);
     if (!options.finder_row) {
@@ -398,10 +394,5 @@ int main(int argc, char** argv) {
     tell(source, "line " + std::to_string(e->line) + ": " + e->message);
     return kExitBadTable;
   }
-  const auto& drawn = std::get<mpeph::chart::Table>(table);
-  if (args.site && drawn.time_scale != mpeph::table::TimeScale::universal) {
-    return usage_error("--site: " + source +
-                       " is not a topocentric table (its dates are ET; mpeph --site writes UT)");
-  }
-  return draw(args, drawn);
+  return draw(args, std::get<mpeph::chart::Table>(table));
 }

@@ -127,13 +127,15 @@ void begin_document(std::string& svg, const Table& table, const ChartOptions& op
          "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kDocumentWidth) + " " +
          number(height) + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  const std::string name = table.name.empty() ? "(no name)" : printable(table.name);
+  const std::string name = options.title        ? *options.title
+                           : table.name.empty() ? "(no name)"
+                                                : printable(title_name(table.name));
   // The title and the subtitle shrink to the width of the chart where they are longer.
   const double title_width = kTextWidth;
   // The site of a topocentric table stands right of the name, which then
   // shrinks to the room left of it.
   const std::string site =
-      options.site ? "topocentric: seen from " + site_text(*options.site) : std::string();
+      table.site ? "topocentric: seen from " + site_text(*table.site) : std::string();
   constexpr double kSiteFont = 13.0;
   constexpr double kSiteGap = 24.0;
   const double name_width =

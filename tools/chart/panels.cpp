@@ -90,6 +90,7 @@ std::vector<std::pair<std::size_t, std::size_t>> path_stretches(const std::vecto
 Table stretch_of(const Table& table, std::size_t first, std::size_t last) {
   Table t;
   t.name = table.name;
+  t.site = table.site;
   t.time_scale = table.time_scale;
   t.equinox = table.equinox;
   t.rows.assign(table.rows.begin() + static_cast<std::ptrdiff_t>(first),

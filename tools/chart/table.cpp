@@ -11,6 +11,7 @@
 #include "fields/format.h"
 #include "table/row_layout.h"
 #include "table/table.h"
+#include "text/site_text.h"
 #include "time/calendar.h"
 
 namespace mpeph::chart {
@@ -437,7 +438,17 @@ std::optional<TableError> read_heading(std::string_view text, std::size_t& at, T
   if (line.size() > kRowColumns) {
     return TableError{1, "not an EPH.OUT name line: longer than 75 columns"};
   }
-  table.name = std::string(trim_right(line));
+  const std::string_view name_line = trim_right(line);
+  const std::size_t mark = name_line.find(table::kSiteMark);
+  table.name = std::string(trim_right(name_line.substr(0, mark)));
+  if (mark != std::string_view::npos) {
+    table.site = text::parse_site(name_line.substr(mark + table::kSiteMark.size()));
+    if (!table.site) {
+      return TableError{1,
+                        "not an EPH.OUT name line: the site after \"topocentric\" cannot be "
+                        "read (LAT,LON,HEIGHT)"};
+    }
+  }
   if (!next_line(text, at, line) || !read_header(trim_right(line), table)) {
     return TableError{2, "not an EPH.OUT table: the column header is missing"};
   }

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "astro/observer.h"
 #include "table/table.h"
 
 namespace mpeph::chart {
@@ -32,7 +33,9 @@ struct TableRow {
 };
 
 struct Table {
-  std::string name;  // the name line, trailing blanks removed
+  std::string name;  // the name line, trailing blanks removed (before a site)
+  // The site of a topocentric table, as its name line records it.
+  std::optional<astro::Site> site;
   // What the column header names: the time scale of the dates ("ET" or
   // "UT") and the equinox of the places ("(1950)" or "(2000)").
   table::TimeScale time_scale = table::TimeScale::ephemeris;

@@ -10,9 +10,6 @@ namespace mpeph::els {
 using astro::kFullCircleDegrees;
 using astro::kRadiansPerDegree;
 
-// Mean obliquity of the ecliptic of J2000.0 (IAU 1976), arcseconds.
-inline constexpr double kObliquityJ2000Arcseconds = 84381.448;
-
 // The epochs an ELS.IN line can carry: 0h of a day of these years.
 inline constexpr int kFirstEpochYear = 1900;
 inline constexpr int kLastEpochYear = 1999;

@@ -42,20 +42,13 @@ SourceMotion source_motion(const SourceOrbit& s) {
   SourceMotion m;
   m.angles = {s.arg_perihelion, s.node, s.inclination};
   m.eccentricity = s.eccentricity;
-  if (s.format == SourceOrbit::Format::minor_planet) {
-    // The motion of the osculating ellipse is Kepler's of its a; the
-    // printed n agrees with it to its digits.
-    const double n = catalogue::kepler_mean_motion(s.semimajor_axis);
-    m.perihelion_distance = (1.0 - s.eccentricity) * s.semimajor_axis;
-    m.perihelion_jd = s.epoch_jd - std::remainder(s.mean_anomaly, kFullCircleDegrees) / n;
-  } else {
-    m.perihelion_distance = s.perihelion_distance;
-    m.perihelion_jd = s.perihelion_jd;
-  }
+  const catalogue::PerihelionTerms terms = catalogue::perihelion_terms(s);
+  m.perihelion_distance = terms.q;
+  m.perihelion_jd = terms.perihelion_jd;
   return m;
 }
 
-double source_epoch(const SourceOrbit& s) { return s.epoch_given ? s.epoch_jd : s.perihelion_jd; }
+double source_epoch(const SourceOrbit& s) { return catalogue::orbit_epoch(s); }
 
 namespace {
 
@@ -112,7 +105,8 @@ ConvertedOrbit convert_orbit(const SourceOrbit& s, const ConvertOptions& options
   ElsOrbit& o = c.orbit;
   set_identity(s.designation, options.named, o, c.warnings);
   o.epoch = options.epoch;
-  o.angles = rotate_orbit(ecliptic_j2000_to_1950(), {s.arg_perihelion, s.node, s.inclination});
+  o.angles = astro::rotate_orbit(astro::ecliptic_j2000_to_1950(),
+                                 {s.arg_perihelion, s.node, s.inclination});
   o.eccentricity = s.eccentricity;
   o.t0 = source_epoch(s);
   set_magnitude(s, options.named, o, c.warnings);

@@ -332,7 +332,7 @@ bool days_field_holds_t(const ElsOrbit& o, const Layout& l) {
 // The form the orbit is written in, or why mpeph cannot be given it.
 std::variant<Form, WriteError> written_form(const ElsOrbit& o, const Layout& l) {
   if (o.eccentricity >= elements::kEccentricityLimit) {
-    return error_at(l, l.e, o.comet, "mpeph accepts e < 3 only");
+    return error_at(l, l.e, o.comet, elements::kEccentricityRefusal);
   }
   if (o.eccentricity >= elements::kOpenOrbitEccentricity) {
     if (o.perihelion_distance < elements::kDistanceLimit) return Form::open;

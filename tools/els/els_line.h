@@ -7,13 +7,14 @@
 #include <variant>
 #include <vector>
 
+#include "astro/orbit_rotation.h"
 #include "catalogue/mpc_line.h"
-#include "els/orbit_rotation.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {
 
 // The names of the catalogue reader that the converter's interface carries.
+using astro::OrbitAngles;
 using catalogue::FieldError;
 using catalogue::SourceField;
 using catalogue::SourceOrbit;

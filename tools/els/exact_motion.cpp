@@ -105,10 +105,10 @@ PlanePosition exact_plane_position(double q, double e, double dt) {
 }
 
 astro::Vector3 exact_position_1950(const SourceMotion& source, double t) {
-  static const Matrix3 to_1950 = ecliptic_j2000_to_equator_1950();
+  static const astro::Matrix3 to_1950 = astro::ecliptic_j2000_to_equator_1950();
   const PlanePosition p = exact_plane_position(source.perihelion_distance, source.eccentricity,
                                                t - source.perihelion_jd);
-  const OrbitDirections d = orbit_directions(source.angles);
+  const astro::OrbitDirections d = astro::orbit_directions(source.angles);
   // The direction 90 degrees ahead of perihelion: pole x perihelion.
   const astro::Vector3 ahead{d.pole.y * d.perihelion.z - d.pole.z * d.perihelion.y,
                              d.pole.z * d.perihelion.x - d.pole.x * d.perihelion.z,

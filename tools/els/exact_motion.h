@@ -3,10 +3,12 @@
 // ellipses, parabolas and hyperbolas, solved to the last bits of a double.
 #pragma once
 
+#include "astro/orbit_rotation.h"
 #include "astro/vector3.h"
-#include "els/orbit_rotation.h"
 
 namespace mpeph::els {
+
+using astro::OrbitAngles;
 
 // A source orbit as the catalogue gives it (angles referred to the ecliptic
 // and equinox of J2000.0).

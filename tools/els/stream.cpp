@@ -11,7 +11,6 @@ namespace mpeph::els {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 16;
-constexpr std::size_t kMinDashes = 10;  // a line of dashes ends a header
 // Messages of the lines before the first record are held back (a header
 // may follow them): at most this many.
 constexpr std::size_t kHeldMessages = 200;
@@ -140,17 +139,6 @@ class LineReader {
   long line_without_end_ = 0;
 };
 
-bool is_blank(std::string_view line) {
-  return line.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
-}
-
-bool is_dash_line(std::string_view line) {
-  const auto last = line.find_last_not_of(" \t\r");
-  if (last == std::string_view::npos) return false;
-  const std::string_view body = line.substr(0, last + 1);
-  return body.size() >= kMinDashes && body.find_first_not_of('-') == std::string_view::npos;
-}
-
 // The messages of the lines before the first record, held back until a
 // record or the end of the input shows that no header (ended by a line of
 // dashes) follows them.  Past kHeldMessages only their count is kept.
@@ -268,8 +256,8 @@ StreamSummary convert_stream(ByteInput& input, ConversionOutput& output,
   LineReader reader(input);
   std::string line;
   for (long number = 1; reader.next(line); ++number) {
-    if (is_blank(line)) continue;
-    if (run.before_first_record && is_dash_line(line)) {
+    if (catalogue::is_blank_line(line)) continue;
+    if (run.before_first_record && catalogue::is_header_end(line)) {
       // The header of a published file: nothing before it was a record.
       run.held.drop();
       run.before_first_record = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/catalogue_file.h"
 #include "els/convert.h"
 
 namespace mpeph::els {
@@ -36,9 +37,9 @@ class ConversionOutput {
   virtual bool failed() const { return false; }
 };
 
-// The most columns of an input line that are looked at: an MPCORB.DAT record
-// has 202; whatever follows on the line is passed over unread.
-inline constexpr std::size_t kMaxInputColumns = 202;
+// The most columns of an input line that are looked at (an MPCORB.DAT
+// record has 202); whatever follows on the line is passed over unread.
+inline constexpr std::size_t kMaxInputColumns = catalogue::kCatalogueColumns;
 
 struct StreamSummary {
   long lines_written = 0;

@@ -1,5 +1,3 @@
-#include "table/table.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -12,14 +10,12 @@
 #include "table/row_cells.h"
 #include "table/row_format.h"
 #include "table/row_layout.h"
+#include "table/table.h"
 #include "table/table_steps.h"
 
 namespace mpeph::table {
 
 namespace {
-
-constexpr std::string_view kClassicHeader =
-    "Date    ET    R. A. (1950) Decl.     Delta      r     Elong.  Phase     V  ";
 
 // The header in five pieces: what stands before the time scale's word, the
 // word, what stands between it and the equinox's year, the year, the rest.
@@ -35,8 +31,8 @@ constexpr std::size_t header_column_of(std::size_t item) {
   return column;
 }
 static_assert(header_column_of(5) == kPrintColumns);
-static_assert(kClassicHeader.substr(header_column_of(kTimeWordItem), 2) == "ET" &&
-              kClassicHeader.substr(header_column_of(kEquinoxItem), 4) == "1950");
+static_assert(kHeaderLine.substr(header_column_of(kTimeWordItem), 2) == "ET" &&
+              kHeaderLine.substr(header_column_of(kEquinoxItem), 4) == "1950");
 
 // The cells of each printed field (in the order of RowField), and the
 // decimals of the item of the work record that edits it.
@@ -171,8 +167,6 @@ std::size_t printed_column_of(std::size_t cell_number) {
 
 }  // namespace
 
-const std::string_view kHeaderLine = kClassicHeader;
-
 void edit_row(const EphemerisRow& row, EditRecord& record, RowForm form) {
   using fields::OutItem;
   const auto items = std::to_array<OutItem>(
@@ -229,7 +223,7 @@ PrintRecord header_line(TimeScale scale, Equinox equinox) {
   using fields::OutItem;
   const auto piece = [](std::size_t item) {
     const std::size_t first = header_column_of(item);
-    return kClassicHeader.substr(first, header_column_of(item + 1) - first);
+    return kHeaderLine.substr(first, header_column_of(item + 1) - first);
   };
   const std::string_view time_word = scale == TimeScale::universal ? "UT" : piece(kTimeWordItem);
   const std::string_view year = equinox == Equinox::j2000 ? "2000" : piece(kEquinoxItem);

@@ -1,16 +1,15 @@
-#include "els/orbit_rotation.h"
+#include "astro/orbit_rotation.h"
 
 #include <cmath>
 
 #include "astro/constants.h"
 #include "astro/iau1976_precession.h"
-#include "els/constants.h"
 
 #ifdef __FAST_MATH__
 #error "The element rotation needs IEEE arithmetic: do not build with -ffast-math"
 #endif
 
-namespace mpeph::els {
+namespace mpeph::astro {
 namespace {
 
 // Rotation of ecliptic axes to equatorial axes about the x axis by the obliquity.
@@ -31,17 +30,17 @@ double degrees_in_circle(double radians) {
 }  // namespace
 
 Matrix3 ecliptic_j2000_to_1950() {
-  const Matrix3 to_equator_2000 = ecliptic_to_equator(
-      kObliquityJ2000Arcseconds / astro::kArcsecondsPerDegree * kRadiansPerDegree);
-  const Matrix3 precession = astro::precession_j2000_to_1950();
+  const Matrix3 to_equator_2000 =
+      ecliptic_to_equator(kObliquityJ2000Arcseconds / kArcsecondsPerDegree * kRadiansPerDegree);
+  const Matrix3 precession = precession_j2000_to_1950();
   const Matrix3 to_ecliptic_1950 =
-      astro::transpose(ecliptic_to_equator(astro::kObliquity1950Degrees * kRadiansPerDegree));
-  return astro::multiply(to_ecliptic_1950, astro::multiply(precession, to_equator_2000));
+      transpose(ecliptic_to_equator(kObliquity1950Degrees * kRadiansPerDegree));
+  return multiply(to_ecliptic_1950, multiply(precession, to_equator_2000));
 }
 
 Matrix3 ecliptic_j2000_to_equator_1950() {
-  return astro::multiply(ecliptic_to_equator(astro::kObliquity1950Degrees * kRadiansPerDegree),
-                         ecliptic_j2000_to_1950());
+  return multiply(ecliptic_to_equator(kObliquity1950Degrees * kRadiansPerDegree),
+                  ecliptic_j2000_to_1950());
 }
 
 OrbitDirections orbit_directions(const OrbitAngles& angles) {
@@ -72,7 +71,7 @@ OrbitAngles angles_from_directions(const OrbitDirections& d) {
 
 OrbitAngles rotate_orbit(const Matrix3& r, const OrbitAngles& angles) {
   const OrbitDirections d = orbit_directions(angles);
-  return angles_from_directions({astro::rotate(r, d.pole), astro::rotate(r, d.perihelion)});
+  return angles_from_directions({rotate(r, d.pole), rotate(r, d.perihelion)});
 }
 
-}  // namespace mpeph::els
+}  // namespace mpeph::astro

@@ -1,6 +1,6 @@
 // The rotation of orbit angles from J2000.0 to mpeph's 1950.0 ecliptic,
 // against a published reduction and an independent method.
-#include "els/orbit_rotation.h"
+#include "astro/orbit_rotation.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-using mpeph::els::ecliptic_j2000_to_1950;
-using mpeph::els::OrbitAngles;
-using mpeph::els::rotate_orbit;
+using mpeph::astro::ecliptic_j2000_to_1950;
+using mpeph::astro::OrbitAngles;
+using mpeph::astro::rotate_orbit;
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kArcsec = kDeg / 3600.0;

@@ -1,13 +1,20 @@
 // Rotation of an orbit's orientation from the ecliptic and equinox of J2000.0
-// to the ecliptic and equinox of 1950.0 as mpeph defines them.
+// to the ecliptic and equinox of 1950.0 as mpeph defines them: for the
+// elements of the catalogues, which refer them to J2000.0, taken by mpeph
+// itself at their own epoch and by mpeph-els into ELS.IN lines.
+//
+// Computes: the turn of the orbit's pole and perihelion directions by the
+// rotation from the J2000.0 ecliptic to the 1950.0 ecliptic (through the
+// J2000.0 equator, the IAU 1976 precession and the 1950.0 equator), and the
+// angles omega, Omega and i of the turned directions.  Units: degrees; the
+// rotations are dimensionless.  For two-body motion the turn is exact at
+// any epoch: the orbit is the same, only its axes change.
 #pragma once
 
 #include "astro/rotation.h"
 #include "astro/vector3.h"
 
-namespace mpeph::els {
-
-using astro::Matrix3;
+namespace mpeph::astro {
 
 struct OrbitAngles {
   double arg_perihelion = 0.0;  // omega, degrees
@@ -28,8 +35,8 @@ Matrix3 ecliptic_j2000_to_equator_1950();
 // Unit vectors of the orbit in its ecliptic axes: the pole (angular momentum
 // direction) and the direction of perihelion.
 struct OrbitDirections {
-  astro::Vector3 pole;
-  astro::Vector3 perihelion;
+  Vector3 pole;
+  Vector3 perihelion;
 };
 OrbitDirections orbit_directions(const OrbitAngles& angles);
 
@@ -42,4 +49,4 @@ OrbitAngles angles_from_directions(const OrbitDirections& directions);
 // angles in the new axes.
 OrbitAngles rotate_orbit(const Matrix3& r, const OrbitAngles& angles);
 
-}  // namespace mpeph::els
+}  // namespace mpeph::astro
