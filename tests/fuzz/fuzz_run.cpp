@@ -171,7 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  const std::string table = checked_table_lines(read_whole_file(table_file), header_of(settings));
+  const std::string table = checked_table_lines(read_whole_file(table_file), header_of(settings),
+                                                settings.site.has_value());
   if (settings.span) check_row_dates(table, *settings.span, status == kExitTableWritten);
   if (console_out.broken) {
     if (status == kExitTableWritten || status == kExitInputRejected)

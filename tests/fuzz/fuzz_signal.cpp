@@ -155,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The program's own ending: a recorded signal is the status.
   const int program_status = g_signal != 0 ? kExitSignalBase + g_signal : status;
   if (events.raised() && program_status != interrupted) fail("the program does not die of it");
-  const std::string table = checked_table_lines(read_whole_file(table_file), header_of(settings));
+  const std::string table = checked_table_lines(read_whole_file(table_file), header_of(settings),
+                                                settings.site.has_value());
   if (settings.span) check_row_dates(table, *settings.span, status == kExitTableWritten);
   check_console_end(console_out.bytes, table, status, options.signal_number);
   if (!console_out.bytes.empty() && console_out.bytes.back() != '\n') {

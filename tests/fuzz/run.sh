@@ -13,6 +13,8 @@
 #   FUZZ_BUILD     build folder (default build/<preset>)
 #   FUZZ_RUNS      a target also stops after this many executions
 #   FUZZ_TARGETS   the targets to run (default all of them)
+#   FUZZ_FORK      each target runs in this many processes at once (libFuzzer's
+#                  fork mode), its executions counted together
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -24,6 +26,7 @@ targets=(field_read field_edit element_record run options els signal chart_table
 if [ -n "${FUZZ_TARGETS:-}" ]; then read -r -a targets <<<"$FUZZ_TARGETS"; fi
 runs=()
 if [ -n "${FUZZ_RUNS:-}" ]; then runs=(-runs="$FUZZ_RUNS"); fi
+if [ -n "${FUZZ_FORK:-}" ]; then runs+=(-fork="$FUZZ_FORK"); fi
 
 cmake --preset "$preset" -B "$build" >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
@@ -66,7 +69,7 @@ for i in "${!targets[@]}"; do
     grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -n 20 || tail -n 30 "$log"
     failed=1
   fi
-  grep -E '^#[0-9]+.*(DONE|pulse)' "$log" | tail -n 1 || true
+  grep -E '^#[0-9]+(.*(DONE|pulse)|: cov)' "$log" | tail -n 1 || true
   grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$log" || true
   echo "corpus: $(ls "$work/$target" | wc -l) inputs"
 done

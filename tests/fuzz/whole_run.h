@@ -190,10 +190,12 @@ inline bool ends_with(std::string_view text, std::string_view end) {
 inline void remove_entry(const std::string& path) { std::filesystem::remove_all(path); }
 
 // The lines of EPH.OUT before its Ctrl-Z, each checked for its form (the
-// header: that of the run's time scale and equinox); returns them joined by
-// CR LF as the console shows them.
+// header: that of the run's time scale and equinox; the name line of a
+// topocentric table followed by its site); returns them joined by CR LF as
+// the console shows them.
 inline std::string checked_table_lines(const std::string& eph,
-                                       std::string_view header = table::kHeaderLine) {
+                                       std::string_view header = table::kHeaderLine,
+                                       bool topocentric = false) {
   if (eph.empty() || eph.back() != kCtrlZ) fail("EPH.OUT does not end with Ctrl-Z");
   const std::string_view body(eph.data(), eph.size() - 1);
   if (body.find(kCtrlZ) != std::string_view::npos) fail("EPH.OUT holds a second Ctrl-Z");
@@ -204,7 +206,12 @@ inline std::string checked_table_lines(const std::string& eph,
   while (start < body.size()) {
     const std::size_t end = body.find("\r\n", start);
     const std::string_view line = body.substr(start, end - start);
-    if (index == 0 && line.size() != kNameLength) fail("name line not 9 columns");
+    // A topocentric table's name line goes on with its site.
+    const bool site_follows = topocentric && line.size() > kNameLength + table::kSiteMark.size() &&
+                              line.substr(kNameLength, table::kSiteMark.size()) == table::kSiteMark;
+    if (index == 0 && line.size() != kNameLength && !site_follows) {
+      fail("name line not 9 columns");
+    }
     if (index == 1 && line != header) fail("second line not the header");
     if (index >= 2 && line.size() != kRowLength) fail("row not 75 columns");
     start = end + 2;
