@@ -218,17 +218,26 @@ if [ -f "$logs/make-test.log" ]; then
     say "make test: $total tests: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
     awk '$1 == "failed" { print "  FAILED  " $2 }' "$logs/lists"
     # Each skipped test with the reason it gave: the lines after
-    # GoogleTest's "Skipped" (or pytest's SKIPPED lines) in its output.
+    # GoogleTest's "Skipped", a script's "skipped: ..." line, pytest's
+    # SKIPPED lines.  A test that passed with some of its cases skipped
+    # inside (pytest's "N skipped") is listed too, not counted as passed.
     awk 'FNR == NR { if ($1 == "skipped") want[$2] = 1; next }
-         /^[0-9]+\/[0-9]+ Test: / { name = $3; reason = ""; grab = 0; next }
-         !(name in want) { next }
+         /^[0-9]+\/[0-9]+ Test: / { name = $3; reason = ""; grab = 0; inside = ""; next }
          /: Skipped$/ { grab = 1; next }
          /^\[  SKIPPED \]/ { grab = 0 }
+         /^skipped: / { reason = reason (reason == "" ? "" : "; ") substr($0, 10) }
          /^SKIPPED \[/ { sub(/^SKIPPED \[[0-9]+\] /, ""); reason = reason (reason == "" ? "" : "; ") $0 }
+         / passed.* [0-9]+ skipped/ || /^[0-9]+ skipped/ { inside = $0 }
          grab && NF { reason = reason (reason == "" ? "" : " ") $0 }
-         /^<end of output>/ { seen[name] = reason; name = "" }
-         END { for (n in want) print "  skipped " n ": " (seen[n] == "" ? "(no reason given)" : seen[n]) }' \
-      "$logs/lists" "$logs/LastTest.log" 2>/dev/null | sort
+         /^<end of output>/ {
+           if (name in want) seen[name] = reason
+           else if (inside != "") partly[name] = inside (reason == "" ? "" : ": " reason)
+           name = ""
+         }
+         END {
+           for (n in want) print "  skipped " n ": " (seen[n] == "" ? "(no reason given)" : seen[n])
+           for (n in partly) print "  passed with cases skipped " n ": " partly[n]
+         }' "$logs/lists" "$logs/LastTest.log" 2>/dev/null | sort
     [ "$failed" -eq 0 ] || status=13
   fi
 fi

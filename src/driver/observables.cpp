@@ -6,6 +6,7 @@
 #include "astro/solar.h"
 #include "checked/checked_math.h"
 #include "ends/places.h"
+#include "sky/airmass.h"
 #include "table/print_preparation.h"
 #include "time/delta_t.h"
 
@@ -48,25 +49,84 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
 table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
                                         const astro::OrbitGeometry& orbit, const RowModel& model,
                                         ends::Interrupt* interrupt) {
+  std::optional<table::SkyValues> sky;
+  return compute_observables(jd, elements, orbit, model, interrupt, sky);
+}
+
+namespace {
+
+// The object's place seen from the model's observer at the table date jd.
+// The motions at the TT of the table date; the Earth's rotation at its UT (a
+// site's table dates are UT).
+astro::ObservedPlace seen_from_observer(double jd, double jd_et, const astro::OrbitGeometry& orbit,
+                                        const RowModel& model, ends::Interrupt* interrupt) {
+  const astro::Vector3 sun = astro::solar_position(jd_et);
+  const astro::Vector3 observer =
+      model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd},
+                                                       time::TtInstant{jd_et})
+                       : astro::Vector3{};
+  return astro::observed_place(jd_et, orbit, sun, observer, interrupt);
+}
+
+sky::SkyAt sky_of(double jd, double jd_et, const RowModel& model) {
+  return sky::sky_at(model.site ? &*model.site : nullptr, model.air, sky::Instant{jd, jd_et});
+}
+
+}  // namespace
+
+table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
+                                        const astro::OrbitGeometry& orbit, const RowModel& model,
+                                        ends::Interrupt* interrupt,
+                                        std::optional<table::SkyValues>& sky_at_site) {
+  sky_at_site.reset();
   if (model.classic()) return compute_observables(jd, elements, orbit, interrupt);
   checked::clear_float_flags();
-  // The motions at the TT of the table date; the Earth's rotation at its UT
-  // (a site's table dates are UT).
-  const time::TtInstant tt =
-      model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}) : time::TtInstant{jd};
-  const astro::Vector3 sun = astro::solar_position(tt.jd);
-  const astro::Vector3 observer =
-      model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd}, tt)
-                       : astro::Vector3{};
-  const astro::ObservedPlace seen = astro::observed_place(tt.jd, orbit, sun, observer, interrupt);
-  const astro::Direction direction = astro::direction_of(
+  const double jd_et = model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}).jd : jd;
+  const astro::ObservedPlace seen = seen_from_observer(jd, jd_et, orbit, model, interrupt);
+  astro::Direction direction = astro::direction_of(
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.object) : seen.object);
-  const astro::GeocentricPlace place{direction.ra_hours, direction.dec_degrees, seen.delta, seen.r};
   const time::CalendarDate date = time::jd_to_calendar(jd);
+  checked::check_float_flags(ends::place::kRowFlags);
+  // The sky comes from ERFA, after the check of the row's own arithmetic.
+  if (model.sky_axes) {
+    const sky::SkyAt sky = sky_of(jd, jd_et, model);
+    const astro::Vector3 object = sky::icrs_from_j2000(astro::rotate(*model.sky_axes, seen.object));
+    if (model.apparent) {
+      const sky::ApparentPlace apparent = sky::apparent_place(sky, object);
+      direction = astro::Direction{apparent.ra_hours, apparent.dec_degrees};
+    }
+    if (sky.has_site) {
+      const sky::Horizontal place = sky::horizontal_place(sky, object);
+      table::SkyValues values;
+      values.jd = jd;
+      values.altitude_deg = place.altitude_deg;
+      values.azimuth_deg = place.azimuth_deg;
+      values.hour_angle_hours = place.hour_angle_hours;
+      values.airmass = sky::airmass_kasten_young(place.altitude_deg);
+      values.sun_altitude_deg = sky::horizontal_place(sky, sky.sun_from_observer).altitude_deg;
+      values.moon_altitude_deg = sky::horizontal_place(sky, sky.moon_from_observer).altitude_deg;
+      values.moon_distance_deg = sky::separation_deg(object, sky.moon_from_observer);
+      values.moon_illuminated = sky::moon_illuminated_fraction(sky);
+      sky_at_site = values;
+    }
+  }
+  checked::clear_float_flags();
+  const astro::GeocentricPlace place{direction.ra_hours, direction.dec_degrees, seen.delta, seen.r};
   const table::EphemerisRow row =
       observables_from_place(place, seen.sun, date, elements.abs_magnitude, elements.slope);
   checked::check_float_flags(ends::place::kRowFlags);
   return row;
+}
+
+sky::Horizontal object_horizontal(double jd_ut, const astro::OrbitGeometry& orbit,
+                                  const RowModel& model, ends::Interrupt* interrupt) {
+  const double jd_et = time::ut_to_tt(jd_ut);
+  checked::clear_float_flags();
+  const astro::ObservedPlace seen = seen_from_observer(jd_ut, jd_et, orbit, model, interrupt);
+  checked::check_float_flags(ends::place::kRowFlags);
+  const sky::SkyAt sky = sky_of(jd_ut, jd_et, model);
+  return sky::horizontal_place(sky,
+                               sky::icrs_from_j2000(astro::rotate(*model.sky_axes, seen.object)));
 }
 
 }  // namespace mpeph::driver

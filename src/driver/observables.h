@@ -9,7 +9,9 @@
 #include "astro/vector3.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
+#include "sky/sky.h"
 #include "table/ephemeris_row.h"
+#include "table/sky_columns.h"
 #include "time/calendar.h"
 
 namespace mpeph::driver {
@@ -38,7 +40,13 @@ struct RowModel {
   // The observer's Earth-fixed vector, AU.  The Earth turns with UT, so a
   // table seen from a site has its dates in UT, as --site gives them.
   std::optional<astro::Vector3> site_fixed;
-  bool classic() const { return !universal_time && !to_j2000 && !site_fixed; }
+  std::optional<astro::Site> site;  // the same site, for its sky
+  sky::Atmosphere air;              // the air over the site
+  bool apparent = false;            // places of the true equator and equinox of each row's date
+  // 1950.0 -> J2000.0, formed once when the sky is needed (a site, or
+  // apparent places): the way into ERFA's ICRS.
+  std::optional<astro::Matrix3> sky_axes;
+  bool classic() const { return !universal_time && !to_j2000 && !site_fixed && !apparent; }
   bool dates_in_ut() const { return universal_time || site_fixed.has_value(); }
 };
 
@@ -60,5 +68,18 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
 table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
                                         const astro::OrbitGeometry& orbit, const RowModel& model,
                                         ends::Interrupt* interrupt = nullptr);
+
+// The same row, and under a site its sky (sky_at_site; left empty without a
+// site).  With apparent places the row's right ascension and declination are
+// those of the true equator and equinox of date (ERFA, sky.h).
+table::EphemerisRow compute_observables(double jd, const elements::OrbitElements& elements,
+                                        const astro::OrbitGeometry& orbit, const RowModel& model,
+                                        ends::Interrupt* interrupt,
+                                        std::optional<table::SkyValues>& sky_at_site);
+
+// The object's place above the site's horizon at the UT date jd_ut (the
+// model must have a site).
+sky::Horizontal object_horizontal(double jd_ut, const astro::OrbitGeometry& orbit,
+                                  const RowModel& model, ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::driver

@@ -34,6 +34,12 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--equinox", true},
                                                      {"--ut", false},
                                                      {"--site", true},
+                                                     {"--pressure", true},
+                                                     {"--temperature", true},
+                                                     {"--apparent", false},
+                                                     {"--night", true},
+                                                     {"--min-altitude", true},
+                                                     {"--twilight", true},
                                                      {"--object", true}});
 enum OptionIndex : std::size_t {
   kElements,
@@ -44,6 +50,12 @@ enum OptionIndex : std::size_t {
   kEquinox,
   kUt,
   kSite,
+  kPressure,
+  kTemperature,
+  kApparent,
+  kNight,
+  kMinAltitude,
+  kTwilight,
   kObject
 };
 
@@ -54,7 +66,16 @@ struct Given {
   double from_jd = 0.0;
   double to_jd = 0.0;
   double step_days = kDefaultStepDays;
+  std::optional<double> pressure_hpa;
+  std::optional<double> temperature_c;
 };
+
+// A decimal number of the command line within [low, high].
+std::optional<double> number_within(std::string_view text, double low, double high) {
+  const std::optional<double> value = text::plain_decimal(text, true);
+  if (!value || *value < low || *value > high) return std::nullopt;
+  return value;
+}
 
 // Reads the value of one option into `options`/`given`; the error line when
 // the value is malformed.
@@ -107,6 +128,42 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
     case kUt:
       options.time_scale = TimeScale::universal;
       return std::nullopt;
+    case kPressure:
+      given.pressure_hpa = number_within(value, 0.0, sky::kMaxPressureHpa);
+      if (!given.pressure_hpa) return bad + "not a pressure of 0 to 1200 hPa (0: no refraction)";
+      return std::nullopt;
+    case kTemperature:
+      given.temperature_c = number_within(value, sky::kMinTemperatureC, sky::kMaxTemperatureC);
+      if (!given.temperature_c) return bad + "not a temperature of -100 to 60 C";
+      return std::nullopt;
+    case kApparent:
+      options.apparent = true;
+      return std::nullopt;
+    case kNight: {
+      const std::optional<double> jd = value.size() == 10 ? text::parse_date(value) : std::nullopt;
+      if (!jd) return bad + "not a day of the calendar (YYYY-MM-DD)";
+      if (!options.night) options.night = NightRequest{};
+      options.night->day_start = *jd;
+      options.night->date_text = std::string(value);
+      return std::nullopt;
+    }
+    case kMinAltitude: {
+      const std::optional<double> altitude = number_within(value, -90.0, 90.0);
+      if (!altitude) return bad + "not an altitude of -90 to 90 degrees";
+      if (!options.night) options.night = NightRequest{};
+      options.night->min_altitude_deg = *altitude;
+      return std::nullopt;
+    }
+    case kTwilight: {
+      const auto twilight = value == "civil"          ? std::optional(sky::Twilight::civil)
+                            : value == "nautical"     ? std::optional(sky::Twilight::nautical)
+                            : value == "astronomical" ? std::optional(sky::Twilight::astronomical)
+                                                      : std::nullopt;
+      if (!twilight) return bad + "the twilight is civil, nautical or astronomical";
+      if (!options.night) options.night = NightRequest{};
+      options.night->twilight = *twilight;
+      return std::nullopt;
+    }
     case kObject:
       if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
       options.object = std::string(value);
@@ -141,8 +198,46 @@ std::string unprintable_row_words(const Given& given, const TableSpan& span,
 }
 
 // The combinations that the options forbid, once all are read.
+// The combinations of the sky's options, and the night they ask for.
+std::optional<std::string> check_sky(const Given& given, RunOptions& options) {
+  const auto& seen = given.seen;
+  for (const std::size_t option : {kPressure, kTemperature, kNight}) {
+    if (seen[option] && !seen[kSite]) {
+      return std::string(kOptions[option].name) + " needs --site (the sky of a place)";
+    }
+  }
+  for (const std::size_t option : {kMinAltitude, kTwilight}) {
+    if (seen[option] && !seen[kNight]) {
+      return std::string(kOptions[option].name) + " needs --night";
+    }
+  }
+  if (seen[kApparent] && seen[kEquinox]) {
+    return std::string(
+        "--apparent refers the places to the true equator and equinox of date; leave out "
+        "--equinox");
+  }
+  if (seen[kNight] && (seen[kFrom] || seen[kTo])) {
+    return std::string("--night sets the table's dates; leave out --from and --to");
+  }
+  if (!options.site) return std::nullopt;
+  options.air = sky::standard_atmosphere(options.site->height_m);
+  if (given.pressure_hpa) options.air.pressure_hpa = *given.pressure_hpa;
+  if (given.temperature_c) options.air.temperature_c = *given.temperature_c;
+  if (!options.night) return std::nullopt;
+  const double step = seen[kStep] ? given.step_days : kNightStepDays;
+  TableSpan span;
+  if (auto bad = plan_night(*options.site, options.air, step, *options.night, span)) return bad;
+  if ((span.end_jd - span.start_jd) / span.step_days >= kMaxTableRows) {
+    return "--step " + quoted(given.text[kStep]) + ": the table would have more than 10000000 rows";
+  }
+  options.span = span;
+  return std::nullopt;
+}
+
 std::optional<std::string> check_combinations(const Given& given, RunOptions& options) {
   const auto& seen = given.seen;
+  if (auto bad = check_sky(given, options)) return bad;
+  if (seen[kNight]) return std::nullopt;
   if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
   if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");

@@ -11,6 +11,8 @@
 
 #include "astro/observer.h"
 #include "driver/dialogue.h"
+#include "driver/night_plan.h"
+#include "sky/sky.h"
 #include "table/table.h"
 
 namespace mpeph::driver {
@@ -27,6 +29,12 @@ struct RunOptions {
   Equinox equinox = Equinox::b1950;
   TimeScale time_scale = TimeScale::ephemeris;
   std::optional<Site> site;  // a topocentric table; implies Universal Time
+  // The air over the site: the standard atmosphere at its height unless
+  // --pressure or --temperature say otherwise (a pressure of 0: no
+  // refraction).
+  sky::Atmosphere air;
+  bool apparent = false;              // places of the true equator and equinox of date
+  std::optional<NightRequest> night;  // the table of one night at the site
   // Under --elements: the object to take from a catalogue of many, by its
   // designation, number or name as the catalogue writes it.
   std::optional<std::string> object;

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
 #include "driver/element_input.h"
+#include "driver/night_lines.h"
 #include "driver/observables.h"
 #include "driver/table_dates.h"
 #include "elements/element_layouts.h"
@@ -27,6 +30,7 @@
 #include "ends/run_end.h"
 #include "fields/format.h"
 #include "table/row_layout.h"
+#include "table/sky_columns.h"
 #include "table/table.h"
 #include "table/table_output.h"
 #include "text/site_text.h"
@@ -299,6 +303,10 @@ RowModel row_model(const RunOptions& options) {
   model.universal_time = options.time_scale == TimeScale::universal;
   if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
   if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
+  model.site = options.site;
+  model.air = options.air;
+  model.apparent = options.apparent;
+  if (options.site || options.apparent) model.sky_axes = astro::precession_1950_to_j2000();
   return model;
 }
 
@@ -311,9 +319,15 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
   while (const std::optional<double> table_date = dates.next()) {
     stop_if_interrupted(run);
     try {
+      std::optional<table::SkyValues> sky;
       const table::EphemerisRow row =
-          compute_observables(*table_date, e, geometry, model, run.interrupt);
-      table::write_table_row(out, row, table::row_form(dates.row_number()));
+          compute_observables(*table_date, e, geometry, model, run.interrupt, sky);
+      const table::RowForm form = table::row_form(dates.row_number());
+      if (sky) {
+        table::write_table_row(out, row, form, table::sky_columns_text(*sky));
+      } else {
+        table::write_table_row(out, row, form);
+      }
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.  A
       // table file that fails is told by what it keeps (finish).
@@ -326,11 +340,50 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
   }
 }
 
+// The lines after the rows of a night's table.
+void write_night_lines(const OpenRun& run, const elements::OrbitElements& e,
+                       const astro::OrbitGeometry& geometry) {
+  const RowModel model = row_model(run.options);
+  const auto at = [&](double jd) { return object_horizontal(jd, geometry, model, run.interrupt); };
+  const ObjectSky object{
+      [&](double jd) { return at(jd).unrefracted_altitude_deg; },
+      [&](double jd) { return at(jd).altitude_deg; },
+      [&](double jd) { return at(jd).hour_angle_hours; },
+  };
+  const NightRequest& request = *run.options.night;
+  const NightEvents events =
+      night_events(request, object, sky::horizon_refraction_deg(run.options.air));
+  for (const std::string& line : night_lines(request, events, *run.options.site, e.name)) {
+    table::write_long_line(table_output(run), line);
+  }
+}
+
 // The run from the element line to the last row.  Its ordinary ends (no
 // element line: the stop; an element line or an answer rejected: "Input
 // wrong"; EPH.OUT that cannot be closed) are returned; the failures deep
 // inside (a field, the arithmetic, the orbit) throw a RunEnd to the one catch
 // site.  Returns nothing when the table was written to its last row.
+// Two-body motion leaves the planets' pull out, and what that costs grows
+// with the time from the elements' epoch (the MPC republishes elements every
+// 200 days for it): a table that reaches farther from it gets a note.  A
+// line whose epoch mpeph-els moved tells nothing of the time from its
+// orbit's own epoch.
+constexpr double kTwoBodyNoteDays = 200.0;
+
+void note_far_from_epoch(const OpenRun& run, const elements::OrbitElements& object,
+                         const TableSpan& span) {
+  if (object.epoch_moved) return;
+  const double before = object.epoch_jd - span.start_jd;
+  const double after = span.end_jd - object.epoch_jd;
+  const double days = std::max(before, after);
+  if (!(days > kTwoBodyNoteDays)) return;
+  const double farthest = after >= before ? span.end_jd : span.start_jd;
+  run.errors.line("note: the table reaches " + date_words(farthest) + ", " +
+                  fields::integer_words(static_cast<std::int32_t>(std::lround(days))) +
+                  " days from the epoch of the elements (" + date_words(object.epoch_jd) +
+                  "); two-body motion ignores the planets' pull (--perturbed integrates it)");
+}
+
 std::optional<RunEnd> run_table(const OpenRun& run) {
   std::variant<elements::OrbitElements, RunEnd> element =
       run.options.element_path ? named_element_set(run.elements_unit, run.options.object)
@@ -343,6 +396,7 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   if (!dialogue.span)
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
+  note_far_from_epoch(run, elements, span);
   const astro::OrbitGeometry geometry = geometry_of(elements);
   if (run.options.site) {
     const std::string site = std::string(table::kSiteMark) + text::site_text(*run.options.site);
@@ -354,10 +408,19 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
     table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
                       fields::format_of<kFileNameFormat>(), elements.name);
   }
-  const table::PrintRecord header = table::header_line(run.options.time_scale, run.options.equinox);
-  table::write_table_line(table_output(run), std::string_view(header.data(), header.size()));
+  const table::Equinox equinox =
+      run.options.apparent ? table::Equinox::of_date : run.options.equinox;
+  const table::PrintRecord header = table::header_line(run.options.time_scale, equinox);
+  const std::string_view header_text(header.data(), header.size());
+  if (run.options.site) {
+    table::write_long_line(table_output(run),
+                           std::string(header_text) + std::string(table::kSkyHeader));
+  } else {
+    table::write_table_line(table_output(run), header_text);
+  }
   write_rows(run, span, elements, geometry);
   stop_if_interrupted(run);
+  if (run.options.night) write_night_lines(run, elements, geometry);
   if (!run.table_unit.close()) return run.table_unit.failure();
   run.console.write_stop_text();
   return std::nullopt;

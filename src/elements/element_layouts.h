@@ -14,6 +14,13 @@ namespace mpeph::elements {
 // layout (a point there: packed).
 inline constexpr std::size_t kRecordLength = 94;
 inline constexpr char kPackedLayoutMark = '.';
+// mpeph-els marks a line whose epoch it moved to 1900-1999 by two-body motion
+// with this character in column 81, which neither layout reads (the packed
+// layout leaves columns 81-82 unread, the named one ends at column 66): the
+// classic reading of the line is unchanged, and the mark tells that the
+// epoch is not one at which the elements osculate.
+inline constexpr std::size_t kMovedEpochColumn = 81;
+inline constexpr char kMovedEpochMark = '*';
 inline constexpr std::size_t kPackedFieldLength = 5;
 inline constexpr std::size_t kNameLength = 9;
 

@@ -214,6 +214,7 @@ ElementResult read_layout(const std::string& line, Layout layout) {
       raw.eccentricity,
       passage};
   elements.epoch_jd = epoch_jd;
+  elements.epoch_moved = line[kMovedEpochColumn - 1] == kMovedEpochMark;
   checked::check_float_flags(ends::place::kPerihelionDistance);
   result.outcome = RecordOutcome::accepted;
   return result;

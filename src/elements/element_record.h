@@ -37,6 +37,7 @@ struct OrbitElements {
   // line gives them for, from which motion away from it is reckoned; for a
   // comet of a catalogue that gives no epoch, its perihelion passage.
   double epoch_jd = 0.0;
+  bool epoch_moved = false;  // marked as moved there by two-body motion (not osculating)
 };
 
 enum class RecordOutcome { accepted, rejected };

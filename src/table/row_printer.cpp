@@ -226,7 +226,9 @@ PrintRecord header_line(TimeScale scale, Equinox equinox) {
     return kHeaderLine.substr(first, header_column_of(item + 1) - first);
   };
   const std::string_view time_word = scale == TimeScale::universal ? "UT" : piece(kTimeWordItem);
-  const std::string_view year = equinox == Equinox::j2000 ? "2000" : piece(kEquinoxItem);
+  const std::string_view year = equinox == Equinox::j2000     ? "2000"
+                                : equinox == Equinox::of_date ? "date"
+                                                              : piece(kEquinoxItem);
   const auto items =
       std::to_array<OutItem>({OutItem::of(piece(0)), OutItem::of(time_word), OutItem::of(piece(2)),
                               OutItem::of(year), OutItem::of(piece(4))});

@@ -28,11 +28,14 @@ inline constexpr std::string_view kSiteMark = "  topocentric ";
 // equations of motion, "ET"), or Universal Time ("UT", ET = UT + Delta T).
 enum class TimeScale { ephemeris, universal };
 
-// The mean equator and equinox the places are referred to: "(1950)" or "(2000)".
-enum class Equinox { b1950, j2000 };
+// The equator and equinox the places are referred to: the mean ones of
+// 1950.0 ("(1950)") or J2000.0 ("(2000)"), or the true ones of each row's
+// date, the apparent places ("(date)").
+enum class Equinox { b1950, j2000, of_date };
 
 // The column header of a table in that time scale and equinox: kHeaderLine
-// with its words "ET" and "1950" replaced in their columns.
+// with its words "ET" and "1950" replaced in their columns ("UT"; "2000" or
+// "date").
 PrintRecord header_line(TimeScale scale, Equinox equinox);
 
 // A full row shows every column; every second row of the table (the 2nd,

@@ -1,6 +1,7 @@
 #include "table/table_output.h"
 
 #include <array>
+#include <string>
 
 #include "ends/run_end.h"
 #include "table/table.h"
@@ -11,6 +12,8 @@ namespace {
 // A line of the table: after a blank carriage-control column on the console.
 constexpr fields::FormatLiteral kConsoleLineFormat{" (1X,A75)\r"};
 constexpr fields::FormatLiteral kFileLineFormat{" (A75)\r"};
+constexpr fields::FormatLiteral kConsoleLongFormat{" (1X,A)\r"};
+constexpr fields::FormatLiteral kFileLongFormat{" (A)\r"};
 
 }  // namespace
 
@@ -35,6 +38,20 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
 void write_table_line(const TableOutput& out, std::string_view text) {
   write_both(out, fields::format_of<kConsoleLineFormat>(), fields::format_of<kFileLineFormat>(),
              text);
+}
+
+void write_long_line(const TableOutput& out, std::string_view text) {
+  write_both(out, fields::format_of<kConsoleLongFormat>(), fields::format_of<kFileLongFormat>(),
+             text);
+}
+
+void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form,
+                     std::string_view after) {
+  PrintRecord line{};
+  make_print_record(row, form, line);
+  std::string text(line.data(), line.size());
+  text += after;
+  write_long_line(out, text);
 }
 
 void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form) {

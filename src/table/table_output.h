@@ -31,8 +31,17 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
 // A 75-column line of the table: "(1X,A75)" to the console, "(A75)" to EPH.OUT.
 void write_table_line(const TableOutput& out, std::string_view text);
 
+// A line of any length: "(1X,A)" to the console, "(A)" to EPH.OUT (the
+// lines of a table with the sky's columns, and the lines after its rows).
+void write_long_line(const TableOutput& out, std::string_view text);
+
 // One row of the table, in the given form: its printed record
 // (make_print_record) written with write_table_line.
 void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form);
+
+// One row of the table followed by the text of further columns (the sky's),
+// written with write_long_line.
+void write_table_row(const TableOutput& out, const EphemerisRow& row, RowForm form,
+                     std::string_view after);
 
 }  // namespace mpeph::table

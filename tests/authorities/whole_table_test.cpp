@@ -41,6 +41,7 @@
 #include "support/hg_magnitude.h"
 #include "support/run_mpeph.h"
 #include "support/sample_lines.h"
+#include "table/sky_columns.h"
 #include "time/delta_t.h"
 
 namespace mpeph::authorities {
@@ -335,9 +336,13 @@ TEST(AuthorityWholeTables, EveryPrintedQuantityWithinRoundingAndTheSunsGap) {
     Quantity elong{"Elong.", "deg"};
     Quantity phase{"Phase", "deg"};
     Quantity mag{"V", "mag"};
+    // A table with a site has the sky's columns after the classic 75.
+    const bool with_site =
+        std::find(t.arguments.begin(), t.arguments.end(), "--site") != t.arguments.end();
+    const std::size_t width = with_site ? 75 + table::kSkyHeader.size() : 75;
     for (std::size_t k = 0; k + 2 < lines.size(); ++k) {
-      const std::string& row = lines[k + 2];
-      ASSERT_EQ(row.size(), 75u) << row;
+      ASSERT_EQ(lines[k + 2].size(), width) << lines[k + 2];
+      const std::string row = lines[k + 2].substr(0, 75);
       const double jd = t.first_jd + static_cast<double>(k) * t.step;
       const Check check{t.name, static_cast<int>(k + 1), row};
       // The date column: the table date by ERFA's calendar.

@@ -511,6 +511,83 @@ TEST(UnusualPaths, TheTablesEquinoxAndTimeScaleAndTheSite) {
   }
 }
 
+// V on a row that shows only the date and place: between its full
+// neighbours, in the date; none at the table's end or beside a row without
+// V (an overflow mark).
+TEST(Finder, MagnitudeOfAHalfRow) {
+  std::string text =
+      testing::table_text("X", {{.day = 1, .ra_hours = 5},
+                                {.day = 2, .ra_hours = 5, .ra_minutes = 2.0, .full = false},
+                                {.day = 5, .ra_hours = 5, .ra_minutes = 8.0},
+                                {.day = 6, .ra_hours = 5, .ra_minutes = 10.0, .full = false}});
+  // The third row's V made 11.3: the half row between is 0.25 of the way to it.
+  text.replace(text.find("10.3", text.find("1990 01 05")), 4, "11.3");
+  const Table table = table_of(read_table(text));
+  bool interpolated = true;
+  EXPECT_EQ(magnitude_at(table, 0, interpolated), 10.3);
+  EXPECT_FALSE(interpolated);
+  const std::optional<double> half = magnitude_at(table, 1, interpolated);
+  ASSERT_TRUE(half);
+  EXPECT_TRUE(interpolated);
+  EXPECT_NEAR(*half, 10.55, 1e-12);
+  EXPECT_FALSE(magnitude_at(table, 3, interpolated));  // no full row after it
+  std::string marked = text;
+  marked.replace(marked.find("11.3"), 4, "*1.3");  // V past the field
+  EXPECT_FALSE(magnitude_at(table_of(read_table(marked)), 1, interpolated));
+  // The finder's caption gives it, and says how it was had.
+  ChartOptions finder;
+  finder.finder_row = 1;
+  EXPECT_NE(draw_chart(table, {}, finder).svg.find("V 10.6 (interpolated)"), std::string::npos);
+  finder.finder_row = 2;
+  const std::string full = draw_chart(table, {}, finder).svg;
+  EXPECT_NE(full.find(", V 11.3 \u00b7"), std::string::npos);
+}
+
+// Under the chart: a limit past the faintest star at hand is said, and so
+// is an object fainter than every star drawn.
+TEST(Notes, TheLimitBeyondTheStarsAndAnObjectFainterThanThemAll) {
+  const Table table = table_of(read_table(testing::ceres_table()));
+  struct Case {
+    const char* what;
+    std::optional<double> limit;
+    std::optional<std::size_t> finder_row;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+  };
+  const Case cases[] = {
+      {"the chart, limit 12",
+       12.0,
+       std::nullopt,
+       {"the stars at hand end at 3.0, short of the limit 12.0",
+        "The object (V 8.5 at its faintest) is fainter than every star drawn (to 3.0)."},
+       {}},
+      {"a finder of 20 degrees, the default limit",
+       std::nullopt,
+       8,
+       {"short of the limit 9.0", "The object (V 6.7) is fainter than every star drawn (to "},
+       {"at its faintest"}},
+      {"the chart, limit 2",
+       2.0,
+       std::nullopt,
+       {"Stars to magnitude 2.0", "fainter than every star drawn (to 1.9)"},
+       {"short of the limit"}},
+  };
+  for (const Case& c : cases) {
+    StarData stars = testing::package_sky(table, fixture_path("stars.txt"));
+    stars.limit = star_limit(table, c.limit);
+    ChartOptions options;
+    options.finder_row = c.finder_row;
+    options.field_degrees = 20.0;
+    const std::string svg = draw_chart(table, stars, options).svg;
+    for (const char* words : c.present) {
+      EXPECT_NE(svg.find(words), std::string::npos) << c.what << ": " << words;
+    }
+    for (const char* words : c.absent) {
+      EXPECT_EQ(svg.find(words), std::string::npos) << c.what << ": " << words;
+    }
+  }
+}
+
 // The title: a permanent number as the catalogues write it, a numbered
 // periodic comet without its zeros, any other name as the table has it, and
 // --title over them all.

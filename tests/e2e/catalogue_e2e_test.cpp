@@ -69,26 +69,31 @@ TEST(CatalogueEndToEnd, ALineAtItsOwnEpochGivesTheRowsOfItsConvertedLine) {
     std::string els_line;  // as mpeph-els writes it
     std::vector<std::string> dates;
     const char* heading;
+    std::string note;  // on standard error
   } cases[] = {
       {"Icarus", kIcarus,
-       "0156616.53.069660898 31.421396 87.26952122.803538 .82700570 .880548112 1.0780378   .15  "
+       "0156616.53.069660898 31.421396 87.26952122.803538 .82700570 .880548112 1.0780378*  .15  "
        "990902",
-       kIcarusDates, "1566     "},
+       kIcarusDates, "1566     ", ""},
       {"Hale-Bopp", kHaleBopp,
-       "95O1 -2.00.353400000130.420115282.06281389.272209 .99497200 .000000000 -.8906620  4.00  "
+       "95O1 -2.00.353400000130.420115282.06281389.272209 .99497200 .000000000 -.8906620* 4.00  "
        "970330",
-       kHaleBoppDates, "C/1995 O1"},
+       kHaleBoppDates, "C/1995 O1",
+       // Its elements are of 2022: the table is 25 years from them.
+       "mpeph: note: the table reaches 1997 03 01, 9307 days from the epoch of the elements "
+       "(2022 08 24); two-body motion ignores the planets' pull (--perturbed integrates it)\n"},
   };
   for (const auto& c : cases) {
     const RunOutput direct = run_catalogue(c.line + "\n", c.dates);
     ASSERT_EQ(direct.exit_status, 0) << c.what << ": " << direct.error_stream;
-    EXPECT_TRUE(direct.error_stream.empty()) << c.what << ": " << direct.error_stream;
+    EXPECT_EQ(direct.error_stream, c.note) << c.what;
     const std::vector<std::string> lines = crlf_lines(direct.eph_out.value_or(""));
     ASSERT_FALSE(lines.empty()) << c.what;
     EXPECT_EQ(lines.front(), c.heading) << c.what;
     const RunOutput converted = run_mpeph({.arguments = with({"--elements", "ELS.IN"}, c.dates),
                                            .other_files = {{"ELS.IN", c.els_line + "\r\n"}}});
     ASSERT_EQ(converted.exit_status, 0) << c.what << ": " << converted.error_stream;
+    EXPECT_TRUE(converted.error_stream.empty()) << c.what << ": " << converted.error_stream;
     EXPECT_EQ(rows_of(direct), rows_of(converted)) << c.what;
   }
 }

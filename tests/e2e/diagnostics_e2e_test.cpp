@@ -245,6 +245,9 @@ TEST(DiagnosticsEndToEnd, LostConsoleAndSignalSayWhatBecameOfTheTable) {
                                        .signal = SignalAfter{SIGINT, 64 * 1024}});
   EXPECT_EQ(stopped.signal, SIGINT);
   EXPECT_EQ(stopped.error_stream,
+            "mpeph: note: the table reaches 2999 12 31, 368986 days from the epoch of the "
+            "elements (1989 10 01); two-body motion ignores the planets' pull (--perturbed "
+            "integrates it)\n"
             "mpeph: ended by SIGINT (interrupt, Ctrl-C); EPH.OUT keeps the lines written, closed "
             "with its Ctrl-Z\n");
 }

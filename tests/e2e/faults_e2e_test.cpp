@@ -603,22 +603,34 @@ TEST(FaultsEndToEnd, FileSizeLimitActsLikeAFullDisk) {
   ASSERT_EQ(long_full.exit_status, 0);
   ASSERT_EQ(short_full.exit_status, 0);
   ASSERT_EQ(short_full.eph_out->size(), k584RowsBytes + 1);
+  // Both tables run years from the epoch of Ceres' elements (1989 October 1).
+  const auto note = [](const std::string& farthest) {
+    return "mpeph: note: the table reaches " + farthest +
+           " days from the epoch of the elements (1989 10 01); two-body motion ignores the "
+           "planets' pull (--perturbed integrates it)\n";
+  };
+  EXPECT_EQ(long_full.error_stream, note("1995 12 31, 2282"));
+  EXPECT_EQ(short_full.error_stream, note("1991 08 07, 675"));
   constexpr std::size_t kLine = kRowColumns + 2;
   struct Case {
     const char* name;
     const std::string& answers;
     const std::string& full;  // the file as the run without a limit writes it
+    const std::string& note;  // its note on standard error
     std::uint64_t limit;      // bytes
     std::size_t kept;         // bytes of the table kept before the Ctrl-Z
   };
   const std::string& long_table = *long_full.eph_out;
   const std::string& short_table = *short_full.eph_out;
   const Case cases[] = {
-      {"ulimit -f 20", kLongTable, long_table, 20 * kKiB, 20480 - (20480 - 88) % kLine},
-      {"limit just before the Ctrl-Z", k584Rows, short_table, k584RowsBytes, k584RowsBytes - kLine},
-      {"limit inside the last row", k584Rows, short_table, k584RowsBytes - 1,
-       k584RowsBytes - kLine},
-      {"limit after the Ctrl-Z", k584Rows, short_table, k584RowsBytes + 1, k584RowsBytes},
+      {"ulimit -f 20", kLongTable, long_table, long_full.error_stream, 20 * kKiB,
+       20480 - (20480 - 88) % kLine},
+      {"limit just before the Ctrl-Z", k584Rows, short_table, short_full.error_stream,
+       k584RowsBytes, k584RowsBytes - kLine},
+      {"limit inside the last row", k584Rows, short_table, short_full.error_stream,
+       k584RowsBytes - 1, k584RowsBytes - kLine},
+      {"limit after the Ctrl-Z", k584Rows, short_table, short_full.error_stream, k584RowsBytes + 1,
+       k584RowsBytes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -649,7 +661,7 @@ TEST(FaultsEndToEnd, FileSizeLimitActsLikeAFullDisk) {
     }
     EXPECT_GT(shown, kept.size() - kHeadingLines);
     EXPECT_EQ(out.error_stream,
-              "mpeph: cannot write EPH.OUT: File too large; EPH.OUT keeps " +
+              c.note + "mpeph: cannot write EPH.OUT: File too large; EPH.OUT keeps " +
                   std::to_string(kept.size() - kHeadingLines) + " of the " + std::to_string(shown) +
                   " rows the console shows, to the row of " + last_date + ", and its Ctrl-Z\n");
   }

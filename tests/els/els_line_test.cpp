@@ -108,8 +108,11 @@ TEST(ElsLine, NamedLayoutOnRequestSaysWhatItLoses) {
   ConvertOptions options;
   options.named = true;
   const ConvertedLine out = convert(kSwiftTuttle, options);
-  // A named-layout line ends at column 66, so column 73 cannot hold the point.
-  EXPECT_EQ(out.text.size(), 66u);
+  // A named-layout line's fields end at column 66, so column 73 cannot hold
+  // the point; its epoch moved by two-body motion, the mark stands in column 81.
+  EXPECT_EQ(out.text.size(), 81u);
+  EXPECT_EQ(out.text.substr(66, 14), std::string(14, ' '));
+  EXPECT_EQ(out.text[80], '*');
   const auto e = read_back(out.text);
   EXPECT_EQ(e.name, "109P     ");
   EXPECT_DOUBLE_EQ(e.slope, 0.25);

@@ -18,7 +18,7 @@ cmake_minimum_required(VERSION 3.25)
 # The layers from the bottom up: an arrow must point to a layer before its own.
 # A layer may be named here before its folder exists; the drawing shows the
 # folders there are.
-set(order time fields ends checked units table astro planets text catalogue elements perturbed
+set(order time fields ends checked units table astro planets sky text catalogue elements perturbed
           driver)
 
 if(NOT SOURCE_DIR)

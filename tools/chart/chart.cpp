@@ -50,6 +50,22 @@ std::string title_name(std::string_view name) {
   return std::string(name);
 }
 
+std::optional<double> magnitude_at(const Table& table, std::size_t row, bool& interpolated) {
+  interpolated = false;
+  const TableRow& r = table.rows[row];
+  if (r.full) return r.magnitude;
+  if (row == 0 || row + 1 >= table.rows.size()) return std::nullopt;
+  const TableRow& before = table.rows[row - 1];
+  const TableRow& after = table.rows[row + 1];
+  if (!before.full || !after.full || !before.magnitude || !after.magnitude ||
+      !(after.jd > before.jd)) {
+    return std::nullopt;
+  }
+  interpolated = true;
+  const double t = (r.jd - before.jd) / (after.jd - before.jd);
+  return *before.magnitude + t * (*after.magnitude - *before.magnitude);
+}
+
 double star_limit(const Table& table, std::optional<double> asked) {
   if (asked) return *asked;
   std::optional<double> faintest;

@@ -33,6 +33,11 @@ inline constexpr double kGreatestFinderField = 20.0;
 // The area of a finder view (square), pixels.
 inline constexpr Area kFinderArea{165.0, 90.0, 630.0, 630.0};
 
+// V at a row: its own on a full row; on a row that shows only the date and
+// place, V interpolated in the date between the full rows either side
+// (`interpolated` set), when both carry V; else nothing.
+std::optional<double> magnitude_at(const Table& table, std::size_t row, bool& interpolated);
+
 // The row of the table whose date is the Julian Date (to 0.005 day), or
 // nothing.
 std::optional<std::size_t> row_at(const Table& table, double jd);

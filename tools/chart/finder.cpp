@@ -192,12 +192,16 @@ Chart draw_finder(const Table& table, const StarData& stars, const ChartOptions&
   char field[32];
   std::snprintf(field, sizeof field, "%g", options.field_degrees);
   std::string caption = "The object on " + date_label(at, true) + ": " + place_text(at);
-  if (at.full && at.magnitude) caption += ", V " + magnitude_text(*at.magnitude);
+  bool interpolated = false;
+  const std::optional<double> v = magnitude_at(table, row, interpolated);
+  if (v) caption += ", V " + magnitude_text(*v) + (interpolated ? " (interpolated)" : "");
   caption += " \u00b7 field " + std::string(field) + "\u00b0 across, ringed at the centre";
   append_text(chart.svg, {kSkyArea.left, a.top + a.height + 36.0}, "start", 13.0, caption,
               "font-weight=\"bold\"");
   StarCount count;
   count_stars(count, layer, true);
+  count.object_faintest = v;
+  count.object_at_a_row = true;
   draw_notes(chart.svg, table, stars, layer, count, a, 56.0);
   draw_plot(chart.svg, table, plot);
   chart.svg += "</svg>\n";

@@ -215,7 +215,10 @@ class EdgeLabeller {
 // or where they leave the area at the bottom or the top.
 void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string& labels,
                               LabelRoom& room, const Frame& frame, double dec_step) {
+  const double reach = drawn_reach(frame);
   for (double d = -90.0 + dec_step; d < 90.0 - 1e-9; d += dec_step) {
+    // A circle that passes no nearer the centre than the reach draws nothing.
+    if (std::fabs(d * kRadiansPerDegree - frame.centre.dec) > reach) continue;
     std::vector<SkyPlace> curve;
     const double sample = sample_degrees(frame);
     for (double r = 0.0; r <= 360.0 + 1e-9; r += sample) {
@@ -234,7 +237,17 @@ void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string
 // The hour circles, labelled at the bottom edge or else the top, or where
 // they leave the area at the sides.
 void draw_hour_circles(std::string& svg, EdgeLabeller& edges, const Frame& frame, double ra_step) {
+  const double reach = drawn_reach(frame);
   for (double m = 0.0; m < kMinutesPerCircle - 1e-9; m += ra_step) {
+    // The half circle's nearest approach to the centre: across to it where
+    // the centre is within 6 hours of it, else at the nearer pole.
+    const double ra = m / kMinutesPerCircle * 2.0 * kPi;
+    const double apart = std::remainder(ra - frame.centre.ra, 2.0 * kPi);
+    const double nearest =
+        std::cos(apart) >= 0.0
+            ? std::asin(std::min(1.0, std::cos(frame.centre.dec) * std::fabs(std::sin(apart))))
+            : kPi / 2.0 - std::fabs(frame.centre.dec);
+    if (nearest > reach) continue;
     std::vector<SkyPlace> curve;
     const double sample = sample_degrees(frame);
     for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += sample) {

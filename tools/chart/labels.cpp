@@ -9,6 +9,8 @@ namespace {
 // Points farther than this outside the sky area are not drawn (the rest is
 // clipped).
 constexpr double kDrawBorder = 60.0;
+// Room (radians) for the rounding of the test by declination below.
+constexpr double kReachMargin = 1e-3;
 
 // Advance widths, in ems, of a sans-serif face (DejaVu Sans as rendered,
 // the mean of each kind rounded up).
@@ -98,11 +100,28 @@ std::vector<Pixel> thinned(const std::vector<Pixel>& path) {
   return out;
 }
 
+double drawn_reach(const Frame& frame) {
+  // No point of the area and its border lies farther from the centre than
+  // its farthest corner.
+  Frame bordered = frame;
+  bordered.area = {frame.area.left - kDrawBorder, frame.area.top - kDrawBorder,
+                   frame.area.width + 2.0 * kDrawBorder, frame.area.height + 2.0 * kDrawBorder};
+  return frame_reach(bordered) + kReachMargin;
+}
+
 std::vector<std::vector<Pixel>> visible_runs(const Frame& frame,
                                              const std::vector<SkyPlace>& curve) {
   std::vector<std::vector<Pixel>> runs;
   std::vector<Pixel> run;
+  // A point whose declination alone puts it beyond the reach is passed over
+  // without its projection (most of a grid circle on a small field).
+  const double reach = drawn_reach(frame);
   for (const SkyPlace& p : curve) {
+    if (std::fabs(p.dec - frame.centre.dec) > reach) {
+      if (run.size() > 1) runs.push_back(run);
+      run.clear();
+      continue;
+    }
     const bool near_side = separation(p, frame.centre) < kFarthestDrawn;
     const Pixel q = to_pixel(frame, p);
     if (near_side && inside(frame.area, q, kDrawBorder)) {

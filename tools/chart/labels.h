@@ -52,6 +52,10 @@ std::vector<Pixel> thinned(const std::vector<Pixel>& path);
 // not drawn (a path of a year or two reaches some 110 degrees out).
 inline constexpr double kFarthestDrawn = 165.0 * kRadiansPerDegree;
 
+// The angle from the centre (radians) beyond which no point of a curve is
+// kept by visible_runs.
+double drawn_reach(const Frame& frame);
+
 // Polylines of a curve sampled as places: the runs of consecutive points
 // that fall near the sky area.
 std::vector<std::vector<Pixel>> visible_runs(const Frame& frame,

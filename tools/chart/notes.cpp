@@ -45,6 +45,12 @@ std::string star_note(const Table& table, const StarData& stars, const StarCount
   if (count.least_limit < stars.limit) {
     note += " (wide field)";
   }
+  // A limit past the faintest star at hand (--limit 12 on a catalogue to 9).
+  if (const std::string end = magnitude_text(faintest);
+      faintest < stars.limit && end != magnitude_text(stars.limit)) {
+    note +=
+        "; the stars at hand end at " + end + ", short of the limit " + magnitude_text(stars.limit);
+  }
   note += ": " + stars.star_source +
           (stars.proper_motions ? " (J2000.0 to " + year_text(frame.epoch_jd)
                                 : std::string(" (J2000.0")) +
@@ -54,6 +60,17 @@ std::string star_note(const Table& table, const StarData& stars, const StarCount
     note += ", " + std::to_string(count.thinned) + " left out where crowded";
   }
   return note + ".";
+}
+
+// An object fainter than every star drawn, said so: the chart gives no star
+// to compare it with.  Empty otherwise.
+std::string faint_object_note(const StarCount& count) {
+  if (!count.any_drawn || !count.object_faintest) return {};
+  const std::string object = magnitude_text(*count.object_faintest);
+  const std::string stars = magnitude_text(count.faintest_drawn);
+  if (!(*count.object_faintest > count.faintest_drawn) || object == stars) return {};
+  return "The object (V " + object + (count.object_at_a_row ? "" : " at its faintest") +
+         ") is fainter than every star drawn (to " + stars + ").";
 }
 
 // The two lines under the chart: the stars, and what the other lines are.
@@ -72,6 +89,10 @@ std::array<std::string, 2> sky_notes(const Table& table, const StarData& stars,
   }
   if (!lines.empty()) lines[0] = static_cast<char>(lines[0] - 'a' + 'A');
   notes[1] = lines.empty() ? lines : lines + ".";
+  // On the same line, so that the plot keeps its place.
+  if (const std::string faint = faint_object_note(count); !faint.empty()) {
+    notes[1] += (notes[1].empty() ? "" : " ") + faint;
+  }
   return notes;
 }
 
@@ -109,6 +130,19 @@ void count_stars(StarCount& count, const StarLayer& layer, bool first) {
   count.most_limit = first ? layer.limit : std::max(count.most_limit, layer.limit);
   count.drawn += layer.discs.size();
   count.thinned += layer.thinned;
+  for (const StarDisc& d : layer.discs) {
+    count.faintest_drawn =
+        count.any_drawn ? std::max(count.faintest_drawn, d.star->magnitude) : d.star->magnitude;
+    count.any_drawn = true;
+  }
+}
+
+std::optional<double> faintest_magnitude(const Table& table) {
+  std::optional<double> faintest;
+  for (const TableRow& r : table.rows) {
+    if (r.full && r.magnitude && (!faintest || *r.magnitude > *faintest)) faintest = r.magnitude;
+  }
+  return faintest;
 }
 
 std::string span_text(const Table& table) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "chart/chart.h"
@@ -23,10 +24,18 @@ struct StarCount {
   double most_limit = 0.0;
   std::size_t drawn = 0;
   std::size_t thinned = 0;
+  double faintest_drawn = 0.0;  // the faintest star drawn in any panel (none drawn: 0)
+  bool any_drawn = false;
+  // The object at its faintest: the finder's row, or the faintest full row.
+  std::optional<double> object_faintest;
+  bool object_at_a_row = false;  // (the finder's) rather than at its faintest
 };
 
 // Adds the stars of a panel's layer to the count (the first panel's when `first`).
 void count_stars(StarCount& count, const StarLayer& layer, bool first);
+
+// The faintest V of the full rows of a table, or nothing.
+std::optional<double> faintest_magnitude(const Table& table);
 
 // The span of a table's dates: "1989 Oct 1 to 1990 Mar 10", or its one date.
 std::string span_text(const Table& table);

@@ -213,6 +213,7 @@ Chart draw_panels(const Table& table, const StarData& stars, const ChartOptions&
     chart.panels.push_back(std::move(panel));
   }
   keep_first_panel(chart);
+  count.object_faintest = faintest_magnitude(table);
   draw_notes(svg, table, stars, layer, count, chart.panels.back().frame.area, 38.0);
   draw_plot(svg, table, plot);
   svg += "</svg>\n";

@@ -443,6 +443,13 @@ std::variant<ElsLine, WriteError> write_els_line(const ElsOrbit& o) {
   if (fitter.error) return *fitter.error;
 
   out.text = std::move(line.text);
+  // A line whose epoch is not the instant its orbit osculates at is marked,
+  // so that mpeph refuses to integrate the planets' pull from it.
+  out.epoch_moved = jd_of(out.epoch) != o.t0;
+  if (out.epoch_moved) {
+    out.text.resize(std::max(out.text.size(), elements::kMovedEpochColumn), ' ');
+    out.text[elements::kMovedEpochColumn - 1] = elements::kMovedEpochMark;
+  }
   return out;
 }
 
