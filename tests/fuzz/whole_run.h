@@ -30,6 +30,7 @@
 #include "driver/run.h"
 #include "ends/interrupt.h"
 #include "fuzz_fail.h"
+#include "table/sky_columns.h"
 #include "table/table.h"
 #include "time/calendar.h"
 #include "units/units.h"
@@ -213,7 +214,10 @@ inline std::string checked_table_lines(const std::string& eph,
       fail("name line not 9 columns");
     }
     if (index == 1 && line != header) fail("second line not the header");
-    if (index >= 2 && line.size() != kRowLength) fail("row not 75 columns");
+    // A topocentric row goes on with the sky's columns.
+    if (index >= 2 && (topocentric ? line.size() < kRowLength : line.size() != kRowLength)) {
+      fail("row not 75 columns");
+    }
     start = end + 2;
     ++index;
   }
@@ -287,22 +291,20 @@ inline void check_console_end(const std::string& console, const std::string& tab
 
 // --- The command line -------------------------------------------------------
 
-// The column header of a run under these settings (the four formed once).
+// The column header of a run under these settings, as the run writes it
+// (the sky's columns after it under --site); each formed once.
 inline std::string_view header_of(const driver::RunOptions& settings) {
-  static const auto kHeaders = [] {
-    std::array<std::string, 4> headers;
-    for (const table::TimeScale scale :
-         {table::TimeScale::ephemeris, table::TimeScale::universal}) {
-      for (const table::Equinox equinox : {table::Equinox::b1950, table::Equinox::j2000}) {
-        const table::PrintRecord header = table::header_line(scale, equinox);
-        headers[static_cast<std::size_t>(scale) * 2 + static_cast<std::size_t>(equinox)] =
-            std::string(header.data(), header.size());
-      }
-    }
-    return headers;
-  }();
-  return kHeaders[static_cast<std::size_t>(settings.time_scale) * 2 +
-                  static_cast<std::size_t>(settings.equinox)];
+  static std::array<std::string, 12> headers;
+  const table::Equinox equinox = settings.apparent ? table::Equinox::of_date : settings.equinox;
+  const std::size_t index = static_cast<std::size_t>(settings.time_scale) * 6 +
+                            static_cast<std::size_t>(equinox) * 2 + (settings.site ? 1 : 0);
+  std::string& header = headers[index];
+  if (header.empty()) {
+    const table::PrintRecord line = table::header_line(settings.time_scale, equinox);
+    header.assign(line.data(), line.size());
+    if (settings.site) header += table::kSkyHeader;
+  }
+  return header;
 }
 
 // A file name the command line may give: a plain name in the run's folder
