@@ -75,7 +75,13 @@ mirror=${mirror:-http://deb.debian.org/debian}
 security=$(mirror_of bookworm-security)
 security=${security:-http://deb.debian.org/debian-security}
 
-[ -n "$root" ] || root=$(mktemp -d /var/tmp/mpeph-fresh.XXXXXX)
+# The new root is a folder of its own: a new one, or an empty one named by
+# --dir (it is removed at the end, with all that is in it).
+if [ -z "$root" ]; then
+  root=$(mktemp -d /var/tmp/mpeph-fresh.XXXXXX)
+elif [ -e "$root" ] && [ -n "$(ls -A "$root" 2>/dev/null)" ]; then
+  die "--dir $root is not empty: name a new or an empty folder"
+fi
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
 [ "$root" != / ] || die "the new root cannot be /"
@@ -93,7 +99,9 @@ cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
   if [ -n "$inside_pid" ]; then
-    kill -TERM "$inside_pid" 2>/dev/null || true
+    # unshare leaves SIGTERM and SIGINT to its child: SIGKILL ends it, and
+    # with it (--kill-child) everything in its namespace.
+    kill -KILL "$inside_pid" 2>/dev/null || true
     wait "$inside_pid" 2>/dev/null || true
   fi
   if [ "$keep" -eq 1 ]; then

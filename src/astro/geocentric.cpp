@@ -26,17 +26,17 @@ struct LightTimePlace {
 
 // The light-time iteration of the table date t: the object's position is
 // taken at t - delta * 0.0057756 until the instant moves by at most 1e-6
-// day; `seen_from` turns a heliocentric position into the vector from the
-// point of view (the Earth's centre, or an observer).
-template <class SeenFrom>
-LightTimePlace light_time_passes(double t, const OrbitGeometry& orbit, SeenFrom seen_from,
+// day; `position_at` gives the heliocentric position at an instant, and
+// `seen_from` turns it into the vector from the point of view (the Earth's
+// centre, or an observer).
+template <class PositionAt, class SeenFrom>
+LightTimePlace light_time_passes(double t, PositionAt position_at, SeenFrom seen_from,
                                  ends::Interrupt* interrupt) {
   LightTimePlace place;
   double light_instant = t;
   for (int pass = 1;; ++pass) {
     ends::poll(interrupt);
-    place.p = two_body_position(orbit.q, orbit.e, light_instant - orbit.perihelion_jd,
-                                orbit.orientation.p, orbit.orientation.q, kGaussK, interrupt);
+    place.p = position_at(light_instant);
     const Vector3& g = place.g = seen_from(place.p);
     place.delta = checked::checked_sqrt((g.x * g.x + g.y * g.y) + g.z * g.z,
                                         ends::place::kGeocentricDistance);
@@ -56,6 +56,14 @@ LightTimePlace light_time_passes(double t, const OrbitGeometry& orbit, SeenFrom 
       throw ends::plain_end(ends::EndKind::orbit_failure, at);
     }
   }
+}
+
+// Two-body motion on the orbit.
+auto on_the_orbit(const OrbitGeometry& orbit, ends::Interrupt* interrupt) {
+  return [&orbit, interrupt](double instant) {
+    return two_body_position(orbit.q, orbit.e, instant - orbit.perihelion_jd, orbit.orientation.p,
+                             orbit.orientation.q, kGaussK, interrupt);
+  };
 }
 
 double heliocentric_distance(const Vector3& p) {
@@ -79,7 +87,8 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
   const auto from_the_earth = [&sun](const Vector3& p) {
     return Vector3{sun.x + p.x, sun.y + p.y, sun.z + p.z};
   };
-  const LightTimePlace seen = light_time_passes(t, orbit, from_the_earth, interrupt);
+  const LightTimePlace seen =
+      light_time_passes(t, on_the_orbit(orbit, interrupt), from_the_earth, interrupt);
   GeocentricPlace place;
   place.delta = seen.delta;
   place.r = heliocentric_distance(seen.p);
@@ -89,7 +98,10 @@ GeocentricPlace geocentric_place(double t, const OrbitGeometry& orbit, const Vec
   return place;
 }
 
-ObservedPlace observed_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
+namespace {
+
+template <class PositionAt>
+ObservedPlace observed_along(double t, PositionAt position_at, const Vector3& sun,
                              const Vector3& observer, ends::Interrupt* interrupt) {
   ObservedPlace place;
   place.sun = Vector3{sun.x - observer.x, sun.y - observer.y, sun.z - observer.z};
@@ -97,11 +109,24 @@ ObservedPlace observed_place(double t, const OrbitGeometry& orbit, const Vector3
   const auto from_the_observer = [&to_sun](const Vector3& p) {
     return Vector3{to_sun.x + p.x, to_sun.y + p.y, to_sun.z + p.z};
   };
-  const LightTimePlace seen = light_time_passes(t, orbit, from_the_observer, interrupt);
+  const LightTimePlace seen = light_time_passes(t, position_at, from_the_observer, interrupt);
   place.object = seen.g;
   place.delta = seen.delta;
   place.r = heliocentric_distance(seen.p);
   return place;
+}
+
+}  // namespace
+
+ObservedPlace observed_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
+                             const Vector3& observer, ends::Interrupt* interrupt) {
+  return observed_along(t, on_the_orbit(orbit, interrupt), sun, observer, interrupt);
+}
+
+ObservedPlace observed_place_along(double t, const std::function<Vector3(double)>& position_at,
+                                   const Vector3& sun, const Vector3& observer,
+                                   ends::Interrupt* interrupt) {
+  return observed_along(t, position_at, sun, observer, interrupt);
 }
 
 }  // namespace mpeph::astro

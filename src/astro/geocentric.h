@@ -16,6 +16,8 @@
 // 1992), chapter 3.
 #pragma once
 
+#include <functional>
+
 #include "astro/orbit.h"
 #include "astro/vector3.h"
 #include "ends/interrupt.h"
@@ -57,6 +59,14 @@ struct ObservedPlace {
 // Failures: those of geocentric_place.
 ObservedPlace observed_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
                              const Vector3& observer, ends::Interrupt* interrupt = nullptr);
+
+// The same place of an object whose heliocentric position at an instant
+// (AU, the axes of sun) comes from position_at instead of the orbit (an
+// integrated motion): the same light-time iteration and distances.
+// Failures: those of position_at, and of the light-time iteration.
+ObservedPlace observed_place_along(double t, const std::function<Vector3(double)>& position_at,
+                                   const Vector3& sun, const Vector3& observer,
+                                   ends::Interrupt* interrupt = nullptr);
 
 // Right ascension and declination of the direction g, formed as
 // geocentric_place forms them (the same arithmetic and report places).

@@ -58,13 +58,20 @@ namespace {
 // The object's place seen from the model's observer at the table date jd.
 // The motions at the TT of the table date; the Earth's rotation at its UT (a
 // site's table dates are UT).
+// Under --perturbed the object and the Earth come from the integrated motion.
 astro::ObservedPlace seen_from_observer(double jd, double jd_et, const astro::OrbitGeometry& orbit,
                                         const RowModel& model, ends::Interrupt* interrupt) {
-  const astro::Vector3 sun = astro::solar_position(jd_et);
+  PerturbedMotion* const motion = model.perturbed.get();
+  const astro::Vector3 sun = motion ? motion->sun(jd_et) : astro::solar_position(jd_et);
   const astro::Vector3 observer =
       model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd},
                                                        time::TtInstant{jd_et})
                        : astro::Vector3{};
+  if (motion) {
+    return astro::observed_place_along(
+        jd_et, [motion](double instant) { return motion->position(instant); }, sun, observer,
+        interrupt);
+  }
   return astro::observed_place(jd_et, orbit, sun, observer, interrupt);
 }
 

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "astro/geocentric.h"
 #include "astro/rotation.h"
 #include "astro/vector3.h"
+#include "driver/perturbed_motion.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
 #include "sky/sky.h"
@@ -46,7 +48,12 @@ struct RowModel {
   // 1950.0 -> J2000.0, formed once when the sky is needed (a site, or
   // apparent places): the way into ERFA's ICRS.
   std::optional<astro::Matrix3> sky_axes;
-  bool classic() const { return !universal_time && !to_j2000 && !site_fixed && !apparent; }
+  // The object and the Earth moved with the planets instead of the orbit's
+  // two-body motion and the classic Sun.
+  std::shared_ptr<PerturbedMotion> perturbed;
+  bool classic() const {
+    return !universal_time && !to_j2000 && !site_fixed && !apparent && !perturbed;
+  }
   bool dates_in_ut() const { return universal_time || site_fixed.has_value(); }
 };
 

@@ -5,9 +5,11 @@
 #include "driver/diagnostics.h"
 #include "driver/table_dates.h"
 #include "ends/explain.h"
+#include "planets/theory.h"
 #include "text/date_text.h"
 #include "text/number_text.h"
 #include "text/site_text.h"
+#include "time/calendar.h"
 
 namespace mpeph::driver {
 
@@ -40,7 +42,8 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--night", true},
                                                      {"--min-altitude", true},
                                                      {"--twilight", true},
-                                                     {"--object", true}});
+                                                     {"--object", true},
+                                                     {"--perturbed", false}});
 enum OptionIndex : std::size_t {
   kElements,
   kOutput,
@@ -56,7 +59,8 @@ enum OptionIndex : std::size_t {
   kNight,
   kMinAltitude,
   kTwilight,
-  kObject
+  kObject,
+  kPerturbed
 };
 
 // What the options say, before their combinations are checked.
@@ -168,6 +172,9 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
       options.object = std::string(value);
       return std::nullopt;
+    case kPerturbed:
+      options.perturbed = true;
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -269,8 +276,21 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
     return unprintable_row_words(given, span, *row);
   }
   options.span = span;
+  if (options.perturbed) return perturbed_span_fault(*options.span);
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> perturbed_span_fault(const TableSpan& span) {
+  const double first = time::calendar_to_jd(planets::kFirstServedYear, 1, 1.0);
+  const double end = time::calendar_to_jd(planets::kLastServedYear + 1, 1, 1.0);
+  if (span.start_jd >= first && span.end_jd < end) return std::nullopt;
+  return "--perturbed: the table's dates must lie in " + std::to_string(planets::kFirstServedYear) +
+         "-" + std::to_string(planets::kLastServedYear) + ", the years the planets' theories serve";
+}
+
+namespace {
 
 std::optional<std::size_t> option_index(std::string_view name) {
   for (std::size_t i = 0; i < kOptions.size(); ++i) {

@@ -38,6 +38,7 @@ struct RunOptions {
   // Under --elements: the object to take from a catalogue of many, by its
   // designation, number or name as the catalogue writes it.
   std::optional<std::string> object;
+  bool perturbed = false;  // the planets' pull instead of two-body motion
 };
 
 // The element path that names standard input.
@@ -54,6 +55,10 @@ struct CommandLine {
   RunOptions options;
   std::string error;
 };
+
+// Under --perturbed the dates of a table must lie in the years the planets'
+// theories serve: the line naming the fault, or nothing.
+std::optional<std::string> perturbed_span_fault(const TableSpan& span);
 
 // Reads the arguments after the program's name.  No argument: a classic run.
 // "--help"/"-h" or "--version" alone: help or version.  Every other argument

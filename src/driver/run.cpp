@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,6 +23,7 @@
 #include "driver/element_input.h"
 #include "driver/night_lines.h"
 #include "driver/observables.h"
+#include "driver/perturbed_motion.h"
 #include "driver/table_dates.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
@@ -29,6 +31,7 @@
 #include "ends/places.h"
 #include "ends/run_end.h"
 #include "fields/format.h"
+#include "planets/theory.h"
 #include "table/row_layout.h"
 #include "table/sky_columns.h"
 #include "table/table.h"
@@ -297,12 +300,19 @@ std::string kept_rows_words(const units::OutputUnit& unit) {
   return words;
 }
 
-// What the options change in every row.
-RowModel row_model(const RunOptions& options) {
+// What the options change in every row; under --perturbed the motion is
+// integrated from the elements' epoch as the rows ask for it.
+RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
+                   const astro::OrbitGeometry& geometry) {
+  const RunOptions& options = run.options;
   RowModel model;
   model.universal_time = options.time_scale == TimeScale::universal;
   if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
   if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
+  if (options.perturbed) {
+    model.perturbed =
+        std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
+  }
   model.site = options.site;
   model.air = options.air;
   model.apparent = options.apparent;
@@ -310,11 +320,38 @@ RowModel row_model(const RunOptions& options) {
   return model;
 }
 
+// An element line whose epoch two-body motion moved there holds no
+// osculating elements of that epoch: the planets cannot be integrated from it.
+// So does an epoch beyond the years the planets' theories serve (a comet of
+// a catalogue without an epoch takes its perihelion passage, which may lie
+// centuries back).
+std::optional<RunEnd> refused_for_the_planets(const OpenRun& run,
+                                              const elements::OrbitElements& e) {
+  if (!run.options.perturbed) return std::nullopt;
+  const std::string& name = run.elements_unit.file_name();
+  if (perturbed_span_fault(TableSpan{e.epoch_jd, e.epoch_jd, kDefaultStepDays})) {
+    return ends::plain_end(
+        EndKind::input_wrong, {},
+        ends::Cause::of("the epoch of the elements of " + name + ", " + date_words(e.epoch_jd) +
+                        ", lies beyond " + std::to_string(planets::kFirstServedYear) + "-" +
+                        std::to_string(planets::kLastServedYear) +
+                        ", the years the planets' theories serve: --perturbed cannot start there"));
+  }
+  if (!e.epoch_moved) return std::nullopt;
+  return ends::plain_end(
+      EndKind::input_wrong, {},
+      ends::Cause::of(name + " line 1 is marked (column 81) as moved to its epoch by two-body "
+                             "motion, so its elements do not osculate there and --perturbed "
+                             "cannot start from them",
+                      "give the catalogue line itself with --elements, or write the line with "
+                      "mpeph-els --epoch DATE, which integrates the orbit to that date"));
+}
+
 // The rows of the table, one for each of its dates (table_dates.h).
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
-  const RowModel model = row_model(run.options);
+  const RowModel model = row_model(run, e, geometry);
   TableDates dates(span);
   while (const std::optional<double> table_date = dates.next()) {
     stop_if_interrupted(run);
@@ -343,7 +380,7 @@ void write_rows(const OpenRun& run, const TableSpan& span, const elements::Orbit
 // The lines after the rows of a night's table.
 void write_night_lines(const OpenRun& run, const elements::OrbitElements& e,
                        const astro::OrbitGeometry& geometry) {
-  const RowModel model = row_model(run.options);
+  const RowModel model = row_model(run, e, geometry);
   const auto at = [&](double jd) { return object_horizontal(jd, geometry, model, run.interrupt); };
   const ObjectSky object{
       [&](double jd) { return at(jd).unrefracted_altitude_deg; },
@@ -390,13 +427,19 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
                                : element_set(run.elements_unit);
   if (RunEnd* end = std::get_if<RunEnd>(&element)) return std::move(*end);
   const elements::OrbitElements& elements = std::get<elements::OrbitElements>(element);
+  if (auto refused = refused_for_the_planets(run, elements)) return refused;
   DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
                                               : ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);
   if (!dialogue.span)
     return ends::plain_end(EndKind::input_wrong, {}, std::move(dialogue.rejection));
   const TableSpan& span = *dialogue.span;
-  note_far_from_epoch(run, elements, span);
+  if (run.options.perturbed) {
+    if (const auto fault = perturbed_span_fault(span)) {
+      return ends::plain_end(EndKind::input_wrong, {}, ends::Cause::of(*fault));
+    }
+  }
+  if (!run.options.perturbed) note_far_from_epoch(run, elements, span);
   const astro::OrbitGeometry geometry = geometry_of(elements);
   if (run.options.site) {
     const std::string site = std::string(table::kSiteMark) + text::site_text(*run.options.site);

@@ -37,7 +37,9 @@ struct OrbitElements {
   // line gives them for, from which motion away from it is reckoned; for a
   // comet of a catalogue that gives no epoch, its perihelion passage.
   double epoch_jd = 0.0;
-  bool epoch_moved = false;  // marked as moved there by two-body motion (not osculating)
+  // Marked (column 81 of an element line) as moved to its epoch by two-body
+  // motion: the elements do not osculate there.
+  bool epoch_moved = false;
 };
 
 enum class RecordOutcome { accepted, rejected };

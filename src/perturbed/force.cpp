@@ -43,8 +43,8 @@ bool uses_planets(const ForceModel& model) {
   return false;
 }
 
-Vector3 acceleration(const ForceModel& model, const planets::BodyPositions& at, double jd,
-                     const Vector3& r, const Vector3& v) {
+Vector3 acceleration(const ForceModel& model, const planets::BodyPositions& at, const Vector3& r,
+                     const Vector3& v) {
   const double gm = model.gm_sun;
   const double r2 = dot(r, r);
   const double rn = std::sqrt(r2);
@@ -52,9 +52,6 @@ Vector3 acceleration(const ForceModel& model, const planets::BodyPositions& at, 
   Vector3 a = (-gm / r3) * r;
   for (std::size_t k = planets::kBodyCount; k-- > 0;) {
     if (model.mass[k] != 0.0) a = a + planet_pull(gm * model.mass[k], at[k], r);
-  }
-  for (const ExtraBody& body : model.extra) {
-    a = a + planet_pull(gm * body.mass, body.position(jd), r);
   }
   if (model.relativity) {
     constexpr double c2 = kLightAuPerDay * kLightAuPerDay;

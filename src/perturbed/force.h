@@ -14,14 +14,14 @@
 // 149597870.7 km (IAU 2012).
 //
 // Left out: the planets' own relativistic terms, the Sun's oblateness (J2,
-// under 1e-3 of the relativistic term at Mercury), other asteroids unless the
-// model is given them, non-gravitational forces (comets' outgassing, the
-// Yarkovsky effect), which no catalogue line carries.
+// under 1e-3 of the relativistic term at Mercury), the asteroids (the masses
+// of Ceres, Pallas and Vesta are in planets/bodies.h, but their places are no
+// theory's), non-gravitational forces (comets' outgassing, the Yarkovsky
+// effect), which no catalogue line carries.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <vector>
 
 #include "perturbed/conic.h"
 #include "planets/bodies.h"
@@ -32,18 +32,10 @@ namespace mpeph::perturbed {
 // The speed of light in AU per day.
 inline constexpr double kLightAuPerDay = 299792.458 * 86400.0 / 149597870.7;
 
-// An extra attracting body (an asteroid), whose heliocentric position the
-// caller supplies at each instant.
-struct ExtraBody {
-  double mass = 0.0;  // in units of the Sun's
-  Vector3 (*position)(double jd) = nullptr;
-};
-
 struct ForceModel {
   double gm_sun = 0.0;                             // AU^3/day^2
   std::array<double, planets::kBodyCount> mass{};  // units of the Sun's; 0 leaves a body out
   bool relativity = false;                         // the Sun's post-Newtonian term
-  std::vector<ExtraBody> extra;
 };
 
 // The planets, the Moon and Pluto with the DE440 masses, and relativity.
@@ -51,10 +43,10 @@ ForceModel standard_model();
 // The Sun alone (no relativity): two-body motion.
 ForceModel sun_only_model();
 
-// The acceleration (AU/day^2) at jd of a body at r moving with v, the
+// The acceleration (AU/day^2) of a body at r moving with v, the
 // planets' places taken from `at` (heliocentric, the same axes as r).
-Vector3 acceleration(const ForceModel& model, const planets::BodyPositions& at, double jd,
-                     const Vector3& r, const Vector3& v);
+Vector3 acceleration(const ForceModel& model, const planets::BodyPositions& at, const Vector3& r,
+                     const Vector3& v);
 
 // Whether the model needs the planets' places at all.
 bool uses_planets(const ForceModel& model);

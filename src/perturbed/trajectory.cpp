@@ -66,7 +66,7 @@ Vector3 Trajectory::force(double t, const Vector3& r, const Vector3& v) {
   ++evaluations_;
   planets::BodyPositions at{};
   if (uses_planets(model_)) at = planets_.positions(t);
-  return acceleration(model_, at, t, r, v);
+  return acceleration(model_, at, r, v);
 }
 
 double Trajectory::step_cap(const Node& node) {

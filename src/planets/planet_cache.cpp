@@ -11,7 +11,7 @@ using astro::Vector3;
 
 // Days per segment, by body (the Earth's track: the barycentre; the Moon's:
 // its geocentric vector).
-constexpr std::array<double, kBodyCount> kSegmentDays = {16.0,  40.0,  32.0,   8.0,    60.0,
+constexpr std::array<double, kBodyCount> kSegmentDays = {16.0,  40.0,  64.0,   12.0,   60.0,
                                                          400.0, 800.0, 1000.0, 1000.0, 1600.0};
 
 constexpr std::size_t kEarth = index_of(Body::earth);

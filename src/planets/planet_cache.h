@@ -8,11 +8,13 @@
 // barycentre (smooth: the Earth's monthly swing about it is taken out) and
 // the Moon as its geocentric vector; the Earth is the barycentre less the
 // Moon's share of that vector, the Moon the Earth plus it.  Segment lengths
-// (days): Mercury 16, Venus 40, the barycentre 32, the Moon 8, Mars 60,
+// (days): Mercury 16, Venus 40, the barycentre 64, the Moon 12, Mars 60,
 // Jupiter 400, Saturn 800, Uranus and Neptune 1000, Pluto 1600.  The polynomials
 // reproduce the theories (measured by tests/planets over five years) to
-// 3e-11 AU for Mercury, Venus, Mars and Pluto, 1e-9 AU (150 m) for the Earth
-// and the Moon, whose theories are good to a few km, and to 8e-8 of their
+// 3e-11 AU for Mercury, Venus, Mars and Pluto, 2e-9 AU (280 m) for the Earth
+// and the Moon, whose theories are good to a few km (what is left is the two
+// theories' monthly terms that do not quite match: the barycentre formed from
+// them is not perfectly smooth), and to 8e-8 of their
 // distance from the Sun for Jupiter to Neptune: the heliocentric places of
 // the giants carry the Sun's own swing about the barycentre and short terms
 // of the series, which segments as long as these leave out, below the series'

@@ -30,6 +30,13 @@ namespace mpeph::planets {
 
 enum class Series { epv00, moon98, vsop87, plan94, pluto_meeus };
 
+// The years the theories serve together: eraEpv00 and eraMoon98 are fitted
+// to 1900-2100 and degrade slowly beyond, eraPlan94 serves 1000-3000, Meeus's
+// Pluto 1885-2099; a motion with the planets is computed for dates of these
+// years only.
+inline constexpr int kFirstServedYear = 1800;
+inline constexpr int kLastServedYear = 2200;
+
 // The series each body's place comes from.
 struct Theory {
   std::array<Series, kBodyCount> series{};

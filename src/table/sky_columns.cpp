@@ -4,21 +4,32 @@
 #include <charconv>
 #include <cmath>
 
+#include "table/table.h"
+
 namespace mpeph::table {
 namespace {
 
 constexpr double kMinutesPerDay = 1440.0;
 
-// The columns: width and decimals of each value after the time.
+// The columns: width and decimals of each field, in the order of SkyField
+// (the time: its width, the five characters of HH:MM right-aligned).
 struct Column {
   int width;
   int decimals;
 };
-constexpr Column kAngle{7, 1};
-constexpr Column kHours{7, 2};
-constexpr Column kAirmass{7, 2};
-constexpr Column kFraction{6, 2};
-constexpr int kTimeWidth = 6;
+constexpr std::array<Column, 9> kColumns{{
+    {6, 0},  // time
+    {7, 1},  // altitude
+    {7, 1},  // azimuth
+    {7, 2},  // hour angle
+    {7, 2},  // air mass
+    {7, 1},  // the Sun's altitude
+    {7, 1},  // the Moon's altitude
+    {7, 1},  // the Moon's distance
+    {6, 2},  // the Moon's illuminated fraction
+}};
+
+Column column_of(SkyField field) { return kColumns[static_cast<std::size_t>(field)]; }
 
 // x rounded to its decimals, right-aligned in its width.
 void append_fixed(std::string& line, double x, Column column) {
@@ -56,23 +67,34 @@ std::string clock_time(double jd) {
   return std::string(text.data(), text.size());
 }
 
+SkySpan sky_span(SkyField field) {
+  std::size_t first = kPrintColumns + 1;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(field); ++k) {
+    first += static_cast<std::size_t>(kColumns[k].width);
+  }
+  const auto width = static_cast<std::size_t>(column_of(field).width);
+  // The time's field holds a blank before HH:MM.
+  if (field == SkyField::time) return SkySpan{first + width - 5, first + width - 1};
+  return SkySpan{first, first + width - 1};
+}
+
 std::string sky_columns_text(const SkyValues& sky) {
-  std::string line(static_cast<std::size_t>(kTimeWidth - 5), ' ');
+  std::string line(static_cast<std::size_t>(column_of(SkyField::time).width - 5), ' ');
   line += clock_time(sky.jd);
-  append_fixed(line, sky.altitude_deg, kAngle);
+  append_fixed(line, sky.altitude_deg, column_of(SkyField::altitude));
   // An azimuth that rounds to 360.0 is north: 0.0.
   const double azimuth = std::round(sky.azimuth_deg * 10.0) >= 3600.0 ? 0.0 : sky.azimuth_deg;
-  append_fixed(line, azimuth, kAngle);
-  append_fixed(line, sky.hour_angle_hours, kHours);
+  append_fixed(line, azimuth, column_of(SkyField::azimuth));
+  append_fixed(line, sky.hour_angle_hours, column_of(SkyField::hour_angle));
   if (sky.airmass) {
-    append_fixed(line, *sky.airmass, kAirmass);
+    append_fixed(line, *sky.airmass, column_of(SkyField::airmass));
   } else {
-    append_blank(line, kAirmass);
+    append_blank(line, column_of(SkyField::airmass));
   }
-  append_fixed(line, sky.sun_altitude_deg, kAngle);
-  append_fixed(line, sky.moon_altitude_deg, kAngle);
-  append_fixed(line, sky.moon_distance_deg, kAngle);
-  append_fixed(line, sky.moon_illuminated, kFraction);
+  append_fixed(line, sky.sun_altitude_deg, column_of(SkyField::sun));
+  append_fixed(line, sky.moon_altitude_deg, column_of(SkyField::moon));
+  append_fixed(line, sky.moon_distance_deg, column_of(SkyField::moon_distance));
+  append_fixed(line, sky.moon_illuminated, column_of(SkyField::moon_illuminated));
   return line;
 }
 

@@ -5,6 +5,7 @@
 // columns keep their places; the sky columns start in column 76.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,26 @@ struct SkyValues {
   double moon_distance_deg = 0.0;  // the Moon's centre from the object
   double moon_illuminated = 0.0;   // 0..1
 };
+
+// The fields of the sky columns, in their order, and where each stands in
+// a row: columns counted from 1, the first in column 77 (column 76 is a
+// blank).
+enum class SkyField {
+  time,
+  altitude,
+  azimuth,
+  hour_angle,
+  airmass,
+  sun,
+  moon,
+  moon_distance,
+  moon_illuminated
+};
+struct SkySpan {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+SkySpan sky_span(SkyField field);
 
 // The header of the sky columns, aligned over sky_columns_text.
 extern const std::string_view kSkyHeader;

@@ -60,9 +60,10 @@ TEST(CommandLine, HelpAndVersionStandAlone) {
 }
 
 TEST(CommandLine, EveryOptionSaysWhatItSets) {
-  const CommandLine line = parse({"--elements", "objects/apophis.txt", "--output=apophis.out",
-                                  "--from", "2029-04-13", "--to=2029-04-14T06:00", "--step", "30m",
-                                  "--equinox", "2000", "--site", "-33.934,18.477,1798"});
+  const CommandLine line =
+      parse({"--elements", "objects/apophis.txt", "--output=apophis.out", "--from", "2029-04-13",
+             "--to=2029-04-14T06:00", "--step", "30m", "--equinox", "2000", "--site",
+             "-33.934,18.477,1798", "--perturbed"});
   ASSERT_EQ(line.kind, CommandLine::Kind::run) << line.error;
   const RunOptions& o = line.options;
   EXPECT_EQ(o.element_path, "objects/apophis.txt");
@@ -75,6 +76,7 @@ TEST(CommandLine, EveryOptionSaysWhatItSets) {
   EXPECT_EQ(o.time_scale, TimeScale::universal);  // implied by --site
   ASSERT_TRUE(o.site.has_value());
   EXPECT_EQ(o.site->height_m, 1798.0);
+  EXPECT_TRUE(o.perturbed);
 
   const CommandLine plain = parse({"--from", "2025-01-01", "--to", "2025-01-01", "--ut",
                                    "--equinox", "1950", "--elements", "-"});
@@ -84,6 +86,10 @@ TEST(CommandLine, EveryOptionSaysWhatItSets) {
   EXPECT_EQ(plain.options.equinox, Equinox::b1950);
   EXPECT_FALSE(plain.options.site.has_value());
   EXPECT_EQ(plain.options.element_path, kStandardInputPath);
+  EXPECT_FALSE(plain.options.perturbed);
+  // The first and the last day of the years the planets' theories serve.
+  const CommandLine edges = parse({"--from", "1800-01-01", "--to", "2200-12-31", "--perturbed"});
+  EXPECT_EQ(edges.kind, CommandLine::Kind::run) << edges.error;
 }
 
 // Each wrong command line gets exactly one line that names what is wrong.
@@ -103,6 +109,16 @@ TEST(CommandLine, EveryFaultIsNamedInOneLine) {
       {{"--ut", "--ut"}, "mpeph: --ut given twice" + see},
       {{"--equinox", "2000", "--equinox=1950"}, "mpeph: --equinox given twice" + see},
       {{"--ut=yes"}, "mpeph: --ut takes no value" + see},
+      {{"--perturbed=yes"}, "mpeph: --perturbed takes no value" + see},
+      {{"--perturbed", "--perturbed"}, "mpeph: --perturbed given twice" + see},
+      {{"--from", "1799-12-31", "--to", "1800-01-02", "--perturbed"},
+       "mpeph: --perturbed: the table's dates must lie in 1800-2200, the years the planets' "
+       "theories serve" +
+           see},
+      {{"--perturbed", "--from", "2200-12-31", "--to", "2201-01-01"},
+       "mpeph: --perturbed: the table's dates must lie in 1800-2200, the years the planets' "
+       "theories serve" +
+           see},
       {{"--from"}, "mpeph: --from needs a value" + see},
       {{"--elements", "--ut"}, "mpeph: --elements needs a value" + see},
       {{"--elements", ""}, "mpeph: --elements \"\": not a file name" + see},

@@ -345,7 +345,7 @@ TEST(OptionsEndToEnd, HelpDescribesEveryOption) {
   for (const char* words :
        {"--elements FILE", "--output FILE", "--from DATE --to DATE [--step DAYS]",
         "YYYY-MM-DD.ddddd", "YYYY-MM-DDTHH:MM[:SS]", "--equinox 2000", "--ut",
-        "--site LAT,LON[,HEIGHT]", "10000000 rows"}) {
+        "--site LAT,LON[,HEIGHT]", "10000000 rows", "--perturbed"}) {
     EXPECT_NE(help.console.find(words), std::string::npos) << words;
   }
 }

@@ -189,12 +189,15 @@ TEST(BadInput, MessagesNameTheColumnsOfTheLinesOwnFormatAndTheValueSeen) {
   }
 }
 
-TEST(BadInput, EpochArgumentMustBeARealDayOfTheCentury) {
-  EXPECT_TRUE(mpeph::els::parse_epoch_argument("1990-01-01"));
-  EXPECT_TRUE(mpeph::els::parse_epoch_argument("1992-02-29"));
-  EXPECT_TRUE(mpeph::els::parse_epoch_argument("1900-12-31"));
-  for (const char* bad : {"1990-02-29", "1900-02-29", "2000-01-01", "1899-12-31", "1990-13-01",
-                          "1990-04-31", "1990-1-01", "19900101", "1990-01-01x"}) {
+// The new osculating epoch is a real day of the years the planets' theories
+// serve, 1800-2200.
+TEST(BadInput, EpochArgumentMustBeARealDayOfTheIntegratedYears) {
+  for (const char* good : {"1990-01-01", "1992-02-29", "1900-12-31", "2000-01-01", "1800-01-01",
+                           "2200-12-31", "2029-04-13"}) {
+    EXPECT_TRUE(mpeph::els::parse_epoch_argument(good)) << good;
+  }
+  for (const char* bad : {"1990-02-29", "1900-02-29", "2100-02-29", "1799-12-31", "2201-01-01",
+                          "1990-13-01", "1990-04-31", "1990-1-01", "19900101", "1990-01-01x"}) {
     EXPECT_FALSE(mpeph::els::parse_epoch_argument(bad)) << bad;
   }
 }

@@ -81,7 +81,7 @@ TEST_F(Cli, ArgumentErrorsGiveOneLineAndStatusTwo) {
     const char* args;
     const char* named;
   } cases[] = {
-      {"--epoch 2005-01-01", "\"2005-01-01\""},
+      {"--epoch 2205-01-01", "\"2205-01-01\""},
       {"--epoch=1990-02-30", "\"1990-02-30\""},
       {"--epoch", "\"--epoch\""},
       {"--bogus", "\"--bogus\""},

@@ -3,8 +3,11 @@
 // "==next==" into the texts of, in turn: a star file of the free form, a
 // star file of the catalogue's fixed columns, a figure file, a file of
 // constellation names, of boundaries and of the Milky Way.  Each item taken
-// must lie on the sphere; the chart of a fixed table (Ceres, 1989-1990)
-// among them must be a well-formed XML document (checked in-process).
+// must lie on the sphere; the finder view of a fixed table (Ceres, 1989
+// October 11, 6h 13m +21 40', a field of 1 degree) among them must be a
+// well-formed XML document (checked in-process).  A finder view draws a
+// small document, so that an execution is spent on the readers and on the
+// items in view, not on the grid of a whole chart.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -23,6 +26,7 @@ using mpeph::chart::SkyPlace;
 using mpeph::fuzz::fail;
 
 constexpr std::string_view kNext = "\n==next==\n";
+constexpr double kFinderField = 1.0;
 
 constexpr std::string_view kTable =
     "00001    \r\n"
@@ -100,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sky.boundaries = boundaries.items;
   sky.milky_way = milky_way.items;
   sky.star_source = "fuzz";
-  const std::string svg = draw_chart(table, sky, {}).svg;
+  ChartOptions finder;
+  finder.finder_row = 1;
+  finder.field_degrees = kFinderField;
+  const std::string svg = draw_chart(table, sky, finder).svg;
   const std::string fault = mpeph::fuzz::XmlCheck::fault_of(svg);
   if (!fault.empty()) {
     std::fprintf(stderr, "%s\n", fault.c_str());

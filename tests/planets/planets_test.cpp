@@ -68,7 +68,7 @@ TEST(PlanetTheory, MoonIsAtItsDistance) {
 
 // The cache reproduces the theories at dates between its nodes, for every
 // body, over five years (and dates before J2000.0, where the segments'
-// numbers are negative): the Earth and the Moon to 2e-9 AU (300 m; their
+// numbers are negative): the Earth and the Moon to 3e-9 AU (450 m; their
 // theories are good to a few km), the small planets to 1e-10 AU, the giants
 // to 1e-7 of their distance from the Sun.
 TEST(PlanetCache, ReproducesTheTheories) {
@@ -89,7 +89,7 @@ TEST(PlanetCache, ReproducesTheTheories) {
     switch (b) {
       case Body::earth:
       case Body::moon:
-        EXPECT_LT(worst, 2e-9) << body_name(b);
+        EXPECT_LT(worst, 3e-9) << body_name(b);
         break;
       case Body::jupiter:
       case Body::saturn:

@@ -188,5 +188,17 @@ for name in $names; do
   matches "$dir/expected" "$dir/actual" "command $name" || fail "command $name"
 done
 
+# The pictures: a line "<!-- checked: picture NAME WRITTEN FILE -->" says
+# that the file WRITTEN, which command NAME wrote in its folder, is FILE of
+# the repository (the picture the README shows), byte for byte.
+pictures=$(sed -n 's/^<!-- checked: picture \([a-z0-9-]*\) \([^ ]*\) \([^ ]*\) -->$/\1 \2 \3/p' "$readme")
+set -- $pictures
+while [ $# -ge 3 ]; do
+  if ! cmp -s "$work/command-$1/$2" "$(dirname "$readme")/$3"; then
+    fail "picture $3: not what command $1 draws into $2"
+  fi
+  shift 3
+done
+
 [ "$failures" -eq 0 ] || exit 1
-echo "README sample session, pipelines and commands: as the programs print them"
+echo "README sample session, pipelines, commands and pictures: as the programs print them"

@@ -13,6 +13,7 @@
 #include "chart/path.h"
 #include "chart/plot.h"
 #include "chart/svg_text.h"
+#include "table/sky_columns.h"
 
 namespace mpeph::chart {
 namespace {
@@ -195,9 +196,16 @@ Chart draw_finder(const Table& table, const StarData& stars, const ChartOptions&
   bool interpolated = false;
   const std::optional<double> v = magnitude_at(table, row, interpolated);
   if (v) caption += ", V " + magnitude_text(*v) + (interpolated ? " (interpolated)" : "");
-  caption += " \u00b7 field " + std::string(field) + "\u00b0 across, ringed at the centre";
-  append_text(chart.svg, {kSkyArea.left, a.top + a.height + 36.0}, "start", 13.0, caption,
-              "font-weight=\"bold\"");
+  if (at.sky) {
+    caption += ", altitude " + table::fixed_text(at.sky->altitude, 1) + "\u00b0, azimuth " +
+               table::fixed_text(at.sky->azimuth, 1) + "\u00b0";
+  }
+  // With the altitude and azimuth the caption keeps to the page's width: a
+  // smaller font, and the ring left to the picture.
+  caption += " \u00b7 field " + std::string(field) + "\u00b0 across" +
+             (at.sky ? "" : ", ringed at the centre");
+  append_text(chart.svg, {kSkyArea.left, a.top + a.height + 36.0}, "start", at.sky ? 12.0 : 13.0,
+              caption, "font-weight=\"bold\"");
   StarCount count;
   count_stars(count, layer, true);
   count.object_faintest = v;

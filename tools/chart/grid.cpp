@@ -17,6 +17,9 @@ constexpr double kMinutesPerCircle = kHoursPerCircle * 60.0;
 
 constexpr const char* kGridColour = "#9db4cc";
 
+// Room (radians) for rounding where a circle's arc within reach is worked out.
+constexpr double kArcMargin = 1e-3;
+
 // Grid lines are sampled every few pixels (at the centre's scale), within
 // these bounds in degrees.
 constexpr double kSamplePixels = 4.0;
@@ -211,6 +214,17 @@ class EdgeLabeller {
   std::array<EdgeLabels, 4> edges_;
 };
 
+// The half-width (radians of right ascension) of the arc of the circle of
+// declination `dec` that passes within `reach` of the centre, or nothing
+// when the whole circle may (near a pole).
+std::optional<double> arc_within(double dec, const SkyPlace& centre, double reach) {
+  const double across = std::cos(dec) * std::cos(centre.dec);
+  if (across < 1e-6) return std::nullopt;
+  const double least_cosine = (std::cos(reach) - std::sin(dec) * std::sin(centre.dec)) / across;
+  if (least_cosine <= -1.0) return std::nullopt;
+  return std::acos(std::min(1.0, least_cosine));
+}
+
 // The circles of declination, labelled at the left edge or else the right,
 // or where they leave the area at the bottom or the top.
 void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string& labels,
@@ -221,8 +235,16 @@ void draw_declination_circles(std::string& svg, EdgeLabeller& edges, std::string
     if (std::fabs(d * kRadiansPerDegree - frame.centre.dec) > reach) continue;
     std::vector<SkyPlace> curve;
     const double sample = sample_degrees(frame);
+    // The points far round the circle from the centre are none of them
+    // drawn: one of each such stretch stands for it, to end the run before.
+    const std::optional<double> half = arc_within(d * kRadiansPerDegree, frame.centre, reach);
+    bool out_of_reach = false;
     for (double r = 0.0; r <= 360.0 + 1e-9; r += sample) {
-      curve.push_back({r * kRadiansPerDegree, d * kRadiansPerDegree});
+      const double ra = r * kRadiansPerDegree;
+      const bool out =
+          half && std::fabs(std::remainder(ra - frame.centre.ra, 2.0 * kPi)) > *half + kArcMargin;
+      if (!out || !out_of_reach) curve.push_back({ra, d * kRadiansPerDegree});
+      out_of_reach = out;
     }
     const auto runs = visible_runs(frame, curve);
     bool labelled = false;
@@ -250,8 +272,14 @@ void draw_hour_circles(std::string& svg, EdgeLabeller& edges, const Frame& frame
     if (nearest > reach) continue;
     std::vector<SkyPlace> curve;
     const double sample = sample_degrees(frame);
+    // As on the circles of declination: one point stands for each stretch
+    // whose declination alone puts it out of reach.
+    bool out_of_reach = false;
     for (double dd = -90.0; dd <= 90.0 + 1e-9; dd += sample) {
-      curve.push_back({m / kMinutesPerCircle * 2.0 * kPi, dd * kRadiansPerDegree});
+      const double dec = dd * kRadiansPerDegree;
+      const bool out = std::fabs(dec - frame.centre.dec) > reach + kArcMargin;
+      if (!out || !out_of_reach) curve.push_back({m / kMinutesPerCircle * 2.0 * kPi, dec});
+      out_of_reach = out;
     }
     bool labelled = false;
     for (const auto& run : visible_runs(frame, curve)) {

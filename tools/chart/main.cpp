@@ -16,6 +16,7 @@
 #include "chart/catalogues.h"
 #include "chart/chart.h"
 #include "chart/input_file.h"
+#include "chart/night.h"
 #include "chart/sky.h"
 #include "chart/svg_text.h"
 #include "chart/table.h"
@@ -394,5 +395,8 @@ int main(int argc, char** argv) {
     tell(source, "line " + std::to_string(e->line) + ": " + e->message);
     return kExitBadTable;
   }
-  return draw(args, std::get<mpeph::chart::Table>(table));
+  const auto& drawn = std::get<mpeph::chart::Table>(table);
+  // A night's table is drawn as the night: the object's altitude against the time.
+  if (drawn.night && !args.at_jd) return write_out(mpeph::chart::draw_night(drawn));
+  return draw(args, drawn);
 }

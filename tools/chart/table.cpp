@@ -390,6 +390,12 @@ std::string_view trim_right(std::string_view s) {
 
 // The column header of any of mpeph's tables: its time scale and equinox.
 bool read_header(std::string_view line, Table& table) {
+  // A table with a site: the sky's header after the classic 75 columns.
+  if (line.size() > kRowColumns) {
+    if (!is_sky_header(line.substr(kRowColumns))) return false;
+    table.sky_columns = true;
+    line = trim_right(line.substr(0, kRowColumns));
+  }
   for (const table::TimeScale scale : {table::TimeScale::ephemeris, table::TimeScale::universal}) {
     for (const table::Equinox equinox : {table::Equinox::b1950, table::Equinox::j2000}) {
       const table::PrintRecord header = table::header_line(scale, equinox);
@@ -464,16 +470,44 @@ bool only_blank_lines_from(std::string_view text, std::size_t at) {
   return true;
 }
 
+// The lines after a night's rows, from its first (`line`, line `number`)
+// to the end of the table.
+std::optional<TableError> read_night(std::string_view text, std::size_t& at, std::string_view line,
+                                     int& number, Table& table) {
+  std::vector<std::string> lines{std::string(line)};
+  const int first = number;
+  std::string_view next;
+  while (next_line(text, at, next)) {
+    ++number;
+    if (trim_right(next).empty() || next.substr(0, 4) == "Stop") break;
+    lines.emplace_back(trim_right(next));
+  }
+  NightLines night;
+  if (const std::string fault = read_night_lines(lines, night); !fault.empty()) {
+    return TableError{first, "not the lines of a night: " + fault};
+  }
+  table.night = night;
+  return std::nullopt;
+}
+
 // Reads line `number` as a row and adds it to the table: a row after the
 // previous one's date, within the rows a chart can show.
 std::optional<TableError> add_row(std::string_view line, int number, std::size_t max_rows,
                                   Table& table) {
-  std::string padded(line);
+  std::string padded(line.substr(0, std::min(line.size(), kRowColumns)));
   padded.resize(kRowColumns, ' ');
   TableRow row;
   row.line = number;
   if (const std::string fault = read_row(padded, row); !fault.empty()) {
     return TableError{number, "not a table row: " + fault};
+  }
+  if (table.sky_columns) {
+    SkyRow sky;
+    const std::string_view after = line.size() > kRowColumns ? line.substr(kRowColumns) : "";
+    if (const std::string fault = read_sky_columns(after, row.jd, sky); !fault.empty()) {
+      return TableError{number, "not a table row: " + fault};
+    }
+    row.sky = sky;
   }
   // Rows less than 0.01 day apart print the same date.
   if (!table.rows.empty() && !(row.jd >= table.rows.back().jd)) {
@@ -501,7 +535,11 @@ std::variant<Table, TableError> read_table(std::string_view text, std::size_t ma
   std::string_view line;
   while (next_line(text, at, line)) {
     ++number;
-    if (line.size() > kRowColumns) {
+    if (table.sky_columns && !table.rows.empty() && is_night_line(line)) {
+      if (auto fault = read_night(text, at, line, number, table)) return *fault;
+      break;
+    }
+    if (line.size() > kRowColumns && !table.sky_columns) {
       return TableError{number, "not a table row: longer than 75 columns"};
     }
     if (start.transcript && !table.rows.empty() && !line.empty() && line.front() != ' ' &&

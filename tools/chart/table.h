@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astro/observer.h"
+#include "chart/night_table.h"
 #include "table/table.h"
 
 namespace mpeph::chart {
@@ -30,6 +31,8 @@ struct TableRow {
   double elongation = 0.0;      // degrees
   double phase = 0.0;           // degrees
   std::optional<double> magnitude;
+  // The sky at the site after column 75, in a table with a site.
+  std::optional<SkyRow> sky;
 };
 
 struct Table {
@@ -41,6 +44,9 @@ struct Table {
   table::TimeScale time_scale = table::TimeScale::ephemeris;
   table::Equinox equinox = table::Equinox::b1950;
   std::vector<TableRow> rows;
+  bool sky_columns = false;  // the header and every row go on with the sky at the site
+  // The lines after the rows of a night's table (mpeph --night).
+  std::optional<NightLines> night;
 };
 
 struct TableError {

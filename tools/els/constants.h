@@ -4,15 +4,21 @@
 #pragma once
 
 #include "astro/constants.h"
+#include "planets/theory.h"
 
 namespace mpeph::els {
 
 using astro::kFullCircleDegrees;
+using astro::kObliquityJ2000Arcseconds;
 using astro::kRadiansPerDegree;
 
 // The epochs an ELS.IN line can carry: 0h of a day of these years.
 inline constexpr int kFirstEpochYear = 1900;
 inline constexpr int kLastEpochYear = 1999;
+// The new osculating epochs an orbit may be integrated to: the years the
+// planets' theories serve.
+inline constexpr int kFirstIntegratedYear = planets::kFirstServedYear;
+inline constexpr int kLastIntegratedYear = planets::kLastServedYear;
 
 // The read-back criterion: a converted line, read and moved by mpeph, stays
 // within this angle (seen from the Sun) of the source orbit at the source

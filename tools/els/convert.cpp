@@ -7,6 +7,7 @@
 #include "elements/element_layouts.h"
 #include "elements/packed_name.h"
 #include "els/constants.h"
+#include "els/osculating.h"
 #include "els/read_back.h"
 
 namespace mpeph::els {
@@ -104,7 +105,10 @@ ConvertedOrbit convert_orbit(const SourceOrbit& s, const ConvertOptions& options
   ConvertedOrbit c;
   ElsOrbit& o = c.orbit;
   set_identity(s.designation, options.named, o, c.warnings);
-  o.epoch = options.epoch;
+  if (options.epoch && options.epoch->year >= kFirstEpochYear &&
+      options.epoch->year <= kLastEpochYear) {
+    o.epoch = options.epoch;
+  }
   o.angles = astro::rotate_orbit(astro::ecliptic_j2000_to_1950(),
                                  {s.arg_perihelion, s.node, s.inclination});
   o.eccentricity = s.eccentricity;
@@ -119,6 +123,13 @@ std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
                                                          SunPlaces* suns) {
   auto parsed = catalogue::parse_mpc_line(line);
   if (auto* e = std::get_if<FieldError>(&parsed)) return *e;
+  if (options.epoch && options.planets) {
+    const double jd =
+        time::calendar_to_jd(options.epoch->year, options.epoch->month, options.epoch->day);
+    auto moved = osculating_at(std::get<SourceOrbit>(parsed), jd, *options.planets);
+    if (auto* e = std::get_if<FieldError>(&moved)) return *e;
+    parsed = std::get<SourceOrbit>(moved);
+  }
   const SourceOrbit& source = std::get<SourceOrbit>(parsed);
   ConvertedOrbit c = convert_orbit(source, options);
   auto written = write_els_line(c.orbit);
@@ -158,7 +169,7 @@ std::optional<time::CalendarDate> parse_epoch_argument(std::string_view text) {
       !number(5, 2, month) || !number(8, 2, day)) {
     return std::nullopt;
   }
-  if (year < kFirstEpochYear || year > kLastEpochYear || month < 1 ||
+  if (year < kFirstIntegratedYear || year > kLastIntegratedYear || month < 1 ||
       month > time::kMonthsPerYear) {
     return std::nullopt;
   }

@@ -2,6 +2,7 @@
 // (ecliptic and equinox 1950.0, epoch in 1900-1999).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +13,21 @@
 #include "els/els_line.h"
 #include "els/exact_motion.h"
 #include "els/read_back.h"
+#include "planets/planet_cache.h"
 #include "time/calendar.h"
 
 namespace mpeph::els {
 
 struct ConvertOptions {
-  // The epoch of every line written (0h of a day of 1900-1999); when unset,
-  // each line gets the day of 1900-1999 nearest to a perihelion passage.
+  // A new osculating epoch (0h TT of a day): each orbit is integrated with
+  // the planets from its catalogue epoch to this one, and a day of 1900-1999
+  // is also the epoch of every line written.  When unset, or beyond
+  // 1900-1999, each line gets the day of 1900-1999 nearest to a perihelion
+  // passage, reached by two-body motion (and marked so, in column 81).
   std::optional<time::CalendarDate> epoch;
+  // The planets' places of the integrations, kept from line to line (needed
+  // with epoch).
+  std::shared_ptr<planets::PlanetCache> planets;
   // The named layout (nine-character name, short fields, no G) instead of
   // the packed one.
   bool named = false;
@@ -62,7 +70,8 @@ std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
                                                          SunPlaces* suns = nullptr);
 
 // Parses "YYYY-MM-DD" as an epoch for ConvertOptions: a real date of
-// 1900-1999.  Returns nullopt otherwise.
+// 1800-2200, the years the planets' theories serve.  Returns nullopt
+// otherwise.
 std::optional<time::CalendarDate> parse_epoch_argument(std::string_view text);
 
 }  // namespace mpeph::els

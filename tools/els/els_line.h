@@ -55,8 +55,8 @@ struct WriteError {
 struct ElsLine {
   std::string text;                   // the line without its line end
   time::CalendarDate epoch;           // the epoch written
-  std::vector<std::string> warnings;  // what the layout could not hold
   bool epoch_moved = false;           // the epoch is not t0: marked in column 81
+  std::vector<std::string> warnings;  // what the layout could not hold
 };
 
 // Edits the orbit into a line that mpeph reads with its own format texts.

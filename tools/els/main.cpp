@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,9 +52,12 @@ rest a warning says how the heading shows the object (see the README).
   --named            the named layout instead: a nine-character name, but
                      short fields (M and angles to 0.0001 degree or less)
                      and no G (mpeph takes 0.25)
-  --epoch YYYY-MM-DD the epoch of every line (a day of 1900-1999); by default
-  --epoch=YYYY-MM-DD each line gets the day nearest to a perihelion passage
-                     in 1900-1999, where the line carries few digits of M
+  --epoch YYYY-MM-DD a new osculating epoch (1800-2200): each orbit is
+  --epoch=YYYY-MM-DD integrated with the planets' pull from its own epoch to
+                     this day, and the line written for the orbit of that
+                     day, so that mpeph's two-body motion is right around it;
+                     a day of 1900-1999 is the line's epoch too, and then
+                     mpeph --perturbed can start from the line
 
 The orbit's pole and perihelion directions are rotated from J2000.0 to
 1950.0 (IAU 1976 precession, mpeph's obliquity 23.445788 degrees). Orbits
@@ -75,7 +79,11 @@ What a table is worth: catalogue elements are osculating at their epoch,
 and mpeph moves them by two-body motion alone. A table near the source epoch
 is as good as the elements; far from it the planets' pull is missing and
 the places drift (Halley from 2024 elements puts its 1986 perihelion about
-two years early). Moving the epoch into 1900-1999 costs nothing by itself.
+two years early). Moving the epoch into 1900-1999 by two-body motion changes
+no place, but the line then holds no orbit that osculates at its epoch: it
+is marked with a * in column 81 (which mpeph's layouts do not read), and
+mpeph --perturbed refuses it. --epoch moves the orbit with the planets
+instead.
 
 Warnings (what a line cannot hold) and errors go to standard error with the
 line number. A line with an error is skipped; the others are converted.
@@ -121,8 +129,9 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
       }
       args.options.epoch = mpeph::els::parse_epoch_argument(date);
       if (!args.options.epoch) {
-        return bad_argument("--epoch wants a date YYYY-MM-DD of 1900-1999, not", date);
+        return bad_argument("--epoch wants a date YYYY-MM-DD of 1800-2200, not", date);
       }
+      args.options.planets = std::make_shared<mpeph::planets::PlanetCache>();
     } else if (a.size() > 1 && a[0] == '-') {
       return bad_argument("unknown option", a);
     } else if (file_given) {
