@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "driver/diagnostics.h"
 #include "table/print_preparation.h"
 #include "table/row_format.h"
 #include "table/row_layout.h"
@@ -78,6 +79,8 @@ std::optional<UnprintableRow> unprintable(const TableSpan& span, std::uint64_t k
 }
 
 }  // namespace
+
+std::string table_date_words(double jd) { return "for the table date " + date_words(jd); }
 
 double final_date_tolerance(const TableSpan& span) {
   return std::fmin(kFinalDateTolerance, span.step_days / 2.0);

@@ -12,6 +12,7 @@
 // itself), and a step longer than the span gives the one row of the start.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@
 #include "driver/dialogue.h"
 
 namespace mpeph::driver {
+
+// The words that place a failure at a table date: "for the table date
+// 1990 01 01.5".
+std::string table_date_words(double jd);
 
 // How near start + k * step must come to the final date to give its row:
 // a few units of the last place of a Julian Date (about 0.1 ms); half the
@@ -50,6 +55,18 @@ class TableDates {
   double running_date_ = 0.0;  // repeated addition: the date of the last row
   bool ended_ = false;
 };
+
+// Calls row(date, row_number) for each table date of `span`, in order, the
+// first row numbered 1 (TableDates): every writer of rows (the printed
+// table, the rows for programs) and every caller that computes rows itself
+// gives the same dates.
+template <typename Row>
+void for_each_table_date(const TableSpan& span, Row row) {
+  TableDates dates(span);
+  while (const std::optional<double> date = dates.next()) {
+    row(*date, static_cast<std::size_t>(dates.row_number()));
+  }
+}
 
 // The first row of a table of multiples of the step whose printed date would
 // not be a date of the calendar: past 9999 December 31.99 (the year would

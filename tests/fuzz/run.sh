@@ -22,7 +22,7 @@ seconds=${1:-${FUZZ_SECONDS:-60}}
 preset=${FUZZ_PRESET:-fuzz}
 build=${FUZZ_BUILD:-build/$preset}
 targets=(field_read field_edit element_record run options els signal chart_table chart_sky
-         python_request)
+         python_request row_text)
 if [ -n "${FUZZ_TARGETS:-}" ]; then read -r -a targets <<<"$FUZZ_TARGETS"; fi
 runs=()
 if [ -n "${FUZZ_RUNS:-}" ]; then runs=(-runs="$FUZZ_RUNS"); fi
