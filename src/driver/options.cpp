@@ -240,6 +240,10 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (options.perturbed && options.format != Format::text) {
     return std::string("--perturbed gives the printed table only, not --format csv or json");
   }
+  if (options.format != Format::text && (seen[kApparent] || seen[kNight])) {
+    return "--format " + std::string(given.text[kFormat]) + ": not with " +
+           (seen[kApparent] ? "--apparent" : "--night") + ", which the printed table alone shows";
+  }
   if (!seen[kFrom] && options.format != Format::text) {
     // Rows for programs never ask: the dialogue's default table.
     options.span = TableSpan{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};

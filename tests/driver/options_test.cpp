@@ -172,6 +172,8 @@ TEST(CommandLine, EveryFaultIsNamedInOneLine) {
       {{"--format", "CSV"}, "mpeph: --format \"CSV\": the format is text, csv or json" + see},
       {{"--format", "csv", "--format=json"}, "mpeph: --format given twice" + see},
       {{"--format"}, "mpeph: --format needs a value" + see},
+      {{"--format", "json", "--apparent"},
+       "mpeph: --format json: not with --apparent, which the printed table alone shows" + see},
       {{"--format", "csv", "--to", "2025-01-01"}, "mpeph: --to needs --from" + see},
       {{"--site", "95,10"},
        "mpeph: --site \"95,10\": not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to "

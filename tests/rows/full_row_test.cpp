@@ -70,6 +70,16 @@ std::vector<NamedModel> models() {
   return {{"classic", RowModel{}}, {"ut", ut}, {"j2000", j2000}, {"cape town", cape_town}};
 }
 
+// The printed row's model of the same options.
+driver::RowModel printed_model(const RowModel& model) {
+  driver::RowModel printed;
+  printed.universal_time = model.universal_time;
+  printed.to_j2000 = model.to_j2000;
+  printed.site_fixed = model.site_fixed;
+  EXPECT_FALSE(model.site.has_value() || model.apparent || model.sky_axes.has_value());
+  return printed;
+}
+
 // The difference of two angles in degrees, folded into -180..180.
 double angle_difference(double a, double b) {
   double d = std::fmod(a - b, 360.0);
@@ -88,7 +98,7 @@ TEST(FullRow, CarriesThePrintedRowsValuesOnEveryRow) {
         const std::string where = s.name + " " + m.name + " " + std::to_string(jd);
         const FullRow row = full_row(jd, object, m.model);
         const table::EphemerisRow printed =
-            driver::compute_observables(jd, s.elements, s.orbit, m.model);
+            driver::compute_observables(jd, s.elements, s.orbit, printed_model(m.model));
         EXPECT_EQ(row.jd, jd) << where;
         EXPECT_EQ(row.delta_au, printed.delta) << where;
         EXPECT_EQ(row.r_au, printed.r) << where;
@@ -218,7 +228,8 @@ TEST(FullRow, RandomOrbitsKeepTheirRangesThePrintedValuesAndTheRates) {
     EXPECT_LE(row.elongation_deg, 180.0) << where;
     EXPECT_GE(row.phase_deg, 0.0) << where;
     EXPECT_LE(row.phase_deg, 180.0) << where;
-    const table::EphemerisRow printed = driver::compute_observables(jd, e, orbit, m.model);
+    const table::EphemerisRow printed =
+        driver::compute_observables(jd, e, orbit, printed_model(m.model));
     EXPECT_EQ(row.delta_au, printed.delta) << where;
     EXPECT_EQ(row.elongation_deg, printed.elongation) << where;
     if (row.v_mag) {
