@@ -1,5 +1,6 @@
 // Costs of one table row: its computation, its formatting and output, the F
-// editor, and the floor -- the elementary functions that the method of one
+// editor, the complete row of the rows for programs and its CSV and JSON
+// text, and the floor -- the elementary functions that the method of one
 // row calls for, measured on their own.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,9 @@
 #include "elements/element_record.h"
 #include "fields/field_digits.h"
 #include "fields/format.h"
+#include "rows/columns.h"
+#include "rows/full_row.h"
+#include "rows/row_text.h"
 #include "table/table.h"
 #include "table/table_output.h"
 #include "table/table_steps.h"
@@ -232,6 +236,79 @@ void BM_SixteenDigits(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SixteenDigits);
+
+// ---- The rows for programs --------------------------------------------------
+
+// The dates of prepared_rows() as complete rows.
+const std::vector<mpeph::rows::FullRow>& full_rows() {
+  static const std::vector<mpeph::rows::FullRow> rows = [] {
+    static const Object object = ceres();
+    const mpeph::rows::RowObject row_object =
+        mpeph::rows::two_body_object(object.elements, object.geometry);
+    std::vector<mpeph::rows::FullRow> out;
+    for (std::size_t i = 0; i < kPreparedRows; ++i) {
+      const double jd = kFirstDate + static_cast<double>(i) * kStep;
+      out.push_back(mpeph::rows::full_row(jd, row_object, mpeph::rows::RowModel{}));
+    }
+    return out;
+  }();
+  return rows;
+}
+
+void BM_FullRow(benchmark::State& state) {
+  const Object object = ceres();
+  const mpeph::rows::RowObject row_object =
+      mpeph::rows::two_body_object(object.elements, object.geometry);
+  double jd = kFirstDate;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mpeph::rows::full_row(jd, row_object, mpeph::rows::RowModel{}));
+    jd = jd + kStep;
+  }
+}
+BENCHMARK(BM_FullRow);
+
+// One row's CSV or JSON Lines text by the table's writer.
+void BM_RowText(benchmark::State& state) {
+  const auto format = state.range(0) == 0 ? mpeph::rows::Format::csv : mpeph::rows::Format::json;
+  const std::vector<mpeph::rows::FullRow>& rows = full_rows();
+  mpeph::rows::RowWriter writer(format, mpeph::rows::columns_for(mpeph::rows::RowModel{}), "00001");
+  std::string line;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    line.clear();
+    writer.append_row(line, rows[i]);
+    benchmark::DoNotOptimize(line.data());
+    i = i + 1 == rows.size() ? 0 : i + 1;
+  }
+  state.counters["bytes_per_row"] = static_cast<double>(line.size() + 1);
+}
+BENCHMARK(BM_RowText)->Arg(0)->Arg(1)->ArgName("json");
+
+// The CSV row with its way to the console and the table file, as
+// BM_WriteTableRow for the printed row.
+void BM_WriteCsvRow(benchmark::State& state) {
+  const std::vector<mpeph::rows::FullRow>& rows = full_rows();
+  NullSink console_out;
+  NullSink table_out;
+  mpeph::units::StringSource console_in("");
+  mpeph::units::Console console(console_in, console_out, false);
+  mpeph::units::OutputUnit table_unit(table_out, "EPH.OUT", mpeph::units::LineForm::plain);
+  const mpeph::table::TableOutput out{console, table_unit};
+  mpeph::rows::RowWriter writer(mpeph::rows::Format::csv,
+                                mpeph::rows::columns_for(mpeph::rows::RowModel{}), "00001");
+  std::string line;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    line.clear();
+    writer.append_row(line, rows[i]);
+    mpeph::table::write_plain_line(out, line);
+    i = i + 1 == rows.size() ? 0 : i + 1;
+  }
+  console.flush();
+  table_unit.flush();
+  if (console_out.bytes + table_out.bytes == 0) state.SkipWithError("no output written");
+}
+BENCHMARK(BM_WriteCsvRow);
 
 // ---- The floor ---------------------------------------------------------------
 //

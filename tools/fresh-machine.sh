@@ -233,10 +233,10 @@ if [ -f "$logs/make-test.log" ]; then
          /^[0-9]+\/[0-9]+ Test: / { name = $3; reason = ""; grab = 0; inside = ""; next }
          /: Skipped$/ { grab = 1; next }
          /^\[  SKIPPED \]/ { grab = 0 }
-         /^skipped: / { reason = reason (reason == "" ? "" : "; ") substr($0, 10) }
-         /^SKIPPED \[/ { sub(/^SKIPPED \[[0-9]+\] /, ""); reason = reason (reason == "" ? "" : "; ") $0 }
+         /^skipped: / { $0 = substr($0, 10); if (index(reason, $0) == 0) reason = reason (reason == "" ? "" : "; ") $0 }
+         /^SKIPPED \[/ { sub(/^SKIPPED \[[0-9]+\] /, ""); if (index(reason, $0) == 0) reason = reason (reason == "" ? "" : "; ") $0 }
          / passed.* [0-9]+ skipped/ || /^[0-9]+ skipped/ { inside = $0 }
-         grab && NF { reason = reason (reason == "" ? "" : " ") $0 }
+         grab && NF && index(reason, $0) == 0 { reason = reason (reason == "" ? "" : " ") $0 }
          /^<end of output>/ {
            if (name in want) seen[name] = reason
            else if (inside != "") partly[name] = inside (reason == "" ? "" : ": " reason)

@@ -23,10 +23,13 @@ std::variant<ClassicText, RequestError> classic_text(const ElementSet& set,
   units::StringSource console_in{std::string()};
   units::StringSink console_out;
   units::StringSink error_out;
-  units::StringSource elements(set.els_line);
+  // A catalogue's line is read as --elements reads a catalogue file.
+  driver::RunOptions run = options;
+  if (!set.mpc_line.empty()) run.element_path = std::string(kCatalogueName);
+  units::StringSource elements(set.mpc_line.empty() ? set.els_line : set.mpc_line);
   units::StringSink table;
-  const driver::RunEnvironment environment{console_in, console_out, false,  ".",
-                                           nullptr,    &error_out,  options};
+  const driver::RunEnvironment environment{console_in, console_out, false, ".",
+                                           nullptr,    &error_out,  run};
   const int status = driver::run_ephemeris_on(environment, elements, table);
   if (status != driver::kExitTableWritten) {
     return RequestError{last_error_words(error_out.bytes), status};

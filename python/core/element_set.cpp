@@ -1,6 +1,9 @@
 #include "element_set.h"
 
+#include "catalogue/catalogue_file.h"
+#include "driver/element_input.h"
 #include "driver/run.h"
+#include "ends/explain.h"
 #include "units/units.h"
 
 namespace mpeph::python {
@@ -9,7 +12,23 @@ std::variant<ElementSet, RequestError> element_set_of_els_line(const std::string
   units::StringSource source(line);
   driver::ElementLine read = driver::read_element_line(source);
   if (!read.elements) return RequestError{read.words, read.status};
-  return ElementSet{std::move(*read.elements), line};
+  return ElementSet{std::move(*read.elements), line, {}};
+}
+
+std::variant<ElementSet, RequestError> element_set_of_mpc_line(const std::string& line,
+                                                               const std::string& file,
+                                                               std::size_t number) {
+  std::string_view text = line;
+  text = text.substr(0, text.find_first_of("\r\n"));
+  if (text.size() > catalogue::kCatalogueColumns) {
+    text = text.substr(0, catalogue::kCatalogueColumns);
+  }
+  elements::ElementResult read = driver::object_elements(file, number, text);
+  if (read.outcome == elements::RecordOutcome::rejected) {
+    const ends::RunEnd end = ends::plain_end(ends::EndKind::input_wrong, {}, read.rejection);
+    return RequestError{ends::printable(ends::plain_words(end)), driver::exit_status(end)};
+  }
+  return ElementSet{std::move(read.elements), {}, std::string(text)};
 }
 
 }  // namespace mpeph::python

@@ -5,13 +5,17 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "classic_text.h"
 #include "element_set.h"
+#include "object_rows.h"
+#include "rows_arrays.h"
 #include "run_options.h"
+#include "time/calendar.h"
 
 namespace py = pybind11;
 using namespace mpeph::python;
@@ -43,8 +47,49 @@ T value_or_raise(std::variant<T, RequestError> result) {
   return std::move(std::get<T>(result));
 }
 
+// A thread costs more to start than a few lines or rows take: work is shared
+// out in parts of at least these.
+constexpr std::size_t kLinesPerThread = 64;
+constexpr std::size_t kRowsPerThread = 2048;
+
+unsigned useful_threads(unsigned threads, std::size_t work, std::size_t per_thread) {
+  const std::size_t parts = 1 + work / per_thread;
+  return static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), parts));
+}
+
 ElementSet from_els(const std::string& line) {
   return value_or_raise(element_set_of_els_line(line));
+}
+
+ElementSet from_mpc(const std::string& line) {
+  return value_or_raise(element_set_of_mpc_line(line, std::string(kCatalogueName), 1));
+}
+
+// Element sets of many lines, on `threads` threads: (sets, failures), the
+// failures as (index, words, status).  mpc: catalogue lines, line numbers[k]
+// of the file `file`; else ELS.IN lines.
+py::tuple element_sets(const std::vector<std::string>& lines, bool mpc, const std::string& file,
+                       const std::vector<std::size_t>& numbers, unsigned threads) {
+  std::vector<std::variant<ElementSet, RequestError>> sets(lines.size());
+  {
+    py::gil_scoped_release free;
+    on_threads(lines.size(), useful_threads(threads, lines.size(), kLinesPerThread),
+               [&](std::size_t k) {
+                 sets[k] = mpc ? element_set_of_mpc_line(lines[k], file, numbers.at(k))
+                               : element_set_of_els_line(lines[k]);
+               });
+  }
+  py::list made;
+  py::list failures;
+  for (std::size_t k = 0; k < sets.size(); ++k) {
+    if (ElementSet* set = std::get_if<ElementSet>(&sets[k])) {
+      made.append(py::cast(std::move(*set)));
+    } else {
+      const RequestError& error = std::get<RequestError>(sets[k]);
+      failures.append(py::make_tuple(k, error.words, error.status));
+    }
+  }
+  return py::make_tuple(made, failures);
 }
 
 TableRequest request_of(const DateArgument& start, const DateArgument& stop,
@@ -71,6 +116,32 @@ std::string table_text(const ElementSet& set, const DateArgument& start, const D
   return console ? result.console : result.table_file;
 }
 
+// The rows of the objects' tables as arrays (rows_arrays.h), on `threads`
+// threads without the interpreter's lock.
+py::tuple table_rows(const py::list& sets, const DateArgument& start, const DateArgument& stop,
+                     const StepArgument& step, const std::string& equinox, bool ut,
+                     const std::optional<std::string>& site, unsigned threads) {
+  std::vector<const ElementSet*> objects;
+  objects.reserve(sets.size());
+  for (const py::handle set : sets) objects.push_back(&set.cast<const ElementSet&>());
+  const TableRequest request = request_of(start, stop, step, equinox, ut, site);
+  std::variant<mpeph::driver::RunOptions, RequestError> options;
+  std::optional<TablePlan> plan;
+  std::vector<std::variant<ObjectRows, RequestError>> rows;
+  {
+    py::gil_scoped_release free;
+    options = run_options(request);
+    if (const auto* given = std::get_if<mpeph::driver::RunOptions>(&options)) {
+      plan = table_plan(*given);
+      rows = objects_rows(
+          objects, *plan,
+          useful_threads(threads, objects.size() * plan->dates.size(), kRowsPerThread));
+    }
+  }
+  if (RequestError* error = std::get_if<RequestError>(&options)) raise_error(*error);
+  return rows_arrays(*plan, rows);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_mpeph, m) {
@@ -85,12 +156,50 @@ PYBIND11_MODULE(_mpeph, m) {
           "The name field as the table's heading shows it (nine characters).")
       .def_property_readonly(
           "els_line", [](const ElementSet& s) { return s.els_line; },
-          "The ELS.IN line the elements were read from.");
+          "The ELS.IN line the elements were read from.")
+      .def_property_readonly(
+          "mpc_line", [](const ElementSet& s) { return s.mpc_line; },
+          "The catalogue line the elements came from, or an empty text.")
+      .def_property_readonly(
+          "H", [](const ElementSet& s) { return s.elements.abs_magnitude; },
+          "H, the absolute magnitude (a comet's M1).")
+      .def_property_readonly(
+          "G", [](const ElementSet& s) { return s.elements.slope; },
+          "G, the slope parameter (a comet's slope n).")
+      .def_property_readonly(
+          "q", [](const ElementSet& s) { return s.elements.orbit.q; },
+          "q, the perihelion distance, AU.")
+      .def_property_readonly(
+          "e", [](const ElementSet& s) { return s.elements.orbit.e; }, "e, the eccentricity.")
+      .def_property_readonly(
+          "i", [](const ElementSet& s) { return s.elements.orbit.inclination; },
+          "i, the inclination, degrees (ecliptic and equinox 1950.0).")
+      .def_property_readonly(
+          "node", [](const ElementSet& s) { return s.elements.orbit.node; },
+          "The longitude of the ascending node, degrees (ecliptic and equinox 1950.0).")
+      .def_property_readonly(
+          "peri", [](const ElementSet& s) { return s.elements.orbit.arg_perihelion; },
+          "The argument of perihelion, degrees (ecliptic and equinox 1950.0).")
+      .def_property_readonly(
+          "perihelion_jd",
+          [](const ElementSet& s) {
+            const auto& t = s.elements.orbit.perihelion;
+            return mpeph::time::calendar_to_jd(t.year, t.month, t.day);
+          },
+          "T, the perihelion passage, Julian Date (ephemeris time).");
 
   m.def("from_els", &from_els, py::arg("line"),
         "The elements of an ELS.IN line (its first line), read and tested as the program "
         "reads ELS.IN.");
+  m.def("from_mpc", &from_mpc, py::arg("line"),
+        "The elements of a line of MPCORB.DAT or CometEls.txt, at their own epoch.");
+  m.def("element_sets", &element_sets, py::arg("lines"), py::arg("mpc"), py::arg("file"),
+        py::arg("numbers"), py::arg("threads"), "Element sets of many lines: (sets, failures).");
   m.def("table_text", &table_text, py::arg("elements"), py::arg("start"), py::arg("stop"),
         py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("console"),
         "The classic table from the program's own run, as EPH.OUT or the console holds it.");
+  m.def("table_rows", &table_rows, py::arg("sets"), py::arg("start"), py::arg("stop"),
+        py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("threads"),
+        "The complete rows of the objects' tables as columns: (keys, columns, names, counts, "
+        "failures).");
 }

@@ -2,36 +2,62 @@
 
 The same computation as the mpeph program, from the same compiled libraries:
 right ascension and declination (mean equator and equinox of 1950.0, or
-J2000.0), the distances from the Earth and the Sun, elongation, phase angle
-and visual magnitude for a series of dates.
+J2000.0), the distances from the Earth and the Sun, elongation, phase angle,
+visual magnitude and the motion on the sky, for a series of dates.
 
     import mpeph
-    ceres = mpeph.Elements.from_els(open("ELS.IN").read())
-    print(mpeph.table_text(ceres, "1989-10-01", "1989-11-01", 10))
+    icarus = mpeph.Elements.from_mpc(line_of_mpcorb_dat)
+    table = mpeph.ephemeris(icarus, "2025-11-01", "2025-12-01", 5, equinox=2000)
+    table["ra_deg"], table["v_mag"]          # numpy arrays, a value per row
+    mpeph.table_text(icarus, "2025-11-01", "2025-12-01", 5)   # the classic table
+
+ephemeris() gives the rows of `mpeph --format csv` as numpy arrays named as
+its columns (mpeph.Table; a pandas DataFrame with dataframe=True);
+table_text() the classic table byte for byte; ephemerides() the rows of a
+whole catalogue (MPCORB.DAT as published, or a list of lines) on every core,
+in chunks; dask_ephemerides() the same spread over a Dask cluster.
 
 Dates are text in the program's date grammar ("2025-11-01",
 "2025-11-01.5", "2025-11-01T18:00"; Julian calendar before 1582-10-15),
-Julian Dates (numbers), numpy.datetime64 or datetime values.  A request the
-program would refuse raises mpeph.Error (a ValueError) with the program's
-words; nothing is printed.
+Julian Dates (numbers), numpy.datetime64 or datetime values (proleptic
+Gregorian, as numpy's are).  A request the program would refuse raises
+mpeph.Error (a ValueError) with the program's words; nothing is printed.
 """
 
+import os
+
+import numpy
+
 from . import _arguments
+from . import _catalogue
 from . import _mpeph
+from ._table import Table, concatenate
 
 __version__ = _mpeph.__version__
 
 Error = _mpeph.Error
 
-__all__ = ["Elements", "Error", "table_text"]
+__all__ = ["Elements", "Error", "Table", "dask_ephemerides", "ephemerides", "ephemeris",
+           "ephemeris_chunks", "table_text"]
+
+
+def _raise(words, status):
+    error = Error(words)
+    error.status = status
+    raise error
 
 
 class Elements:
-    """The orbital elements of one object.
+    """The orbital elements of one object, read and tested as the program
+    reads them.
 
-    Made by Elements.from_els(line) from an ELS.IN line (either layout).  The
-    elements are read and tested when they are made: a line the program would
-    refuse raises mpeph.Error there.
+    Elements.from_els(line): a line of ELS.IN (packed or named layout).
+    Elements.from_mpc(line): a line of the MPC's MPCORB.DAT or CometEls.txt,
+    taken as `mpeph --elements FILE` takes a catalogue's object: its
+    J2000.0 elements at their own epoch.
+    A line the program refuses raises mpeph.Error with its words.  The
+    values (H, G, q, e, i, node, peri, perihelion_jd) are those the table is
+    computed from: angles in degrees of the ecliptic and equinox of 1950.0.
     """
 
     __slots__ = ("_set",)
@@ -48,22 +74,49 @@ class Elements:
         shorter line completed with blanks.  Raises mpeph.Error with the
         program's words for a line it refuses.
         """
-        if not isinstance(line, (str, bytes)):
-            raise TypeError(f"line: {type(line).__name__} is not a str or bytes")
-        return cls(_mpeph.from_els(line))
+        return cls(_mpeph.from_els(_arguments.line_argument(line)))
 
-    @property
-    def name(self):
-        """The object's name as the table's first line shows it (nine columns)."""
-        return self._set.name
+    @classmethod
+    def from_mpc(cls, line):
+        """The elements of a line of MPCORB.DAT or CometEls.txt, as published.
 
-    @property
-    def els_line(self):
-        """The ELS.IN line the elements were read from."""
-        return self._set.els_line
+        The elements are the catalogue's at their own epoch, turned to the
+        ecliptic and equinox of 1950.0, as `mpeph --elements FILE` takes them.
+        Raises mpeph.Error with the program's words (the line, the field, its
+        columns and why) for a line it refuses; the line is named
+        "catalogue line 1".
+        """
+        return cls(_mpeph.from_mpc(_arguments.line_argument(line)))
+
+    def __getstate__(self):
+        return (self._set.els_line, self._set.mpc_line)
+
+    def __setstate__(self, state):
+        els_line, mpc_line = state
+        self._set = _mpeph.from_mpc(mpc_line) if mpc_line else _mpeph.from_els(els_line)
+
+    name = property(lambda self: self._set.name,
+                    doc="The name field as the table's heading shows it (nine columns).")
+    els_line = property(lambda self: self._set.els_line or None,
+                        doc="The ELS.IN line the elements were read from, or None.")
+    mpc_line = property(lambda self: self._set.mpc_line or None,
+                        doc="The MPC catalogue line the elements came from, or None.")
+    H = property(lambda self: self._set.H, doc="H, the absolute magnitude (a comet's M1).")
+    G = property(lambda self: self._set.G, doc="G, the slope parameter (a comet's slope n).")
+    q = property(lambda self: self._set.q, doc="The perihelion distance q, AU.")
+    e = property(lambda self: self._set.e, doc="The eccentricity e.")
+    i = property(lambda self: self._set.i, doc="The inclination, degrees (1950.0).")
+    node = property(lambda self: self._set.node,
+                    doc="The longitude of the ascending node, degrees (1950.0).")
+    peri = property(lambda self: self._set.peri,
+                    doc="The argument of perihelion, degrees (1950.0).")
+    perihelion_jd = property(lambda self: self._set.perihelion_jd,
+                             doc="T, the perihelion passage, Julian Date (ephemeris time).")
 
     def __repr__(self):
-        return f"mpeph.Elements.from_els({self.els_line.splitlines()[0]!r})"
+        if self._set.mpc_line:
+            return f"mpeph.Elements.from_mpc({self._set.mpc_line!r})"
+        return f"mpeph.Elements.from_els({self._set.els_line.splitlines()[0]!r})"
 
 
 def _element_set(elements):
@@ -72,12 +125,32 @@ def _element_set(elements):
     if isinstance(elements, (str, bytes)):
         return Elements.from_els(elements)._set
     raise TypeError(f"elements: {type(elements).__name__} is not mpeph.Elements "
-                    "or an element line")
+                    "or an ELS.IN line")
 
 
-def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
-               console=False):
-    """The classic table, byte for byte as the program writes it.
+def _request(start, stop, step, equinox, ut, site):
+    return (_arguments.date_argument(start, "start"), _arguments.date_argument(stop, "stop"),
+            _arguments.step_argument(step), _arguments.equinox_argument(equinox),
+            _arguments.flag_argument(ut, "ut"), _arguments.site_argument(site))
+
+
+def _table_of(keys, columns, names, counts):
+    """The Table of the core's columns of some objects' rows."""
+    out = {}
+    for key in keys:
+        if key not in columns:
+            texts = numpy.array([_arguments.name_text(n) for n in names], dtype=str)
+            out[key] = numpy.repeat(texts, counts)
+        elif columns[key].dtype.kind == "S":
+            out[key] = numpy.tile(columns[key].astype(str), len(names))
+        else:
+            out[key] = columns[key]
+    return Table(out)
+
+
+def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
+              threads=None, dataframe=False):
+    """The rows of one object's table as numpy arrays, named as the CSV's columns.
 
     elements: mpeph.Elements, or an ELS.IN line.
     start, stop: the first and last date of the table: text in the program's
@@ -85,11 +158,34 @@ def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site
     step: days (a number), text as the program's --step takes it ("6h",
         "30m"), a numpy.timedelta64 or a timedelta.
     equinox: 1950 (the default) or 2000.
-    ut: the dates are Universal Time (the heading shows UT).
-    site: "LAT,LON[,HEIGHT]" or (latitude, longitude[, height]): places seen
-        from an observer there (geodetic degrees, east longitude, metres);
-        implies ut.
-    console: the console's text instead of the table file's.
+    ut: the dates are Universal Time.
+    site: "LAT,LON[,HEIGHT]" or (latitude, longitude[, height]): the places
+        seen from an observer there (geodetic degrees, east longitude,
+        metres); implies ut.
+    threads: the threads a long table's dates are shared out on (default:
+        every core); the rows are the same whatever the threads.
+    dataframe: a pandas DataFrame instead of an mpeph.Table.
+
+    The rows are those of `mpeph --format csv` with the same arguments: the
+    same dates, columns and values (each float the double the CSV's digits
+    give; NaN where the CSV field is empty).  Raises mpeph.Error with the
+    program's words (and exit status) where the program would not finish.
+    """
+    keys, columns, names, counts, failures = _mpeph.table_rows(
+        [_element_set(elements)], *_request(start, stop, step, equinox, ut, site),
+        _threads(threads))
+    if failures:
+        _raise(failures[0][1], failures[0][2])
+    table = _table_of(keys, columns, names, counts)
+    return table.to_pandas() if dataframe else table
+
+
+def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
+               console=False):
+    """The classic table, byte for byte as the program writes it.
+
+    The arguments are those of ephemeris(); console=True gives the console's
+    text instead of the table file's.
 
     Returns what `mpeph --elements FILE --from START --to STOP --step STEP
     ...` writes to EPH.OUT (lines ending CR LF, one Ctrl-Z at the end), or
@@ -97,8 +193,116 @@ def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site
     program's words (and exit status) where the program would end otherwise
     than with the table's last row.
     """
-    return _mpeph.table_text(
-        _element_set(elements), _arguments.date_argument(start, "start"),
-        _arguments.date_argument(stop, "stop"), _arguments.step_argument(step),
-        _arguments.equinox_argument(equinox), bool(ut), _arguments.site_argument(site),
-        bool(console))
+    return _mpeph.table_text(_element_set(elements),
+                             *_request(start, stop, step, equinox, ut, site),
+                             _arguments.flag_argument(console, "console"))
+
+
+_CORES = os.cpu_count() or 1
+
+
+def _threads(threads):
+    if threads is None:
+        return _CORES
+    if not isinstance(threads, int) or isinstance(threads, bool) or threads < 1:
+        raise ValueError(f"threads: {threads!r} is not a number of threads (1 or more)")
+    return threads
+
+
+def _chunk_table(records, file, request, threads, errors):
+    """The Table of one chunk of catalogue records, (number, line or Elements)."""
+    sets, failures = _catalogue.element_sets(records, threads, file)
+    keys, columns, names, counts, row_failures = _mpeph.table_rows(
+        [s for _, s in sets], *request, threads)
+    failures += [(sets[k][0], words, status) for k, words, status in row_failures]
+    failures = sorted((number, _catalogue.located(words, file, number), status)
+                      for number, words, status in failures)
+    if failures and errors == "raise":
+        _raise(failures[0][1], failures[0][2])
+    table = _table_of(keys, columns, names, counts)
+    table.skipped = failures
+    return table
+
+
+def ephemeris_chunks(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
+                     threads=None, chunk=2000, errors="raise"):
+    """The rows of a catalogue's objects, a Table per chunk of objects.
+
+    The arguments are those of ephemerides(); each Table holds the rows of
+    up to `chunk` objects in the catalogue's order, so that a catalogue of
+    any size is read and tabled in bounded memory.
+    """
+    request = _request(start, stop, step, equinox, ut, site)
+    threads = _threads(threads)
+    if errors not in ("raise", "skip"):
+        raise ValueError(f"errors: {errors!r} is not 'raise' or 'skip'")
+    if not isinstance(chunk, int) or isinstance(chunk, bool) or chunk < 1:
+        raise ValueError(f"chunk: {chunk!r} is not a number of objects (1 or more)")
+    file = _catalogue.name_of(catalogue)
+    for records in _catalogue.chunks(catalogue, chunk):
+        yield _chunk_table(records, file, request, threads, errors)
+
+
+def ephemerides(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
+                threads=None, chunk=2000, errors="raise", dataframe=False):
+    """The rows of every object of a catalogue, as one Table.
+
+    catalogue: a file of the MPC's MPCORB.DAT or CometEls.txt as published
+        (a path, or an open text file: its header up to the line of dashes
+        and blank lines are passed over), or a list (any iterable) of MPC
+        lines, mpeph.Elements, or ("els", line) for an ELS.IN line.
+    start, stop, step, equinox, ut, site: as for ephemeris().
+    threads: the threads to compute on (default: every core); the
+        interpreter's lock is released meanwhile.
+    chunk: the objects read and tabled at a time (memory stays bounded by a
+        chunk beside the table made so far).
+    errors: "raise" (the default) raises mpeph.Error for the first object
+        the programs refuse, naming its line; "skip" leaves such objects out
+        and lists them in table.skipped as (line number, words, status).
+    dataframe: a pandas DataFrame instead of an mpeph.Table.
+
+    The rows of each object are exactly those ephemeris() gives for it, one
+    object after the other in the catalogue's order, whatever the threads.
+    """
+    chunks = list(ephemeris_chunks(catalogue, start, stop, step, equinox=equinox, ut=ut,
+                                   site=site, threads=threads, chunk=chunk, errors=errors))
+    table = concatenate(chunks)
+    table.skipped = [failure for part in chunks for failure in part.skipped]
+    return table.to_pandas() if dataframe else table
+
+
+def dask_ephemerides(client, catalogue, start, stop, step=10.0, *, equinox=1950, ut=False,
+                     site=None, chunk=2000, errors="raise", gather=True):
+    """ephemerides() spread over a Dask cluster, a task per chunk of objects.
+
+    client: a dask.distributed Client: of a LocalCluster, or of a scheduler
+        anywhere (Client("tcp://scheduler:8786")); each worker needs this
+        module installed.  The catalogue is read here and sent in chunks; each
+        worker tables its chunks on its own threads.
+    The other arguments are those of ephemerides().  gather=True returns one
+    Table, identical to ephemerides() in one process; gather=False the Dask
+    futures of the chunks' Tables, in the catalogue's order, for work that
+    keeps them on the cluster.
+    """
+    request = _request(start, stop, step, equinox, ut, site)
+    if errors not in ("raise", "skip"):
+        raise ValueError(f"errors: {errors!r} is not 'raise' or 'skip'")
+    file = _catalogue.name_of(catalogue)
+    futures = [client.submit(_worker_chunk, records, file, request, errors, pure=False)
+               for records in _catalogue.chunks(catalogue, chunk)]
+    if not gather:
+        return futures
+    chunks = client.gather(futures)
+    table = concatenate(chunks)
+    table.skipped = [failure for part in chunks for failure in part.skipped]
+    return table
+
+
+def _worker_chunk(records, file, request, errors):
+    """A chunk's Table on a Dask worker, on as many threads as the worker runs."""
+    try:
+        from distributed import get_worker
+        threads = get_worker().state.nthreads
+    except (ImportError, ValueError, AttributeError):
+        threads = os.cpu_count() or 1
+    return _chunk_table(records, file, request, threads, errors)

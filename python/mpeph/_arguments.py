@@ -21,6 +21,8 @@ def _refuse(what, value, expected):
 
 
 def _is_number(value):
+    if type(value) in (float, int):
+        return True
     return isinstance(value, (numbers.Real, numpy.number)) and not isinstance(
         value, (bool, numpy.bool_))
 
@@ -35,6 +37,8 @@ def julian_date_of_datetime64(value):
 
 def date_argument(value, what):
     """A date as text of the program's grammar, or as a Julian Date (float)."""
+    if type(value) in (str, float):
+        return value
     if isinstance(value, str):
         return value
     if isinstance(value, numpy.datetime64):
@@ -86,3 +90,25 @@ def site_argument(value):
     if isinstance(value, (tuple, list)) and all(_is_number(v) for v in value):
         return ",".join(plain_number(v) for v in value)
     _refuse("site", value, "'LAT,LON[,HEIGHT]' or a tuple (latitude, longitude[, height])")
+
+
+def flag_argument(value, what):
+    """A yes or no: True or False (numpy's too)."""
+    if isinstance(value, (bool, numpy.bool_)):
+        return bool(value)
+    _refuse(what, value, "True or False")
+
+
+def line_argument(line):
+    """An element line as the core takes it: its bytes (a str as UTF-8)."""
+    if isinstance(line, bytes):
+        return line
+    if isinstance(line, str):
+        return line.encode("utf-8", "surrogateescape")
+    _refuse("line", line, "a str or bytes")
+
+
+def name_text(name):
+    """An object's name (bytes) as the CSV writes it: UTF-8, a byte that
+    starts no character and a NUL as U+FFFD."""
+    return name.decode("utf-8", "replace").replace("\x00", "\ufffd")

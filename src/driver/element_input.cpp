@@ -56,26 +56,6 @@ elements::ElementResult rejected(ends::Cause cause) {
   return r;
 }
 
-// The elements of the object's line, or why it gives none.
-elements::ElementResult object_elements(const std::string& file, std::size_t number,
-                                        std::string_view line) {
-  const auto parsed = catalogue::parse_mpc_line(line);
-  const std::string where = at_line(file, number) + ", ";
-  if (const auto* e = std::get_if<catalogue::FieldError>(&parsed)) {
-    return rejected(ends::Cause::of(where + e->field + ": " + ends::printable(e->reason)));
-  }
-  const elements::CatalogueElements c =
-      elements::catalogue_elements(line, std::get<catalogue::SourceOrbit>(parsed));
-  if (!c.elements) {
-    return rejected(
-        ends::Cause::of(where + c.error.field + ": " + ends::printable(c.error.reason)));
-  }
-  elements::ElementResult r;
-  r.outcome = elements::RecordOutcome::accepted;
-  r.elements = *c.elements;
-  return r;
-}
-
 // The catalogue's lines from `line`, line `number` of the file, on: the
 // object's, picked by name or as the one object of the file.
 ElementInput read_catalogue(units::InputUnit& unit, std::string line, std::size_t number,
@@ -135,6 +115,25 @@ ElementInput read_catalogue(units::InputUnit& unit, std::string line, std::size_
 }
 
 }  // namespace
+
+elements::ElementResult object_elements(const std::string& file, std::size_t number,
+                                        std::string_view line) {
+  const auto parsed = catalogue::parse_mpc_line(line);
+  const std::string where = at_line(file, number) + ", ";
+  if (const auto* e = std::get_if<catalogue::FieldError>(&parsed)) {
+    return rejected(ends::Cause::of(where + e->field + ": " + ends::printable(e->reason)));
+  }
+  const elements::CatalogueElements c =
+      elements::catalogue_elements(line, std::get<catalogue::SourceOrbit>(parsed));
+  if (!c.elements) {
+    return rejected(
+        ends::Cause::of(where + c.error.field + ": " + ends::printable(c.error.reason)));
+  }
+  elements::ElementResult r;
+  r.outcome = elements::RecordOutcome::accepted;
+  r.elements = *c.elements;
+  return r;
+}
 
 ElementInput read_element_input(units::InputUnit& unit, const std::optional<std::string>& object) {
   ElementInput input;

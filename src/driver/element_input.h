@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "elements/element_record.h"
 #include "units/units.h"
@@ -36,6 +37,11 @@ struct ElementInput {
   // file, the line and the field (or what the file lacks).
   elements::ElementResult result;
 };
+
+// The elements of a catalogue's line, line `number` of `file`, or why it
+// gives none: the rejection names the file, the line and the field.
+elements::ElementResult object_elements(const std::string& file, std::size_t number,
+                                        std::string_view line);
 
 // Reads the element file of `unit` (its name is the file's in the causes).
 ElementInput read_element_input(units::InputUnit& unit, const std::optional<std::string>& object);

@@ -11,6 +11,7 @@
 #include "driver/perturbed_motion.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
+#include "rows/row_model.h"
 #include "sky/sky.h"
 #include "table/ephemeris_row.h"
 #include "table/sky_columns.h"
@@ -33,28 +34,17 @@ table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
                                            const time::CalendarDate& date, double abs_magnitude,
                                            double slope);
 
-// What the options change in the computation of every row, formed once per
-// run.  The default is the classic table: dates in ephemeris time, places
-// geocentric and referred to 1950.0.
-struct RowModel {
-  bool universal_time = false;  // table dates in UT: each row computed for ET = UT + Delta T
-  std::optional<astro::Matrix3> to_j2000;  // the places referred to J2000.0
-  // The observer's Earth-fixed vector, AU.  The Earth turns with UT, so a
-  // table seen from a site has its dates in UT, as --site gives them.
-  std::optional<astro::Vector3> site_fixed;
-  std::optional<astro::Site> site;  // the same site, for its sky
-  sky::Atmosphere air;              // the air over the site
-  bool apparent = false;            // places of the true equator and equinox of each row's date
-  // 1950.0 -> J2000.0, formed once when the sky is needed (a site, or
-  // apparent places): the way into ERFA's ICRS.
-  std::optional<astro::Matrix3> sky_axes;
+// What the options change in the computation of every row: the model of the
+// rows (rows/row_model.h), and the planets' motion under --perturbed, which
+// the printed table alone takes.
+struct RowModel : rows::RowModel {
+  RowModel() = default;
+  // The model of the rows, with two-body motion.
+  RowModel(const rows::RowModel& rows) : rows::RowModel(rows) {}  // NOLINT: a widening
   // The object and the Earth moved with the planets instead of the orbit's
   // two-body motion and the classic Sun.
   std::shared_ptr<PerturbedMotion> perturbed;
-  bool classic() const {
-    return !universal_time && !to_j2000 && !site_fixed && !apparent && !perturbed;
-  }
-  bool dates_in_ut() const { return universal_time || site_fixed.has_value(); }
+  bool classic() const { return rows::RowModel::classic() && !perturbed; }
 };
 
 // The row of table date jd for the object (orbit: its T, P, Q, q, e; the

@@ -41,6 +41,7 @@ constexpr auto kOptions = std::to_array<OptionName>({{"--elements", true},
                                                      {"--min-altitude", true},
                                                      {"--twilight", true},
                                                      {"--object", true},
+                                                     {"--format", true},
                                                      {"--perturbed", false}});
 enum OptionIndex : std::size_t {
   kElements,
@@ -58,6 +59,7 @@ enum OptionIndex : std::size_t {
   kMinAltitude,
   kTwilight,
   kObject,
+  kFormat,
   kPerturbed
 };
 
@@ -170,6 +172,17 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
       if (value.find_first_not_of(' ') == std::string_view::npos) return bad + "not a name";
       options.object = std::string(value);
       return std::nullopt;
+    case kFormat:
+      if (value == "text") {
+        options.format = Format::text;
+      } else if (value == "csv") {
+        options.format = Format::csv;
+      } else if (value == "json") {
+        options.format = Format::json;
+      } else {
+        return bad + "the format is text, csv or json";
+      }
+      return std::nullopt;
     case kPerturbed:
       options.perturbed = true;
       return std::nullopt;
@@ -223,6 +236,18 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
   if (seen[kObject] && !seen[kElements]) {
     return std::string("--object needs --elements FILE, the catalogue to pick the object from");
+  }
+  if (options.perturbed && options.format != Format::text) {
+    return std::string("--perturbed gives the printed table only, not --format csv or json");
+  }
+  if (options.format != Format::text && (seen[kApparent] || seen[kNight])) {
+    return "--format " + std::string(given.text[kFormat]) + ": not with " +
+           (seen[kApparent] ? "--apparent" : "--night") + ", which the printed table alone shows";
+  }
+  if (!seen[kFrom] && options.format != Format::text) {
+    // Rows for programs never ask: the dialogue's default table.
+    options.span = TableSpan{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};
+    return std::nullopt;
   }
   if (options.element_path == kStandardInputPath && !seen[kFrom]) {
     return std::string(

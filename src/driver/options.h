@@ -12,12 +12,14 @@
 #include "astro/observer.h"
 #include "driver/dialogue.h"
 #include "driver/night_plan.h"
+#include "rows/row_text.h"
 #include "sky/sky.h"
 #include "table/table.h"
 
 namespace mpeph::driver {
 
 using astro::Site;
+using rows::Format;
 using table::Equinox;
 using table::TimeScale;
 
@@ -38,6 +40,9 @@ struct RunOptions {
   // Under --elements: the object to take from a catalogue of many, by its
   // designation, number or name as the catalogue writes it.
   std::optional<std::string> object;
+  // The printed table, or rows for programs (CSV, JSON Lines); these never
+  // ask for the dates: without --from they take the dialogue's defaults.
+  Format format = Format::text;
   bool perturbed = false;  // the planets' pull instead of two-body motion
 };
 

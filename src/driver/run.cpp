@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "astro/geocentric.h"
 #include "astro/iau1976_precession.h"
@@ -24,6 +25,7 @@
 #include "driver/night_lines.h"
 #include "driver/observables.h"
 #include "driver/perturbed_motion.h"
+#include "driver/table_dates.h"
 #include "elements/element_layouts.h"
 #include "elements/element_record.h"
 #include "ends/explain.h"
@@ -31,6 +33,9 @@
 #include "ends/run_end.h"
 #include "fields/format.h"
 #include "planets/theory.h"
+#include "rows/columns.h"
+#include "rows/full_row.h"
+#include "rows/row_text.h"
 #include "table/row_layout.h"
 #include "table/sky_columns.h"
 #include "table/table.h"
@@ -204,13 +209,6 @@ elements::ElementResult read_elements(const units::InputUnit& unit, const std::s
   }
 }
 
-astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
-  checked::clear_float_flags();
-  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
-  checked::check_float_flags(ends::place::kOrbitGeometry);
-  return geometry;
-}
-
 // The element set of the unit's first line, or the end that line makes: no
 // line (the stop), a value out of range ("Input wrong").  A field or a unit
 // that fails throws its report.
@@ -278,44 +276,67 @@ std::string row_date(std::string_view row) {
 
 // What a table file that could not take more keeps, against what the
 // console shows: the console has every row up to the one whose write
-// failed, the file only the rows that reached the device whole.
-std::string kept_rows_words(const units::OutputUnit& unit) {
-  const auto rows = [](std::uint64_t lines) {
-    return lines > kHeadingLines ? lines - kHeadingLines : 0;
+// failed, the file only the rows that reached the device whole.  The rows
+// for programs have one heading line (CSV) or none (JSON Lines) and no
+// Ctrl-Z.
+std::string kept_rows_words(const units::OutputUnit& unit, rows::Format format) {
+  const std::uint64_t heading_lines = format == rows::Format::text  ? kHeadingLines
+                                      : format == rows::Format::csv ? 1
+                                                                    : 0;
+  const auto rows = [heading_lines](std::uint64_t lines) {
+    return lines > heading_lines ? lines - heading_lines : 0;
   };
   const std::uint64_t shown = rows(unit.records_given());
   const std::uint64_t kept = rows(unit.records_kept());
   std::string words = unit.file_name();
   words += unit.cut_back_done() ? " keeps " : " cannot be cut back: it keeps what reached it, ";
   if (kept != 0) {
-    words += std::to_string(kept) + " of the " + std::to_string(shown) +
-             " rows the console shows, to the row of " + row_date(unit.last_record_kept());
+    words += std::to_string(kept) + " of the " + std::to_string(shown) + " rows the console shows";
+    if (format == rows::Format::text)
+      words += ", to the row of " + row_date(unit.last_record_kept());
   } else if (shown != 0) {
     words += "none of the " + std::to_string(shown) + " rows the console shows";
   } else {
     words += unit.records_kept() == 0 ? "no line" : "no row";
   }
-  words += unit.ctrl_z_kept() ? ", and its Ctrl-Z" : ", and no Ctrl-Z";
+  if (format == rows::Format::text) {
+    words += unit.ctrl_z_kept() ? ", and its Ctrl-Z" : ", and no Ctrl-Z";
+  }
   return words;
 }
+
+}  // namespace
+
+RowModel row_model(const RunOptions& options) {
+  RowModel model;
+  model.universal_time = options.time_scale == TimeScale::universal;
+  if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
+  if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
+  model.site = options.site;
+  model.air = options.air;
+  model.apparent = options.apparent;
+  if (options.site || options.apparent) model.sky_axes = astro::precession_1950_to_j2000();
+  return model;
+}
+
+astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
+  checked::clear_float_flags();
+  const astro::OrbitGeometry geometry = astro::orbit_geometry(e.orbit);
+  checked::check_float_flags(ends::place::kOrbitGeometry);
+  return geometry;
+}
+
+namespace {
 
 // What the options change in every row; under --perturbed the motion is
 // integrated from the elements' epoch as the rows ask for it.
 RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
                    const astro::OrbitGeometry& geometry) {
-  const RunOptions& options = run.options;
-  RowModel model;
-  model.universal_time = options.time_scale == TimeScale::universal;
-  if (options.equinox == Equinox::j2000) model.to_j2000 = astro::precession_1950_to_j2000();
-  if (options.site) model.site_fixed = astro::site_earth_fixed(*options.site);
-  if (options.perturbed) {
+  RowModel model = row_model(run.options);
+  if (run.options.perturbed) {
     model.perturbed =
         std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
   }
-  model.site = options.site;
-  model.air = options.air;
-  model.apparent = options.apparent;
-  if (options.site || options.apparent) model.sky_axes = astro::precession_1950_to_j2000();
   return model;
 }
 
@@ -346,41 +367,72 @@ std::optional<RunEnd> refused_for_the_planets(const OpenRun& run,
                       "mpeph-els --epoch DATE, which integrates the orbit to that date"));
 }
 
-// The rows of the table: the running date starts one step before the initial
-// date and grows by repeated addition; a date equal to the final date still
-// gets its row.  A step too small to move the date ends the table after the
-// row of that date, so that no two rows carry the same date.
+// The rows for programs: the header line of the columns in CSV, then one
+// complete row per table date.
+class ProgramRows {
+ public:
+  ProgramRows(const OpenRun& run, const elements::OrbitElements& e,
+              const astro::OrbitGeometry& geometry, const RowModel& model)
+      : out_(table_output(run)),
+        model_(model),
+        object_(rows::two_body_object(e, geometry, run.interrupt)),
+        writer_(run.options.format, rows::columns_for(model), rows::shown_name(e.name)) {}
+
+  void write_header() {
+    line_.clear();
+    writer_.append_header(line_);
+    if (!line_.empty()) table::write_plain_line(out_, line_);
+  }
+
+  void write_row(double table_date) {
+    const rows::FullRow row = rows::full_row(table_date, object_, model_);
+    line_.clear();
+    writer_.append_row(line_, row);
+    table::write_plain_line(out_, line_);
+  }
+
+ private:
+  table::TableOutput out_;
+  const RowModel& model_;
+  rows::RowObject object_;
+  rows::RowWriter writer_;
+  std::string line_;
+};
+
+// The rows of the table, one per table date (table_dates.h).
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
   const RowModel model = row_model(run, e, geometry);
-  double table_date = span.start_jd - span.step_days;
-  for (std::size_t row_number = 1;; ++row_number) {
-    const double next_date = table_date + span.step_days;
-    if (row_number > 1 && next_date == table_date) break;
-    table_date = next_date;
-    if (table_date > span.end_jd) break;
+  const bool classic_rows = run.options.format == rows::Format::text;
+  ProgramRows program_rows(run, e, geometry, model);
+  if (!classic_rows) program_rows.write_header();
+  for_each_table_date(span, [&](double table_date, std::size_t row_number) {
     stop_if_interrupted(run);
     try {
-      std::optional<table::SkyValues> sky;
-      const table::EphemerisRow row =
-          compute_observables(table_date, e, geometry, model, run.interrupt, sky);
-      if (sky) {
-        table::write_table_row(out, row, table::row_form(row_number),
-                               table::sky_columns_text(*sky));
+      if (classic_rows) {
+        std::optional<table::SkyValues> sky;
+        const table::EphemerisRow row =
+            compute_observables(table_date, e, geometry, model, run.interrupt, sky);
+        if (sky) {
+          table::write_table_row(out, row, table::row_form(row_number),
+                                 table::sky_columns_text(*sky));
+        } else {
+          table::write_table_row(out, row, table::row_form(row_number));
+        }
       } else {
-        table::write_table_row(out, row, table::row_form(row_number));
+        program_rows.write_row(table_date);
       }
     } catch (RunEnd& end) {
       // The row's computation knows what failed; the date is known here.  A
       // table file that fails is told by what it keeps (finish).
       if (end.cause.during.empty() && end.kind != EndKind::interrupted &&
           !run.table_unit.failed()) {
-        end.cause.during = "for the table date " + date_words(table_date);
+        end.cause.during = table_date_words(table_date);
       }
       throw;
     }
-  }
+  });
 }
 
 // The lines after the rows of a night's table.
@@ -447,25 +499,27 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   }
   if (!run.options.perturbed) note_far_from_epoch(run, elements, span);
   const astro::OrbitGeometry geometry = geometry_of(elements);
-  if (run.options.site) {
-    const std::string site = std::string(table::kSiteMark) + text::site_text(*run.options.site);
-    const std::array<fields::OutItem, 2> items{fields::OutItem::of(elements.name),
-                                               fields::OutItem::of(site)};
-    table::write_both(table_output(run), fields::format_of<kConsoleSiteNameFormat>(),
-                      fields::format_of<kFileSiteNameFormat>(), items);
-  } else {
-    table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
-                      fields::format_of<kFileNameFormat>(), elements.name);
-  }
-  const table::Equinox equinox =
-      run.options.apparent ? table::Equinox::of_date : run.options.equinox;
-  const table::PrintRecord header = table::header_line(run.options.time_scale, equinox);
-  const std::string_view header_text(header.data(), header.size());
-  if (run.options.site) {
-    table::write_long_line(table_output(run),
-                           std::string(header_text) + std::string(table::kSkyHeader));
-  } else {
-    table::write_table_line(table_output(run), header_text);
+  if (run.options.format == rows::Format::text) {
+    if (run.options.site) {
+      const std::string site = std::string(table::kSiteMark) + text::site_text(*run.options.site);
+      const std::array<fields::OutItem, 2> items{fields::OutItem::of(elements.name),
+                                                 fields::OutItem::of(site)};
+      table::write_both(table_output(run), fields::format_of<kConsoleSiteNameFormat>(),
+                        fields::format_of<kFileSiteNameFormat>(), items);
+    } else {
+      table::write_both(table_output(run), fields::format_of<kConsoleNameFormat>(),
+                        fields::format_of<kFileNameFormat>(), elements.name);
+    }
+    const table::Equinox equinox =
+        run.options.apparent ? table::Equinox::of_date : run.options.equinox;
+    const table::PrintRecord header = table::header_line(run.options.time_scale, equinox);
+    const std::string_view header_text(header.data(), header.size());
+    if (run.options.site) {
+      table::write_long_line(table_output(run),
+                             std::string(header_text) + std::string(table::kSkyHeader));
+    } else {
+      table::write_table_line(table_output(run), header_text);
+    }
   }
   write_rows(run, span, elements, geometry);
   stop_if_interrupted(run);
@@ -475,14 +529,17 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   return std::nullopt;
 }
 
-// Ends the run for a signal: the rows written stay, EPH.OUT gets its Ctrl-Z,
-// the console line left open is ended, and nothing else is written.
+// Ends the run for a signal: the rows written stay, EPH.OUT gets its Ctrl-Z
+// (the rows for programs none), the console line left open is ended, and
+// nothing else is written.
 int finish_interrupted(const OpenRun& run, int signal_number) {
   run.table_unit.close();
   run.console.end_line();
+  const bool classic = run.options.format == rows::Format::text;
   run.errors.line(ends::plain_words(ends::Cause::of(
       "ended by " + ends::signal_words(signal_number),
-      run.table_unit.file_name() + " keeps the lines written, closed with its Ctrl-Z")));
+      run.table_unit.file_name() + (classic ? " keeps the lines written, closed with its Ctrl-Z"
+                                            : " keeps the lines written"))));
   return kExitSignalBase + signal_number;
 }
 
@@ -495,7 +552,7 @@ int finish(const OpenRun& run, const RunEnd& end) {
   if (signal_number != 0) return finish_interrupted(run, signal_number);
   if (run.table_unit.failed() && end.code == units::kCannotCreateCode) {
     ends::Cause cause = end.cause;
-    cause.hint = kept_rows_words(run.table_unit);
+    cause.hint = kept_rows_words(run.table_unit, run.options.format);
     run.errors.line(ends::plain_words(cause));
   } else {
     run.errors.line(ends::plain_words(end));
@@ -545,7 +602,10 @@ int run_on_units(const RunEnvironment& environment, units::Console& console,
                  const std::string& element_name, units::ByteSink& table_sink,
                  const std::string& table_name) {
   units::InputUnit elements_unit(element_source, element_name);
-  units::OutputUnit table_unit(table_sink, table_name);
+  units::OutputUnit table_unit(table_sink, table_name,
+                               environment.options.format == rows::Format::text
+                                   ? units::LineForm::classic
+                                   : units::LineForm::plain);
   const OpenRun run{console, elements_unit,      table_unit, environment.interrupt,
                     errors,  environment.options};
   try {
@@ -603,6 +663,7 @@ template <typename Body>
 int with_console(const RunEnvironment& environment, const std::string& table_name, Body body) {
   units::Console console(environment.console_in, environment.console_out,
                          environment.console_is_terminal);
+  if (environment.options.format != rows::Format::text) console.keep_to_data();
   const ErrorLines errors(environment.error_out);
   console.on_loss([&errors, &table_name](int system_error) {
     errors.line(ends::plain_words(ends::Cause::system(
@@ -651,7 +712,8 @@ ElementLine read_element_line(units::ByteSource& source) {
 
 int run_ephemeris_on(const RunEnvironment& environment, units::ByteSource& elements,
                      units::ByteSink& table) {
-  const std::string element_name(kElementFile);
+  const std::string element_name =
+      environment.options.element_path.value_or(std::string(kElementFile));
   const std::string table_name(kTableFile);
   return with_console(environment, table_name,
                       [&](units::Console& console, const ErrorLines& errors) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "driver/observables.h"
 #include "driver/options.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
@@ -51,12 +52,20 @@ struct RunEnvironment {
 int run_ephemeris(const RunEnvironment& environment);
 
 // The same run over streams the caller holds instead of the files: the
-// element line comes from `elements` as it would from ELS.IN (and is named
-// ELS.IN in the lines on standard error), the bytes of EPH.OUT go to `table`.
-// The environment's folder and file paths are not used; its console, standard
+// element file comes from `elements`, as ELS.IN (so named in the lines on
+// standard error) or, when the options name an element file, as that file
+// (a catalogue's lines too); the bytes of EPH.OUT go to `table`.  The
+// environment's folder is not used, nor any file; its console, standard
 // error and options are.  Returns the exit status, as run_ephemeris does.
 int run_ephemeris_on(const RunEnvironment& environment, units::ByteSource& elements,
                      units::ByteSink& table);
+
+// What the options change in the computation of every row.
+RowModel row_model(const RunOptions& options);
+
+// T, P and Q of the orbit, formed once per object as a numeric step: an
+// arithmetic failure throws ends::RunEnd with its report.
+astro::OrbitGeometry geometry_of(const elements::OrbitElements& elements);
 
 // The exit status of a run that ends so.
 int exit_status(const ends::RunEnd& end);

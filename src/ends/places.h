@@ -8,7 +8,7 @@
 // Numbering, as written below (the driver's operations in hexadecimal, the
 // astronomy's in decimal, so that 201 prints as 00C9):
 //   subsystem 1, the run and its row: 0x01 the orbit's geometry formed once
-//     per object; 0x41 to 0x4A the observables of a row (the aspect and the
+//     per object; 0x41 to 0x4B the observables of a row (the aspect and the
 //     magnitude among them, computed in astro/); 0x51 the work record of the
 //     printed row (table/), 0x53 that of the column header.
 //   subsystem 2, the element reader: 1 to 4.
@@ -48,6 +48,7 @@ inline constexpr Place kSexagesimalSplit{
     kDriverSubsystem, 0x48, "the right ascension and declination split into degrees and minutes"};
 inline constexpr Place kWholeHours{kDriverSubsystem, 0x49, "the hours of the right ascension"};
 inline constexpr Place kRowFlags{kDriverSubsystem, 0x4A, "the numbers of the row"};
+inline constexpr Place kSkyMotion{kDriverSubsystem, 0x4B, "the motion on the sky"};
 inline constexpr Place kEditRecord{kDriverSubsystem, 0x51, "the editing of the row"};
 inline constexpr Place kHeaderRecord{kDriverSubsystem, 0x53, "the editing of the column header"};
 

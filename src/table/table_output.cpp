@@ -40,6 +40,11 @@ void write_table_line(const TableOutput& out, std::string_view text) {
              text);
 }
 
+void write_plain_line(const TableOutput& out, std::string_view text) {
+  out.console.write_line(text);
+  if (!out.table_unit.deliver(text).ok()) throw out.table_unit.failure();
+}
+
 void write_long_line(const TableOutput& out, std::string_view text) {
   write_both(out, fields::format_of<kConsoleLongFormat>(), fields::format_of<kFileLongFormat>(),
              text);

@@ -31,6 +31,12 @@ void write_both(const TableOutput& out, const fields::FormatText& console_format
 // A 75-column line of the table: "(1X,A75)" to the console, "(A75)" to EPH.OUT.
 void write_table_line(const TableOutput& out, std::string_view text);
 
+// A plain line of the rows for programs: to the console and to the table
+// file as it is, each ending it with a line feed alone (the file opened with
+// units::LineForm::plain).  A failure of the file throws ends::RunEnd with
+// the unit's report.
+void write_plain_line(const TableOutput& out, std::string_view text);
+
 // A line of any length: "(1X,A)" to the console, "(A)" to EPH.OUT (the
 // lines of a table with the sky's columns, and the lines after its rows).
 void write_long_line(const TableOutput& out, std::string_view text);

@@ -102,7 +102,15 @@ fields::FieldStatus Console::next_record(std::size_t /*max_columns*/, std::strin
   return fields::FieldStatus::success();
 }
 
+void Console::write_line(std::string_view text) {
+  put(text);
+  put("\n");
+  // The cursor stands at the start of a line, as after an answer.
+  state_ = ConsoleLineState::after_answer;
+}
+
 void Console::write_text(std::string_view text) {
+  if (data_only_) return;
   std::string record;
   do {
     const std::string_view chunk = text.substr(0, kTextChunk);
@@ -114,6 +122,7 @@ void Console::write_text(std::string_view text) {
 }
 
 void Console::write_stop_text() {
+  if (data_only_) return;
   if (state_ != ConsoleLineState::after_answer) put(kLineEnd);
   put(kStopText);
   put(kLineEnd);
@@ -121,6 +130,7 @@ void Console::write_stop_text() {
 }
 
 void Console::write_report(const ends::RunEnd& end) {
+  if (data_only_) return;
   const bool pending = state_ == ConsoleLineState::line_pending;
   put(kLineEnd);
   put("? Error: ");

@@ -52,6 +52,16 @@ class Console final : public fields::RecordSink, public fields::RecordSource {
   // The four-line error report of a failure.
   void write_report(const ends::RunEnd& end);
 
+  // A plain line for programs: the text and a line feed alone, no carriage
+  // control.
+  void write_line(std::string_view text);
+
+  // Keeps the console to the data for programs: from now on the console text
+  // lines, the stop text and the error report are not written (standard
+  // error tells how the run ended), so that standard output holds the
+  // plain lines alone.
+  void keep_to_data() { data_only_ = true; }
+
   // Sends the buffered bytes to the terminal.
   void flush();
 
@@ -80,6 +90,7 @@ class Console final : public fields::RecordSink, public fields::RecordSource {
   bool input_is_terminal_;
   ConsoleLineState state_ = ConsoleLineState::fresh;
   bool broken_ = false;
+  bool data_only_ = false;
   std::function<void(int)> loss_notice_;
   std::string buffer_;
   std::string answer_;

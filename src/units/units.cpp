@@ -144,7 +144,7 @@ fields::FieldStatus OutputUnit::deliver(std::string_view record) {
   if (closed_ || failed_)
     return failed_ ? fields::FieldStatus::error(kCannotCreateCode) : fields::FieldStatus::success();
   buffer_.append(record);
-  buffer_.append(kLineEnd);
+  buffer_.append(line_end());
   record_ends_.push_back(buffer_.size());
   ++records_given_;
   if (buffer_.size() >= kBlock && !flush()) return fields::FieldStatus::error(kCannotCreateCode);
@@ -218,6 +218,7 @@ void OutputUnit::cut_back_after_failure(std::size_t delivered) {
   const char end_of_file = static_cast<char>(kCtrlZ);
   if (!sink_.cut_back(end)) return;
   cut_back_done_ = true;
+  if (form_ == LineForm::plain) return;
   if (sink_.write(&end_of_file, 1)) {
     ctrl_z_kept_ = true;
     return;
@@ -229,7 +230,7 @@ void OutputUnit::cut_back_after_failure(std::size_t delivered) {
 
 std::string OutputUnit::buffered_record(std::size_t index) const {
   const std::size_t begin = index == 0 ? 0 : record_ends_[index - 1];
-  return buffer_.substr(begin, record_ends_[index] - begin - kLineEnd.size());
+  return buffer_.substr(begin, record_ends_[index] - begin - line_end().size());
 }
 
 ends::RunEnd OutputUnit::failure() const {
@@ -237,14 +238,15 @@ ends::RunEnd OutputUnit::failure() const {
       kCannotCreateCode, ends::kClassDeviceFull, file_name_,
       ends::Cause::system(
           "cannot write " + file_name_, system_error(),
-          file_name_ + " keeps the whole lines written before, and its Ctrl-Z where it fits"));
+          file_name_ + " keeps the whole lines written before" +
+              (form_ == LineForm::classic ? ", and its Ctrl-Z where it fits" : "")));
 }
 
 bool OutputUnit::close() {
   if (closed_) return !failed_;
   closed_ = true;
   if (failed_) return false;
-  buffer_.push_back(static_cast<char>(kCtrlZ));
+  if (form_ == LineForm::classic) buffer_.push_back(static_cast<char>(kCtrlZ));
   return flush();
 }
 

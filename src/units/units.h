@@ -166,16 +166,23 @@ class InputUnit final : public fields::RecordSource {
   bool line_without_end_ = false;
 };
 
+// The form of the table file's lines: the classic form (each record followed
+// by a carriage return and a line feed, one Ctrl-Z at the end), or plain
+// lines for programs (a line feed alone, no end mark), as CSV and JSON Lines
+// files are read.
+enum class LineForm { classic, plain };
+
 // Unit 8: the table file.  Each record is followed by a carriage return and a
-// line feed; closing writes one Ctrl-Z.  Output is buffered in large blocks.
+// line feed; closing writes one Ctrl-Z (plain lines: a line feed alone, and
+// no Ctrl-Z).  Output is buffered in large blocks.
 // A device that refuses a block (a full disk, a file-size limit) never keeps
 // a torn record: the file is cut back to the end of its last whole record and
 // closed with its Ctrl-Z; where the device filled exactly at that byte, one
 // more record is cut back to make room for it.  Nothing more is written.
 class OutputUnit final : public fields::RecordSink {
  public:
-  OutputUnit(ByteSink& sink, std::string file_name)
-      : sink_(sink), file_name_(std::move(file_name)) {}
+  OutputUnit(ByteSink& sink, std::string file_name, LineForm form = LineForm::classic)
+      : sink_(sink), file_name_(std::move(file_name)), form_(form) {}
   fields::FieldStatus deliver(std::string_view record) override;
   // Writes the buffered lines; false when the device refused them.
   bool flush();
@@ -211,6 +218,8 @@ class OutputUnit final : public fields::RecordSink {
   std::string buffered_record(std::size_t index) const;
   ByteSink& sink_;
   std::string file_name_;
+  LineForm form_;
+  std::string_view line_end() const { return form_ == LineForm::classic ? kLineEnd : "\n"; }
   std::string buffer_;
   std::vector<std::size_t> record_ends_;  // where each record of the buffer ends
   std::uint64_t flushed_ = 0;             // bytes the sink holds before the buffer

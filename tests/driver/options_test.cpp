@@ -51,6 +51,38 @@ TEST(CommandLine, NoArgumentsIsTheClassicRun) {
                line.options.site);
   EXPECT_EQ(line.options.equinox, Equinox::b1950);
   EXPECT_EQ(line.options.time_scale, TimeScale::ephemeris);
+  EXPECT_EQ(line.options.format, Format::text);
+}
+
+// The rows for programs never ask for the dates: without --from they take
+// the dialogue's defaults, also with the element line from standard input.
+TEST(CommandLine, FormatsForProgramsTakeTheDefaultDatesWithoutFrom) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Format format;
+    bool default_span;
+  };
+  const std::vector<Case> cases = {
+      {{"--format", "text"}, Format::text, false},
+      {{"--format=csv"}, Format::csv, true},
+      {{"--format", "json", "--elements", "-"}, Format::json, true},
+      {{"--format", "csv", "--from", "2025-01-01", "--to", "2025-02-01"}, Format::csv, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.arguments);
+    ASSERT_EQ(line.kind, CommandLine::Kind::run) << line.error;
+    EXPECT_EQ(line.options.format, c.format);
+    if (c.default_span) {
+      ASSERT_TRUE(line.options.span.has_value());
+      EXPECT_EQ(line.options.span->start_jd, kDefaultStartJd);
+      EXPECT_EQ(line.options.span->end_jd, kDefaultEndJd);
+      EXPECT_EQ(line.options.span->step_days, kDefaultStepDays);
+    } else if (c.format == Format::text) {
+      EXPECT_FALSE(line.options.span.has_value());
+    } else {
+      EXPECT_EQ(line.options.span->start_jd, time::calendar_to_jd(2025, 1, 1.0));
+    }
+  }
 }
 
 TEST(CommandLine, HelpAndVersionStandAlone) {
@@ -137,6 +169,12 @@ TEST(CommandLine, EveryFaultIsNamedInOneLine) {
        "mpeph: --step \"-5\": not a positive number of days (or of hours with h, minutes with m)" +
            see},
       {{"--equinox", "J2000"}, "mpeph: --equinox \"J2000\": the equinox is 2000 or 1950" + see},
+      {{"--format", "CSV"}, "mpeph: --format \"CSV\": the format is text, csv or json" + see},
+      {{"--format", "csv", "--format=json"}, "mpeph: --format given twice" + see},
+      {{"--format"}, "mpeph: --format needs a value" + see},
+      {{"--format", "json", "--apparent"},
+       "mpeph: --format json: not with --apparent, which the printed table alone shows" + see},
+      {{"--format", "csv", "--to", "2025-01-01"}, "mpeph: --to needs --from" + see},
       {{"--site", "95,10"},
        "mpeph: --site \"95,10\": not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to "
        "360 east, height -1000 to 100000 m)" +

@@ -69,7 +69,7 @@ TEST(RowModel, TheClassicModelGivesTheClassicRow) {
 
 // A UT date is computed at its TT, Delta T later, and printed as given.
 TEST(RowModel, UniversalTimeDatesAreComputedAtTheirTerrestrialTime) {
-  const RowModel ut{.universal_time = true};
+  const RowModel ut{rows::RowModel{rows::RowModel{.universal_time = true}}};
   ASSERT_FALSE(ut.classic());
   const EphemerisRow row = row_of(kTableDate, ut);
   const EphemerisRow at_tt =
@@ -84,7 +84,7 @@ TEST(RowModel, UniversalTimeDatesAreComputedAtTheirTerrestrialTime) {
 }
 
 TEST(RowModel, TheJ2000PlaceIsThe1950PlacePrecessed) {
-  const RowModel j2000{.to_j2000 = astro::precession_1950_to_j2000()};
+  const RowModel j2000{rows::RowModel{.to_j2000 = astro::precession_1950_to_j2000()}};
   const EphemerisRow row = row_of(kTableDate, j2000);
   const EphemerisRow b1950 = compute_observables(kTableDate, ceres(), kOrbit);
   const astro::Vector3 precessed =
@@ -100,11 +100,12 @@ TEST(RowModel, TheJ2000PlaceIsThe1950PlacePrecessed) {
 TEST(RowModel, ASiteMovesThePlaceByTheParallaxAndTakesUniversalTime) {
   constexpr double kEarthRadiusAu = 6378137.0 / 149597870700.0;
   const astro::Vector3 site = astro::site_earth_fixed({-33.934, 18.477, 20.0});
-  const RowModel from_site{.universal_time = true, .site_fixed = site};
-  const RowModel site_alone{.site_fixed = site};
+  const RowModel from_site{rows::RowModel{.universal_time = true, .site_fixed = site}};
+  const RowModel site_alone{rows::RowModel{.site_fixed = site}};
   EXPECT_TRUE(site_alone.dates_in_ut());
   const EphemerisRow row = row_of(kTableDate, from_site);
-  const EphemerisRow geocentric = row_of(kTableDate, RowModel{.universal_time = true});
+  const EphemerisRow geocentric =
+      row_of(kTableDate, RowModel{rows::RowModel{.universal_time = true}});
   expect_same_date(row, geocentric);
   const double parallax = angle_between(direction_of(row), direction_of(geocentric));
   EXPECT_GT(parallax, 0.0);

@@ -1,10 +1,11 @@
 // Fuzz target: what the Python module's entry points take from a caller, as
-// text: an element line, the dates, the step, the equinox and the site (the
-// input's lines; a date line "jd:X" is the Julian Date X).  Whatever they
-// hold, the module's reading ends in elements and a table, or in one
-// mistake: plain words of one line without control characters and the
-// status of the program's end (1, 2 or 3).  A table that is made is the
-// program's: the classic text ends with its Ctrl-Z.
+// text: an element line (ELS.IN, or a catalogue's after "mpc:"), the dates,
+// the step, the equinox and the site (the input's lines; a date line "jd:X"
+// is the Julian Date X).  Whatever they hold, the module's reading ends in
+// elements and a table, or in one mistake: plain words of one line without
+// control characters and the status of the program's end (1, 2 or 3).  A
+// table that is made is whole: the classic text ends with its Ctrl-Z, and
+// the rows of its dates are one per table date, or the same mistake.
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include "classic_text.h"
 #include "element_set.h"
 #include "fuzz_fail.h"
+#include "object_rows.h"
 #include "run_options.h"
 
 namespace {
@@ -57,7 +59,9 @@ std::vector<std::string> lines_of(std::string_view text, std::size_t most) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> lines =
       lines_of(std::string_view(reinterpret_cast<const char*>(data), size), 7);
-  const auto set = element_set_of_els_line(lines[0]);
+  const bool mpc = lines[0].rfind("mpc:", 0) == 0;
+  const auto set = mpc ? element_set_of_mpc_line(lines[0].substr(4), "catalogue", 1)
+                       : element_set_of_els_line(lines[0]);
   if (const RequestError* error = std::get_if<RequestError>(&set)) {
     check_error(*error);
     return 0;
@@ -74,12 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& run = std::get<mpeph::driver::RunOptions>(options);
   if (!run.span) fail("options without a span");
   if ((run.span->end_jd - run.span->start_jd) / run.span->step_days > kMostRows) return 0;
-  const auto text = classic_text(std::get<ElementSet>(set), run);
+  const ElementSet& elements = std::get<ElementSet>(set);
+  const auto text = classic_text(elements, run);
   if (const RequestError* error = std::get_if<RequestError>(&text)) {
     check_error(*error);
-    return 0;
+  } else {
+    const std::string& file = std::get<ClassicText>(text).table_file;
+    if (file.empty() || file.back() != '\x1a') fail("a table file without its Ctrl-Z");
   }
-  const std::string& file = std::get<ClassicText>(text).table_file;
-  if (file.empty() || file.back() != '\x1a') fail("a table file without its Ctrl-Z");
+  const TablePlan plan = table_plan(run);
+  const auto rows = object_rows(elements, plan);
+  if (const RequestError* error = std::get_if<RequestError>(&rows)) {
+    check_error(*error);
+  } else if (std::get<ObjectRows>(rows).rows.size() != plan.dates.size()) {
+    fail("rows missing from a table that was made");
+  }
   return 0;
 }

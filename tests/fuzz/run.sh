@@ -18,7 +18,7 @@ seconds=${1:-${FUZZ_SECONDS:-60}}
 preset=${FUZZ_PRESET:-fuzz}
 build=${FUZZ_BUILD:-build/$preset}
 targets=(field_read field_edit element_record run options els signal chart_table chart_sky
-         python_request)
+         python_request row_text)
 
 cmake --preset "$preset" -B "$build" >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"

@@ -66,6 +66,15 @@ assert mpeph.__file__.startswith(sys.argv[1]), mpeph.__file__
 text = mpeph.table_text(open("ELS.IN").read(), "1990-01-01", "1990-02-01", 5)
 sys.exit(text.encode() != open("EPH.OUT", "rb").read())
 ' "$python_dir") || fail "the installed Python module's table is not the installed program's"
+    # The installed README's line after the installation, with the module
+    # from the prefix.
+    line=$(awk '/<!-- checked: python-one-line/ { marked = 1; next }
+                marked && /^\/usr\/bin\/python3 -c / { print; exit }' "$prefix/share/doc/mpeph/README.md")
+    [ -n "$line" ] || fail "no Python line after the installation in the installed README"
+    shown=$(cd "$work/fresh" && env LD_PRELOAD="${MPEPH_PYTHON_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 \
+              PYTHONPATH="$python_dir" PYTHONDONTWRITEBYTECODE=1 \
+              sh -c "$(printf '%s' "$line" | sed "s|^/usr/bin/python3|$MPEPH_PYTHON -s|")" | tail -n 1)
+    [ "$shown" = "[3 rows x 16 columns]" ] || fail "the README's Python line prints \"$shown\""
   fi
 fi
 

@@ -19,7 +19,7 @@ cmake_minimum_required(VERSION 3.25)
 # A layer may be named here before its folder exists; the drawing shows the
 # folders there are.
 set(order time fields ends checked units table astro planets sky text catalogue elements perturbed
-          driver)
+          rows driver)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "give -DSOURCE_DIR=<tree>")

@@ -34,8 +34,8 @@ def run_program(tmp_path):
     in a fresh folder, without a console to answer."""
     program = pathlib.Path(os.environ["MPEPH_BIN"]) / "mpeph"
 
-    def run(element_line, *options):
-        (tmp_path / "ELS.IN").write_text(element_line + "\r\n")
+    def run(element_line, *options, element_file="ELS.IN"):
+        (tmp_path / element_file).write_text(element_line + "\r\n")
         table = tmp_path / "EPH.OUT"
         if table.exists():
             table.unlink()

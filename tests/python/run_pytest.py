@@ -11,11 +11,17 @@ import sys
 
 SKIP = 77
 
-for package, debian in (("pytest", "python3-pytest"), ("numpy", "python3-numpy")):
-    if importlib.util.find_spec(package) is None:
-        print(f"skipped: {package} is not installed (Debian: {debian})")
-        sys.exit(SKIP)
 
-import pytest  # noqa: E402
+def main():
+    for package, debian in (("pytest", "python3-pytest"), ("numpy", "python3-numpy")):
+        if importlib.util.find_spec(package) is None:
+            print(f"skipped: {package} is not installed (Debian: {debian})")
+            return SKIP
+    import pytest
+    return pytest.main(["-q", "-p", "no:cacheprovider", *sys.argv[1:]])
 
-sys.exit(pytest.main(["-q", "-p", "no:cacheprovider", *sys.argv[1:]]))
+
+# A worker process started by the tests (a Dask cluster's) imports this
+# file again as its main module: only the first process runs the tests.
+if __name__ == "__main__":
+    sys.exit(main())

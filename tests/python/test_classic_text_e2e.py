@@ -2,6 +2,7 @@
 file and the console, for the samples under each option, and the words and
 status of every end that is not a finished table."""
 
+import numpy
 import pytest
 
 import mpeph
@@ -73,6 +74,41 @@ def test_a_refused_line_raises_the_programs_words(run_program, line):
         assert isinstance(raised.value, ValueError)
 
 
+ICARUS = ("01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057  "
+          "0.88054806   1.0780378")
+HALE_BOPP = ("    CJ95O010  1997 03 29.6466  0.890662  0.994972  130.4139  282.7613   89.2742  "
+             "20220824  -2.0  4.0  C/1995 O1 (Hale-Bopp)")
+
+
+# Catalogue lines the program refuses, and the object that --object names.
+@pytest.mark.parametrize("line,name", [
+    (ICARUS[:60], "1566"),                                   # ends before its eccentricity
+    (ICARUS.replace("0.8270057", "1.8270057"), "1566"),      # no ellipse
+    (ICARUS.replace(" 22.80320", "222.80320"), "1566"),      # an inclination beyond 180
+    (HALE_BOPP.replace("0.994972", "3.994972"), "Hale-Bopp"),  # e of 3 or more
+])
+def test_a_refused_catalogue_line_raises_the_programs_words(run_program, line, name):
+    program = run_program(line, "--elements", "catalogue", "--object", name,
+                          "--from", "2025-11-01", "--to", "2025-11-02", element_file="catalogue")
+    assert program.status == 1
+    words = program.stderr.decode().strip().splitlines()[-1].removeprefix("mpeph: ")
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.Elements.from_mpc(line)
+    assert str(raised.value) == words
+    assert raised.value.status == 1
+
+
+@pytest.mark.parametrize("line,name", [(ICARUS, "1566"), (HALE_BOPP, "C/1995 O1")])
+def test_a_catalogue_line_tables_as_the_programs_catalogue(run_program, line, name):
+    options = ["--from", "1997-01-01", "--to", "1997-06-01", "--step", "5", "--equinox", "2000"]
+    program = run_program(line, "--elements", "catalogue", *options, element_file="catalogue")
+    assert program.status == 0, program.stderr
+    elements = mpeph.Elements.from_mpc(line)
+    assert mpeph.table_text(elements, "1997-01-01", "1997-06-01", 5, equinox=2000).encode() == \
+        program.table_file
+    assert elements.name.rstrip() == name and elements.els_line is None
+
+
 def test_no_line_at_all_is_an_empty_element_file():
     with pytest.raises(mpeph.Error, match="^ELS.IN holds no line") as raised:
         mpeph.Elements.from_els("")
@@ -107,3 +143,33 @@ def test_a_refused_option_raises_the_programs_words(run_program, call, options):
         mpeph.table_text(line, start, stop, step, **keywords)
     assert str(raised.value) == words
     assert raised.value.status == 2
+
+
+# A table that ends in a row: the words of the row's failure, from the text
+# and from the rows alike.
+def test_a_row_that_fails_raises_the_programs_words(run_program):
+    line = "FASTHYPER  4.16 8910 110000.00  141.94  70.51  0.07  2.0510 4.0E-9"
+    options = ["--from", "1989-10-01", "--to", "1990-03-01", "--step", "0.5"]
+    classic = run_program(line, *options)
+    rows = run_program(line, "--format", "csv", *options)
+    assert classic.status == 3 and rows.status == 3
+    for program, call in ((classic, mpeph.table_text), (rows, mpeph.ephemeris)):
+        words = program.stderr.decode().strip().splitlines()[-1].removeprefix("mpeph: ")
+        with pytest.raises(mpeph.Error) as raised:
+            call(line, "1989-10-01", "1990-03-01", 0.5)
+        assert str(raised.value) == words
+        assert raised.value.status == 3
+
+
+def test_a_magnitude_law_that_fails_ends_the_text_and_empties_v_in_the_rows(run_program):
+    line = "0000110.00100.000000  0.000000  0.000000 0.0000000.000000002.787710000 0.5000000   1.0  900101"
+    classic = run_program(line, "--from", "1990-01-01", "--to", "1990-01-01")
+    assert classic.status == 2
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.table_text(line, "1990-01-01", "1990-01-01")
+    assert str(raised.value) == classic.stderr.decode().strip().removeprefix("mpeph: ")
+    rows = run_program(line, "--format", "csv", "--from", "1990-01-01", "--to", "1990-01-01")
+    assert rows.status == 0
+    table = mpeph.ephemeris(line, "1990-01-01", "1990-01-01")
+    v_field = rows.stdout.decode().splitlines()[1].split(",")[table.columns.index("v_mag")]
+    assert v_field == "" and numpy.isnan(table["v_mag"][0])

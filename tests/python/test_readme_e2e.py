@@ -1,4 +1,5 @@
-"""The README's Python example prints what the README shows."""
+"""The README's Python example prints what the README shows; its one line
+after the installation prints the table."""
 
 import pathlib
 import re
@@ -33,3 +34,18 @@ def test_the_python_example_prints_the_readmes_output():
                           check=True)
     assert plain_lines(done.stdout.decode()) == plain_lines(shown)
     assert done.stderr == b""
+
+
+def test_the_one_line_after_the_installation_prints_the_table():
+    readme = (SOURCE / "README.md").read_text()
+    command = checked_block(readme, "python-one-line").splitlines()[1]
+    assert command.startswith("/usr/bin/python3 -c ")
+    # This build's module stands in for the installed one (tests/install
+    # runs the line with the installation's).
+    done = subprocess.run(["sh", "-c", command.replace("/usr/bin/python3", sys.executable, 1)],
+                          capture_output=True, check=True)
+    lines = done.stdout.decode().splitlines()
+    assert lines[0].split()[:3] == ["name", "date_tt", "jd_tt"]
+    assert [line.split()[1] for line in lines[1:4]] == [
+        "1989-10-01T00:00:00.000", "1989-10-11T00:00:00.000", "1989-10-21T00:00:00.000"]
+    assert lines[-1] == "[3 rows x 16 columns]"

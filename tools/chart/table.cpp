@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "chart/rows_csv.h"
 #include "chart/sky.h"
 #include "fields/format.h"
 #include "table/row_layout.h"
@@ -524,6 +525,7 @@ std::optional<TableError> add_row(std::string_view line, int number, std::size_t
 }  // namespace
 
 std::variant<Table, TableError> read_table(std::string_view text, std::size_t max_rows) {
+  if (is_rows_csv(text)) return read_rows_csv(text, max_rows);
   const std::size_t stop = text.find(kEndOfFile);
   if (stop != std::string_view::npos) text = text.substr(0, stop);
 

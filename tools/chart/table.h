@@ -62,7 +62,8 @@ inline constexpr std::size_t kMaxTableBytes = std::size_t{80} << 20;
 
 // Reads a whole EPH.OUT.  Lines may end with CR LF or LF alone; trailing
 // blanks a text editor removed are restored.  Anything after the Ctrl-Z is
-// not read.  A table needs at least one row and at most max_rows; its name
+// not read.  The CSV of mpeph --format csv is read as well (rows_csv.h).
+// A table needs at least one row and at most max_rows; its name
 // line may be blank; rows may share a date (a step under 0.01 day prints
 // the same date again) but not go back in time.
 std::variant<Table, TableError> read_table(std::string_view text,

@@ -1,0 +1,138 @@
+#include "object_rows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "driver/run.h"
+#include "driver/table_dates.h"
+#include "ends/explain.h"
+#include "rows/row_text.h"
+#include "shared_suns.h"
+
+namespace mpeph::python {
+
+namespace {
+
+// The objects from which a batch shares the Sun's places.
+constexpr std::size_t kObjectsSharingSuns = 4;
+// The fewest rows of a part of an object's dates that a thread takes.
+constexpr std::size_t kRowsPerPart = 1024;
+
+RequestError error_of(const ends::RunEnd& end) {
+  return RequestError{ends::printable(ends::plain_words(end)), driver::exit_status(end)};
+}
+
+}  // namespace
+
+TablePlan table_plan(const driver::RunOptions& options) {
+  TablePlan plan;
+  plan.span = *options.span;
+  plan.model = driver::row_model(options);
+  plan.columns = rows::columns_for(plan.model);
+  driver::for_each_table_date(
+      plan.span, [&plan](double date, std::size_t /*row_number*/) { plan.dates.push_back(date); });
+  return plan;
+}
+
+std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan) {
+  return object_rows(set, plan, 0, plan.dates.size());
+}
+
+std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan,
+                                                   std::size_t first, std::size_t last) {
+  ObjectRows result;
+  result.name = std::string(rows::shown_name(set.elements.name));
+  try {
+    const astro::OrbitGeometry geometry = driver::geometry_of(set.elements);
+    const rows::RowObject object = rows::two_body_object(set.elements, geometry);
+    result.rows.reserve(last - first);
+    for (std::size_t k = first; k < last; ++k) {
+      const double date = plan.dates[k];
+      try {
+        result.rows.push_back(rows::full_row(date, object, plan.model));
+      } catch (ends::RunEnd& end) {
+        if (end.cause.during.empty()) end.cause.during = driver::table_date_words(date);
+        throw;
+      }
+    }
+  } catch (const ends::RunEnd& end) {
+    return error_of(end);
+  }
+  return result;
+}
+
+void on_threads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failure_lock;
+  const auto worker = [&] {
+    for (std::size_t k = next++; k < count; k = next++) {
+      try {
+        work(k);
+      } catch (...) {
+        const std::lock_guard<std::mutex> hold(failure_lock);
+        if (!failure) failure = std::current_exception();
+        next = count;
+      }
+    }
+  };
+  const std::size_t helpers = std::min<std::size_t>(threads == 0 ? 1 : threads, count);
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < helpers; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& thread : pool) thread.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+std::vector<std::variant<ObjectRows, RequestError>> objects_rows(
+    std::span<const ElementSet* const> sets, const TablePlan& plan, unsigned threads) {
+  // The Sun's places serve every object; for a few objects they would cost
+  // more than they save.
+  std::optional<SharedSuns> suns;
+  TablePlan shared = plan;
+  if (sets.size() >= kObjectsSharingSuns) {
+    suns.emplace(plan.dates, plan.model);
+    shared.model.suns = &*suns;
+  }
+  // The work in parts of an object's dates, so that the threads share out a
+  // few objects of many dates as well as many objects: each part its rows.
+  const std::size_t dates = plan.dates.size();
+  const std::size_t parts_per_object =
+      sets.empty() || sets.size() >= threads
+          ? 1
+          : std::clamp<std::size_t>(dates / kRowsPerPart, 1, threads / sets.size() + 1);
+  const std::size_t part_dates =
+      (dates + parts_per_object - 1) / std::max<std::size_t>(1, parts_per_object);
+  std::vector<std::variant<ObjectRows, RequestError>> parts(sets.size() * parts_per_object);
+  on_threads(parts.size(), threads, [&](std::size_t k) {
+    const std::size_t first = std::min(dates, (k % parts_per_object) * part_dates);
+    parts[k] = object_rows(*sets[k / parts_per_object], shared, first,
+                           std::min(dates, first + part_dates));
+  });
+  // An object's rows are its parts' in order; its first part that fails is
+  // its end, as the program's table ends at its first row that fails.
+  std::vector<std::variant<ObjectRows, RequestError>> results(sets.size());
+  for (std::size_t object = 0; object < sets.size(); ++object) {
+    ObjectRows rows;
+    for (std::size_t p = 0; p < parts_per_object; ++p) {
+      auto& part = parts[object * parts_per_object + p];
+      if (std::holds_alternative<RequestError>(part)) {
+        results[object] = std::move(part);
+        break;
+      }
+      ObjectRows& piece = std::get<ObjectRows>(part);
+      if (p == 0) {
+        rows = std::move(piece);
+      } else {
+        rows.rows.insert(rows.rows.end(), piece.rows.begin(), piece.rows.end());
+      }
+      if (p + 1 == parts_per_object) results[object] = std::move(rows);
+    }
+  }
+  return results;
+}
+
+}  // namespace mpeph::python

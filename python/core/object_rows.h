@@ -1,0 +1,55 @@
+// The complete rows of a table, computed as `mpeph --format csv` computes
+// them (the same dates, the same rows, the same ends), for one object or for
+// many at once on several threads.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "driver/options.h"
+#include "element_set.h"
+#include "rows/columns.h"
+#include "rows/full_row.h"
+#include "run_options.h"
+
+namespace mpeph::python {
+
+// What every object of a table shares: its dates, what the options change
+// in each row, and its columns.
+struct TablePlan {
+  driver::TableSpan span;
+  rows::RowModel model;
+  std::vector<rows::Column> columns;
+  std::vector<double> dates;  // the table dates, in the table's time scale
+};
+
+// The plan of a table of these options (which hold a span).
+TablePlan table_plan(const driver::RunOptions& options);
+
+struct ObjectRows {
+  std::string name;  // the name as the rows show it
+  std::vector<rows::FullRow> rows;
+};
+
+// The rows of one object.  A table the program would not finish gives the
+// words of its line on standard error and its exit status instead.
+std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan);
+// The rows of the plan's dates first to last - 1 alone.
+std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan,
+                                                   std::size_t first, std::size_t last);
+
+// The rows of many objects, each as object_rows gives them, computed on
+// `threads` threads (at least one): many objects an object a thread, a few
+// objects of many dates in parts of their dates.
+std::vector<std::variant<ObjectRows, RequestError>> objects_rows(
+    std::span<const ElementSet* const> sets, const TablePlan& plan, unsigned threads);
+
+// Runs work(k) for k = 0 .. count-1 on `threads` threads, each k once; the
+// first exception thrown by any is thrown again once all have stopped.
+void on_threads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
+
+}  // namespace mpeph::python

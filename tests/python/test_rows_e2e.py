@@ -1,0 +1,103 @@
+"""The arrays of ephemeris() and ephemerides() are the program's CSV: the
+same columns in the same order, the same dates and names, every number the
+double the CSV's digits give, an empty field NaN; for the samples under each
+option and for random catalogue lines (mpeph --elements FILE)."""
+
+import csv
+import io
+import math
+import random
+
+import numpy
+import pytest
+
+import catalogue_lines
+import mpeph
+from conftest import SAMPLES, sample_line
+
+REQUESTS = [
+    ("1989-10-01", "1990-03-10", "10", {}, []),
+    ("1990-01-01", "1990-02-01", "2.5", {"equinox": 2000}, ["--equinox", "2000"]),
+    ("1990-01-01T06:00", "1990-01-03", "6h", {"ut": True}, ["--ut"]),
+    ("1990-01-01", "1990-01-02", "90m", {"site": "-33.934,18.477,20"},
+     ["--site", "-33.934,18.477,20"]),
+    ("1582-10-01", "1582-10-20", "3", {"equinox": "2000", "ut": True},
+     ["--equinox", "2000", "--ut"]),
+]
+
+
+def csv_columns(text):
+    """The CSV's columns: name -> list of its fields as text."""
+    rows = list(csv.reader(io.StringIO(text)))
+    return {key: [row[k] for row in rows[1:]] for k, key in enumerate(rows[0])}
+
+
+def assert_table_is_csv(table, text):
+    expected = csv_columns(text)
+    assert table.columns == list(expected)
+    for key, fields in expected.items():
+        values = table[key]
+        assert len(values) == len(fields), key
+        if values.dtype.kind == "f":
+            want = numpy.array([float(f) if f else math.nan for f in fields])
+            assert numpy.array_equal(values, want, equal_nan=True), key
+        else:
+            assert list(values) == fields, key
+
+
+@pytest.mark.parametrize("sample", SAMPLES)
+@pytest.mark.parametrize("start,stop,step,keywords,options", REQUESTS)
+def test_arrays_are_the_programs_csv(run_program, sample, start, stop, step, keywords, options):
+    line = sample_line(sample)
+    program = run_program(line, "--format", "csv", "--from", start, "--to", stop, "--step",
+                          step, *options)
+    assert program.status == 0, program.stderr
+    assert_table_is_csv(mpeph.ephemeris(line, start, stop, step, **keywords),
+                        program.stdout.decode())
+
+
+def program_catalogue(run_program, mpc_lines, *options):
+    """What `mpeph --elements FILE --format csv ...` writes for each line."""
+    texts = []
+    for line in mpc_lines:
+        program = run_program(line, "--elements", "ELS.IN", "--format", "csv", *options)
+        assert program.status == 0, program.stderr
+        texts.append(program.stdout.decode())
+    return texts
+
+
+@pytest.fixture
+def catalogue():
+    if not catalogue_lines.ASTEROIDS.exists():
+        pytest.skip(catalogue_lines.MISSING)
+    lines = catalogue_lines.mpcorb_lines(7098)
+    return random.Random(31).sample(lines, 12)
+
+
+def test_random_catalogue_lines_are_the_programs_csv(run_program, catalogue):
+    options = ["--from", "2022-08-01", "--to", "2022-10-01", "--step", "7.5", "--equinox", "2000"]
+    expected = program_catalogue(run_program, catalogue, *options)
+    for line, text in zip(catalogue, expected):
+        table = mpeph.ephemeris(mpeph.Elements.from_mpc(line), "2022-08-01", "2022-10-01", 7.5,
+                                equinox=2000)
+        assert_table_is_csv(table, text)
+    together = mpeph.ephemerides(catalogue, "2022-08-01", "2022-10-01", 7.5, equinox=2000,
+                                 threads=3, chunk=5)
+    assert_table_is_csv(together, expected[0] + "".join(t.split("\n", 1)[1] for t in expected[1:]))
+
+
+def test_one_row_and_a_table_that_ends_on_its_last_date():
+    one = mpeph.ephemeris(sample_line("01_ceres.ELS.IN"), "1990-01-01", "1990-01-01", 10)
+    assert len(one) == 1 and one["jd_tt"][0] == 2447892.5
+    ten = mpeph.ephemeris(sample_line("01_ceres.ELS.IN"), 2447892.5, 2447902.5, 1)
+    assert list(ten["jd_tt"]) == [2447892.5 + k for k in range(11)]
+
+
+def test_a_dataframe_when_asked():
+    pandas = pytest.importorskip("pandas", reason="pandas is not installed (python3-pandas)")
+    frame = mpeph.ephemeris(sample_line("06_eros.ELS.IN"), "1975-01-01", "1975-01-05", 1,
+                            dataframe=True)
+    assert isinstance(frame, pandas.DataFrame)
+    table = mpeph.ephemeris(sample_line("06_eros.ELS.IN"), "1975-01-01", "1975-01-05", 1)
+    assert list(frame.columns) == table.columns
+    assert numpy.array_equal(frame["ra_deg"].to_numpy(), table["ra_deg"])
