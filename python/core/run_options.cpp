@@ -83,6 +83,11 @@ std::variant<driver::RunOptions, RequestError> run_options(const TableRequest& r
   std::vector<std::string_view> arguments = {"--from", texts[0], "--to",      texts[1],
                                              "--step", texts[2], "--equinox", texts[3]};
   if (request.ut) arguments.push_back("--ut");
+  if (request.perturbed) arguments.push_back("--perturbed");
+  if (request.rows) {
+    arguments.push_back("--format");
+    arguments.push_back("csv");
+  }
   if (request.site) {
     arguments.push_back("--site");
     arguments.push_back(texts[4]);

@@ -25,6 +25,8 @@ struct TableRequest {
   std::string equinox = "1950";  // "1950" or "2000"
   bool ut = false;
   std::optional<std::string> site;  // "LAT,LON[,HEIGHT]"
+  bool perturbed = false;           // the planets' pull (--perturbed)
+  bool rows = false;                // the rows for programs (--format csv), not the text
 };
 
 // A mistake in the settings: the words of the line the program would write

@@ -94,14 +94,14 @@ py::tuple element_sets(const std::vector<std::string>& lines, bool mpc, const st
 
 TableRequest request_of(const DateArgument& start, const DateArgument& stop,
                         const StepArgument& step, const std::string& equinox, bool ut,
-                        const std::optional<std::string>& site) {
-  return TableRequest{start, stop, step, equinox, ut, site};
+                        const std::optional<std::string>& site, bool perturbed, bool rows) {
+  return TableRequest{start, stop, step, equinox, ut, site, perturbed, rows};
 }
 
 std::string table_text(const ElementSet& set, const DateArgument& start, const DateArgument& stop,
                        const StepArgument& step, const std::string& equinox, bool ut,
-                       const std::optional<std::string>& site, bool console) {
-  const TableRequest request = request_of(start, stop, step, equinox, ut, site);
+                       const std::optional<std::string>& site, bool perturbed, bool console) {
+  const TableRequest request = request_of(start, stop, step, equinox, ut, site, perturbed, false);
   std::variant<ClassicText, RequestError> text;
   {
     py::gil_scoped_release free;
@@ -120,11 +120,11 @@ std::string table_text(const ElementSet& set, const DateArgument& start, const D
 // threads without the interpreter's lock.
 py::tuple table_rows(const py::list& sets, const DateArgument& start, const DateArgument& stop,
                      const StepArgument& step, const std::string& equinox, bool ut,
-                     const std::optional<std::string>& site, unsigned threads) {
+                     const std::optional<std::string>& site, bool perturbed, unsigned threads) {
   std::vector<const ElementSet*> objects;
   objects.reserve(sets.size());
   for (const py::handle set : sets) objects.push_back(&set.cast<const ElementSet&>());
-  const TableRequest request = request_of(start, stop, step, equinox, ut, site);
+  const TableRequest request = request_of(start, stop, step, equinox, ut, site, perturbed, true);
   std::variant<mpeph::driver::RunOptions, RequestError> options;
   std::optional<TablePlan> plan;
   std::vector<std::variant<ObjectRows, RequestError>> rows;
@@ -196,10 +196,12 @@ PYBIND11_MODULE(_mpeph, m) {
   m.def("element_sets", &element_sets, py::arg("lines"), py::arg("mpc"), py::arg("file"),
         py::arg("numbers"), py::arg("threads"), "Element sets of many lines: (sets, failures).");
   m.def("table_text", &table_text, py::arg("elements"), py::arg("start"), py::arg("stop"),
-        py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("console"),
+        py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("perturbed"),
+        py::arg("console"),
         "The classic table from the program's own run, as EPH.OUT or the console holds it.");
   m.def("table_rows", &table_rows, py::arg("sets"), py::arg("start"), py::arg("stop"),
-        py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("threads"),
+        py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("perturbed"),
+        py::arg("threads"),
         "The complete rows of the objects' tables as columns: (keys, columns, names, counts, "
         "failures).");
 }

@@ -128,10 +128,11 @@ def _element_set(elements):
                     "or an ELS.IN line")
 
 
-def _request(start, stop, step, equinox, ut, site):
+def _request(start, stop, step, equinox, ut, site, perturbed):
     return (_arguments.date_argument(start, "start"), _arguments.date_argument(stop, "stop"),
             _arguments.step_argument(step), _arguments.equinox_argument(equinox),
-            _arguments.flag_argument(ut, "ut"), _arguments.site_argument(site))
+            _arguments.flag_argument(ut, "ut"), _arguments.site_argument(site),
+            _arguments.flag_argument(perturbed, "perturbed"))
 
 
 def _table_of(keys, columns, names, counts):
@@ -149,6 +150,7 @@ def _table_of(keys, columns, names, counts):
 
 
 def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
+              perturbed=False,
               threads=None, dataframe=False):
     """The rows of one object's table as numpy arrays, named as the CSV's columns.
 
@@ -162,6 +164,9 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
     site: "LAT,LON[,HEIGHT]" or (latitude, longitude[, height]): the places
         seen from an observer there (geodetic degrees, east longitude,
         metres); implies ut.
+    perturbed: the planets' pull instead of two-body motion, as the program's
+        --perturbed; its printed table alone (table_text): the rows refuse
+        it with the program's words, as --format csv does.
     threads: the threads a long table's dates are shared out on (default:
         every core); the rows are the same whatever the threads.
     dataframe: a pandas DataFrame instead of an mpeph.Table.
@@ -172,7 +177,7 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
     program's words (and exit status) where the program would not finish.
     """
     keys, columns, names, counts, failures = _mpeph.table_rows(
-        [_element_set(elements)], *_request(start, stop, step, equinox, ut, site),
+        [_element_set(elements)], *_request(start, stop, step, equinox, ut, site, perturbed),
         _threads(threads))
     if failures:
         _raise(failures[0][1], failures[0][2])
@@ -181,11 +186,13 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
 
 
 def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
+               perturbed=False,
                console=False):
     """The classic table, byte for byte as the program writes it.
 
-    The arguments are those of ephemeris(); console=True gives the console's
-    text instead of the table file's.
+    The arguments are those of ephemeris() (perturbed=True here gives the
+    printed table of --perturbed); console=True gives the console's text
+    instead of the table file's.
 
     Returns what `mpeph --elements FILE --from START --to STOP --step STEP
     ...` writes to EPH.OUT (lines ending CR LF, one Ctrl-Z at the end), or
@@ -194,7 +201,7 @@ def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site
     than with the table's last row.
     """
     return _mpeph.table_text(_element_set(elements),
-                             *_request(start, stop, step, equinox, ut, site),
+                             *_request(start, stop, step, equinox, ut, site, perturbed),
                              _arguments.flag_argument(console, "console"))
 
 
@@ -225,6 +232,7 @@ def _chunk_table(records, file, request, threads, errors):
 
 
 def ephemeris_chunks(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
+                     perturbed=False,
                      threads=None, chunk=2000, errors="raise"):
     """The rows of a catalogue's objects, a Table per chunk of objects.
 
@@ -232,7 +240,7 @@ def ephemeris_chunks(catalogue, start, stop, step=10.0, *, equinox=1950, ut=Fals
     up to `chunk` objects in the catalogue's order, so that a catalogue of
     any size is read and tabled in bounded memory.
     """
-    request = _request(start, stop, step, equinox, ut, site)
+    request = _request(start, stop, step, equinox, ut, site, perturbed)
     threads = _threads(threads)
     if errors not in ("raise", "skip"):
         raise ValueError(f"errors: {errors!r} is not 'raise' or 'skip'")
@@ -244,6 +252,7 @@ def ephemeris_chunks(catalogue, start, stop, step=10.0, *, equinox=1950, ut=Fals
 
 
 def ephemerides(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
+                perturbed=False,
                 threads=None, chunk=2000, errors="raise", dataframe=False):
     """The rows of every object of a catalogue, as one Table.
 
@@ -265,14 +274,15 @@ def ephemerides(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, si
     object after the other in the catalogue's order, whatever the threads.
     """
     chunks = list(ephemeris_chunks(catalogue, start, stop, step, equinox=equinox, ut=ut,
-                                   site=site, threads=threads, chunk=chunk, errors=errors))
+                                   site=site, perturbed=perturbed, threads=threads, chunk=chunk,
+                                   errors=errors))
     table = concatenate(chunks)
     table.skipped = [failure for part in chunks for failure in part.skipped]
     return table.to_pandas() if dataframe else table
 
 
 def dask_ephemerides(client, catalogue, start, stop, step=10.0, *, equinox=1950, ut=False,
-                     site=None, chunk=2000, errors="raise", gather=True):
+                     site=None, perturbed=False, chunk=2000, errors="raise", gather=True):
     """ephemerides() spread over a Dask cluster, a task per chunk of objects.
 
     client: a dask.distributed Client: of a LocalCluster, or of a scheduler
@@ -284,7 +294,7 @@ def dask_ephemerides(client, catalogue, start, stop, step=10.0, *, equinox=1950,
     futures of the chunks' Tables, in the catalogue's order, for work that
     keeps them on the cluster.
     """
-    request = _request(start, stop, step, equinox, ut, site)
+    request = _request(start, stop, step, equinox, ut, site, perturbed)
     if errors not in ("raise", "skip"):
         raise ValueError(f"errors: {errors!r} is not 'raise' or 'skip'")
     file = _catalogue.name_of(catalogue)

@@ -173,3 +173,18 @@ def test_a_magnitude_law_that_fails_ends_the_text_and_empties_v_in_the_rows(run_
     table = mpeph.ephemeris(line, "1990-01-01", "1990-01-01")
     v_field = rows.stdout.decode().splitlines()[1].split(",")[table.columns.index("v_mag")]
     assert v_field == "" and numpy.isnan(table["v_mag"][0])
+
+
+def test_the_planets_pull_is_the_programs_printed_table(run_program):
+    line = sample_line("01_ceres.ELS.IN")
+    options = ["--from", "1989-10-01", "--to", "1990-01-01", "--step", "10", "--perturbed"]
+    program = run_program(line, *options)
+    assert program.status == 0, program.stderr
+    text = mpeph.table_text(line, "1989-10-01", "1990-01-01", 10, perturbed=True)
+    assert text.encode() == program.table_file
+    assert text != mpeph.table_text(line, "1989-10-01", "1990-01-01", 10)
+    rows = run_program(line, "--format", "csv", *options)
+    assert rows.status == 2
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.ephemeris(line, "1989-10-01", "1990-01-01", 10, perturbed=True)
+    assert str(raised.value) == rows.stderr.decode().strip().removeprefix("mpeph: ")
