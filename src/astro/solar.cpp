@@ -1,6 +1,8 @@
 #include "astro/solar.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "astro/constants.h"
@@ -140,17 +142,81 @@ EllipticTerms elliptic_terms(double t, double g) {
   return out;
 }
 
-// Adds the planetary perturbations to s, rows in table order.
-void add_planetary_perturbations(const std::array<double, kPlanetCount>& m, double g,
-                                 Perturbations& s) {
+// The planetary terms with their integers as doubles, converted once when
+// the program is compiled (each converts exactly, so every product is the
+// one the integers give).
+using PlanetaryCoefficients = PlanetaryTermOf<double>;
+
+constexpr auto kPlanetaryCoefficients = [] {
+  std::array<PlanetaryCoefficients, kPlanetaryTerms.size()> out{};
+  for (std::size_t k = 0; k < kPlanetaryTerms.size(); ++k) {
+    const PlanetaryTerm& t = kPlanetaryTerms[k];
+    const auto exact = [](int n) { return static_cast<double>(n); };
+    out[k] = {t.planet,
+              exact(t.i),
+              exact(t.j),
+              exact(t.longitude_cos),
+              exact(t.longitude_sin),
+              exact(t.log_radius_cos),
+              exact(t.log_radius_sin),
+              exact(t.latitude_cos),
+              exact(t.latitude_sin)};
+  }
+  return out;
+}();
+
+// The largest |i| and |j| of the terms: with them one test before the
+// terms bounds every argument i m + j g.
+constexpr double largest_multiple(bool of_planet) {
+  double largest = 0.0;
+  for (const PlanetaryCoefficients& c : kPlanetaryCoefficients) {
+    const double multiple = of_planet ? c.i : c.j;
+    largest = std::max(largest, multiple < 0.0 ? -multiple : multiple);
+  }
+  return largest;
+}
+constexpr double kLargestI = largest_multiple(true);
+constexpr double kLargestJ = largest_multiple(false);
+
+// The terms in table order; Checked: each sine and cosine tests its
+// argument (the first too large is reported), else none does.
+template <bool Checked>
+void add_planetary_terms(const std::array<double, kPlanetCount>& m, double g, Perturbations& s) {
   constexpr ends::Place at = ends::place::kPlanetaryTerms;
-  for (const PlanetaryTerm& term : kPlanetaryTerms) {
+  for (const PlanetaryCoefficients& term : kPlanetaryCoefficients) {
     const double a = term.i * m[static_cast<std::size_t>(term.planet)] + term.j * g;
-    const double cos_a = checked::checked_cos(a, at);
-    const double sin_a = checked::checked_sin(a, at);
+    double cos_a = 0.0;
+    double sin_a = 0.0;
+    if constexpr (Checked) {
+      cos_a = checked::checked_cos(a, at);
+      sin_a = checked::checked_sin(a, at);
+    } else {
+      cos_a = std::cos(a);
+      sin_a = std::sin(a);
+    }
     s.longitude = (term.longitude_cos * cos_a + term.longitude_sin * sin_a) + s.longitude;
     s.log_radius = (term.log_radius_cos * cos_a + term.log_radius_sin * sin_a) + s.log_radius;
     s.latitude = (term.latitude_cos * cos_a + term.latitude_sin * sin_a) + s.latitude;
+  }
+}
+
+// Adds the planetary perturbations to s, rows in table order.  When the
+// largest argument any term can have stays below the limit of the checked
+// sine and cosine (always, for the dates of a table), the terms skip their
+// own tests; otherwise each is tested, as the checked functions do.
+void add_planetary_perturbations(const std::array<double, kPlanetCount>& m, double g,
+                                 Perturbations& s) {
+  // The sum of the |m| bounds the largest of them, and a mean anomaly that
+  // is not a number makes the bound none, so that the tested terms take it
+  // as before.  The margin covers the rounding of the products and the sum.
+  double sum_m = 0.0;
+  for (const double anomaly : m) sum_m = sum_m + std::fabs(anomaly);
+  constexpr double kMargin = 1.0 + 1e-9;
+  const double bound = (kLargestI * sum_m + kLargestJ * std::fabs(g)) * kMargin;
+  if (bound < checked::kTrigArgumentLimit) {
+    add_planetary_terms<false>(m, g, s);
+  } else {
+    add_planetary_terms<true>(m, g, s);
   }
 }
 

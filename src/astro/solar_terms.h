@@ -104,18 +104,21 @@ inline constexpr std::array<EllipticCoefficient, 4> kLogRadiusTerms = {{
 }};
 
 // A planetary perturbation: its argument is i * M + j * g with M the mean
-// anomaly of the planet and g that of the Sun.
-struct PlanetaryTerm {
+// anomaly of the planet and g that of the Sun.  The table holds integers;
+// the theory computes with them as doubles (PlanetaryTermOf<double>).
+template <typename Number>
+struct PlanetaryTermOf {
   Planet planet = Planet::mercury;
-  int i = 0;
-  int j = 0;
-  int longitude_cos = 0;
-  int longitude_sin = 0;
-  int log_radius_cos = 0;
-  int log_radius_sin = 0;
-  int latitude_cos = 0;
-  int latitude_sin = 0;
+  Number i = 0;
+  Number j = 0;
+  Number longitude_cos = 0;
+  Number longitude_sin = 0;
+  Number log_radius_cos = 0;
+  Number log_radius_sin = 0;
+  Number latitude_cos = 0;
+  Number latitude_sin = 0;
 };
+using PlanetaryTerm = PlanetaryTermOf<int>;
 
 // clang-format off
 inline constexpr std::array<PlanetaryTerm, 121> kPlanetaryTerms = {{

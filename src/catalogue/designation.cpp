@@ -163,8 +163,12 @@ char cycle_character(int cycle) {
 }
 
 std::string two_digits(int v) {
+  const int digits = v % kYearsPerCentury;
+  if (digits >= 0) {
+    return std::string{static_cast<char>('0' + digits / 10), static_cast<char>('0' + digits % 10)};
+  }
   char text[4];
-  std::snprintf(text, sizeof text, "%02d", v % kYearsPerCentury);
+  std::snprintf(text, sizeof text, "%02d", digits);
   return text;
 }
 

@@ -63,10 +63,10 @@ constexpr Column kCoSlope{"slope parameter (columns 97-100)", 97, 100};
 
 // Columns of the field, blank-filled past the end of the line.
 std::string columns_of(std::string_view line, const Column& c) {
-  std::string text(c.last - c.first + 1, ' ');
-  for (std::size_t k = c.first - 1; k < c.last && k < line.size(); ++k) {
-    text[k - (c.first - 1)] = line[k];
-  }
+  const std::size_t first = c.first - 1;
+  const std::size_t width = c.last - first;
+  std::string text(first < line.size() ? line.substr(first, width) : std::string_view());
+  text.resize(width, ' ');
   return text;
 }
 

@@ -9,10 +9,16 @@
 
 namespace mpeph::driver {
 
+// How a table's dates follow from its span (table_dates.h): the dialogue's
+// repeated addition of the step, or the multiples of the step from the
+// initial date of a table given by options.
+enum class DateRule { repeated_addition, multiples_of_step };
+
 struct TableSpan {
   double start_jd = 0.0;
   double end_jd = 0.0;
   double step_days = 0.0;  // always greater than 0
+  DateRule rule = DateRule::repeated_addition;
 };
 
 inline constexpr double kDefaultStartJd = 2447800.5;  // 1989 October 1.0

@@ -31,7 +31,7 @@ std::optional<std::string> plan_night(const sky::Site& site, const sky::Atmosphe
   const double first_step = std::ceil((night.start - request.day_start) / step);
   double first = request.day_start + first_step * step;
   if (first > night.end) first = night.start;
-  span = TableSpan{first, night.end, step};
+  span = TableSpan{first, night.end, step, DateRule::multiples_of_step};
   return std::nullopt;
 }
 

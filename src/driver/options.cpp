@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "driver/diagnostics.h"
+#include "driver/table_dates.h"
 #include "ends/explain.h"
 #include "planets/theory.h"
 #include "text/date_text.h"
@@ -190,6 +192,31 @@ std::optional<std::string> take_value(std::size_t option, std::string_view value
   return std::nullopt;
 }
 
+// The line for a row whose date would not print as a date, naming the
+// option that brings it: the initial date, the final date, or the step that
+// lands a row there.
+std::string unprintable_row_words(const Given& given, const TableSpan& span,
+                                  const UnprintableRow& row) {
+  std::string words;
+  const std::string row_words =
+      "row " + std::to_string(row.k + 1) + ", " + date_words(row.jd) + ",";
+  if (row.k == 0) {
+    words = "--from " + quoted(given.text[kFrom]) + ": its row";
+  } else if (row.past_end) {
+    words =
+        "--to " + quoted(given.text[kTo]) + ": " + (row.jd == span.end_jd ? "its row" : row_words);
+  } else {
+    words = "--step " + quoted(given.text[kStep]) + ": " + row_words;
+  }
+  words += " would be dated " + ends::quoted(row.label) + ", ";
+  if (row.past_end) {
+    return words + "which is no date: the last date a row can show is 9999 12 31.99 (23:52)";
+  }
+  return words +
+         "a day the calendar reform left out (1582 October 5 to 14): the last 0.005 day of "
+         "October 4 rounds into it";
+}
+
 // The combinations that the options forbid, once all are read.
 // The combinations of the sky's options, and the night they ask for.
 std::optional<std::string> check_sky(const Given& given, RunOptions& options) {
@@ -258,11 +285,22 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (given.from_jd > given.to_jd) {
     return "--from " + quoted(given.text[kFrom]) + " is after --to " + quoted(given.text[kTo]);
   }
+  if (given.step_days < kFinalDateTolerance) {
+    return "--step " + quoted(given.text[kStep]) +
+           ": shorter than 0.000000001 day (86 microseconds), finer than the table's dates can "
+           "tell apart";
+  }
   // With the default step no table of years 0 to 9999 comes near the limit.
-  if ((given.to_jd - given.from_jd) / given.step_days >= kMaxTableRows) {
+  const TableSpan span{given.from_jd, given.to_jd, given.step_days, DateRule::multiples_of_step};
+  if (!((span.end_jd + final_date_tolerance(span) - span.start_jd) / span.step_days <
+        kMaxTableRows) ||
+      static_cast<double>(multiple_rows(span)) > kMaxTableRows) {
     return "--step " + quoted(given.text[kStep]) + ": the table would have more than 10000000 rows";
   }
-  options.span = TableSpan{given.from_jd, given.to_jd, given.step_days};
+  if (const std::optional<UnprintableRow> row = first_unprintable_row(span)) {
+    return unprintable_row_words(given, span, *row);
+  }
+  options.span = span;
   if (options.perturbed) return perturbed_span_fault(*options.span);
   return std::nullopt;
 }

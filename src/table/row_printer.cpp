@@ -167,15 +167,19 @@ std::size_t printed_column_of(std::size_t cell_number) {
 
 }  // namespace
 
-void edit_row(const EphemerisRow& row, EditRecord& record) {
+void edit_row(const EphemerisRow& row, EditRecord& record, RowForm form) {
   using fields::OutItem;
   const auto items = std::to_array<OutItem>(
       {OutItem::of(row.year), OutItem::of(row.month), OutItem::of(row.day),
        OutItem::of(row.ra_hours), OutItem::of(row.ra_minutes), OutItem::of(row.dec_degrees),
        OutItem::of(row.dec_minutes), OutItem::of(row.delta), OutItem::of(row.r),
        OutItem::of(row.elongation), OutItem::of(row.phase_angle), OutItem::of(row.magnitude)});
+  // A place-only row shows its date and place alone: the items from delta on
+  // are not edited (their cells are blanks; an edit of a number never fails).
+  const std::size_t edited = form == RowForm::place_only ? kDeltaItem : items.size();
   throw_on_failure(
-      fields::write_internal(std::span<char>(record), fields::format_of<kRowEditFormat>(), items),
+      fields::write_internal(std::span<char>(record), fields::format_of<kRowEditFormat>(),
+                             std::span<const OutItem>(items).first(edited)),
       ends::place::kEditRecord);
 }
 
@@ -237,7 +241,7 @@ PrintRecord header_line(TimeScale scale, Equinox equinox) {
 
 void make_print_record(const EphemerisRow& row, RowForm form, PrintRecord& out) {
   EditRecord record{};
-  edit_row(row, record);
+  edit_row(row, record, form);
   RowCells cells = pick_cells(record);
   rework_cells(row, form, cells);
   lay_out_row(cells, out);

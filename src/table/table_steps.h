@@ -24,7 +24,8 @@ struct RowCells {
 // Edits the row's numbers into the 79-column work record with
 // kRowEditFormat (row_format.h).
 // A field error of the internal record throws ends::RunEnd.
-void edit_row(const EphemerisRow& row, EditRecord& record);
+// A place-only form edits the date and the place alone.
+void edit_row(const EphemerisRow& row, EditRecord& record, RowForm form = RowForm::full);
 
 // Picks the 56 cells out of the work record.
 RowCells pick_cells(const EditRecord& record);

@@ -194,6 +194,32 @@ TEST(CommandLine, EveryFaultIsNamedInOneLine) {
        "mpeph: --step \"5m\": the table would have more than 10000000 rows" + see},
       {{"--from", "0000-01-01", "--to", "9999-12-31", "--step", "8h"},
        "mpeph: --step \"8h\": the table would have more than 10000000 rows" + see},
+      {{"--from", "2025-01-01", "--to", "2025-01-01", "--step", "0.0000000001"},
+       "mpeph: --step \"0.0000000001\": shorter than 0.000000001 day (86 microseconds), finer "
+       "than the table's dates can tell apart" +
+           see},
+      {{"--from", "9999-12-31T23:59:59", "--to", "9999-12-31T23:59:59"},
+       "mpeph: --from \"9999-12-31T23:59:59\": its row would be dated \"**** 01 01\", which is "
+       "no date: the last date a row can show is 9999 12 31.99 (23:52)" +
+           see},
+      {{"--from", "9999-12-31T23:00", "--to", "9999-12-31T23:59:59", "--step", "1m"},
+       "mpeph: --to \"9999-12-31T23:59:59\": row 54, 9999 12 31.99514, would be dated \"**** "
+       "01 01\", which is no date: the last date a row can show is 9999 12 31.99 (23:52)" +
+           see},
+      {{"--from", "9999-12-31T23:53", "--to", "9999-12-31T23:53", "--ut"},
+       "mpeph: --from \"9999-12-31T23:53\": its row would be dated \"**** 01 01\", which is no "
+       "date: the last date a row can show is 9999 12 31.99 (23:52)" +
+           see},
+      {{"--from", "1582-10-04T23:59:59", "--to", "1582-10-15"},
+       "mpeph: --from \"1582-10-04T23:59:59\": its row would be dated \"1582 10 05\", a day the "
+       "calendar reform left out (1582 October 5 to 14): the last 0.005 day of October 4 rounds "
+       "into it" +
+           see},
+      {{"--from", "1582-10-01", "--to", "1582-10-20", "--step", "0.999"},
+       "mpeph: --step \"0.999\": row 5, 1582 10 04.996, would be dated \"1582 10 05\", a day "
+       "the calendar reform left out (1582 October 5 to 14): the last 0.005 day of October 4 "
+       "rounds into it" +
+           see},
       {{"--site", "1,2\n3"},
        "mpeph: --site \"1,2?3\": not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to "
        "360 east, height -1000 to 100000 m)" +
@@ -203,6 +229,22 @@ TEST(CommandLine, EveryFaultIsNamedInOneLine) {
     const CommandLine line = parse(c.arguments);
     EXPECT_EQ(line.kind, CommandLine::Kind::error) << c.line;
     EXPECT_EQ(line.error, c.line);
+  }
+}
+
+// Dates at the edges of what a row can show, and the dates a table takes.
+TEST(CommandLine, DatesThatPrintAsDatesAreTaken) {
+  for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
+           {"--from", "9999-12-31T23:52", "--to", "9999-12-31T23:52"},
+           {"--from", "9999-12-31", "--to", "9999-12-31T23:59:59"},
+           {"--from", "1582-10-04T23:52", "--to", "1582-10-15T00:00", "--step", "10m"},
+           {"--from", "0000-01-01", "--to", "0000-01-02"},
+           {"--from", "2025-01-01", "--to", "2025-01-02", "--step", "99999999999999999999"},
+       }) {
+    const CommandLine line = parse(arguments);
+    EXPECT_EQ(line.kind, CommandLine::Kind::run) << arguments[1] << ": " << line.error;
+    ASSERT_TRUE(line.options.span.has_value()) << arguments[1];
+    EXPECT_EQ(line.options.span->rule, DateRule::multiples_of_step);
   }
 }
 

@@ -322,6 +322,43 @@ TEST(FaultsEndToEnd, TinyStepOverALongSpanRunsInConstantMemory) {
   EXPECT_LT(long_run.max_rss_kb, short_run.max_rss_kb + 16 * kKiB);
 }
 
+// A table of ten million rows: its last row is dated the final date and
+// holds the place of that date, as the table of that date alone gives it
+// (a sum of ten million steps would have drifted by seconds, which Apophis
+// shows near the Earth).  About a minute; ten under the sanitizers, where
+// it is left out.
+TEST(FaultsEndToEnd, TenMillionRowsEndOnTheFinalDatesPlace) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "ten million rows take ten minutes under the sanitizers";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "ten million rows take ten minutes under the sanitizers";
+#endif
+#endif
+  std::string pattern = (std::filesystem::temp_directory_path() / "mpeph-rows-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  const std::string command = "cd '" + dir.string() + "' && '" +
+                              std::filesystem::absolute(mpeph_binary()).string() +
+                              "' --elements '" + source_path("examples/99942_apophis_2029.ELS.IN") +
+                              "' --output /dev/null --ut --from ";
+  const auto last_lines = [&](const std::string& dates, const std::string& file) {
+    const int raw = std::system((command + dates + " | tail -n 2 >" + file).c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << dates;
+    std::ifstream in(dir / file, std::ios::binary);
+    return crlf_lines(std::string((std::istreambuf_iterator<char>(in)), {}));
+  };
+  // 9999 days of 1000 rows each, and the final date's row.
+  const std::vector<std::string> table =
+      last_lines("2001-11-28 --to 2029-04-14 --step 0.001", "table");
+  const std::vector<std::string> alone = last_lines("2029-04-14 --to 2029-04-14", "alone");
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(table.size(), 2u);
+  ASSERT_EQ(alone.size(), 2u);
+  EXPECT_EQ(table[0].substr(0, 33), alone[0].substr(0, 33));
+  EXPECT_EQ(table[0].substr(0, 13), "2029 04 14   ");
+}
+
 // --- Hostile runs ----------------------------------------------------------------
 
 // A hyperbola of q = 4e-9 AU and e = 2.051 (named layout): its speed at

@@ -217,6 +217,12 @@ TEST(OptionsEndToEnd, EveryWrongCommandLineIsOneLineAndTouchesNoFile) {
       {{"--ut", "--version"}, "unexpected argument \"--version\""},
       {{"--help", "--ut"}, "unexpected argument \"--ut\""},
       {{"-ut"}, "unexpected argument \"-ut\""},
+      {{"--from", "9999-12-31T23:59:59", "--to", "9999-12-31T23:59:59"},
+       "--from \"9999-12-31T23:59:59\": its row would be dated \"**** 01 01\""},
+      {{"--from", "1582-10-04T23:59:59", "--to", "1582-10-20"},
+       "--from \"1582-10-04T23:59:59\": its row would be dated \"1582 10 05\""},
+      {{"--from", "1582-10-04", "--to", "1582-10-20", "--step", "1m"},
+       "--step \"1m\": row 1434, 1582 10 04.99514, would be dated \"1582 10 05\""},
   };
   for (const Case& c : cases) {
     RunInput input{
@@ -233,6 +239,48 @@ TEST(OptionsEndToEnd, EveryWrongCommandLineIsOneLineAndTouchesNoFile) {
                                                           {"T.OUT", "kept\r\n"}};
     EXPECT_EQ(out.files, untouched) << c.named;
   }
+}
+
+// The last row of a table given by options: dated the final date, where the
+// steps reach it, and the place of that date, as a table of that date alone
+// gives it.  Apophis moves degrees an hour near the Earth, so a date a few
+// seconds off shows in its place.
+std::string last_row(const std::vector<std::string>& arguments) {
+  const RunOutput out =
+      run_mpeph({.els_in = sample_file("99942_apophis_2029"), .arguments = arguments});
+  EXPECT_EQ(out.exit_status, 0) << out.error_stream;
+  const std::vector<std::string> lines = crlf_lines(out.eph_out.value_or(""));
+  return lines.size() > 2 ? lines.back() : std::string();
+}
+
+// The columns of a row's date and place, 1-33.
+std::string date_and_place(const std::string& row) { return row.substr(0, 33); }
+
+TEST(OptionsEndToEnd, EveryStepOverADayEndsOnTheFinalDateWithItsPlace) {
+  const std::string alone =
+      date_and_place(last_row({"--from", "2029-04-14T00:00", "--to", "2029-04-14T00:00", "--ut"}));
+  ASSERT_EQ(alone.substr(0, 13), "2029 04 14   ");
+  struct Case {
+    const char* step;
+    std::size_t rows;
+  };
+  for (const Case c :
+       {Case{"0.1", 11}, {"1h", 25}, {"30m", 49}, {"10m", 145}, {"0.00001", 100001}}) {
+    const RunOutput out = run_mpeph(
+        {.els_in = sample_file("99942_apophis_2029"),
+         .arguments = {"--from", "2029-04-13", "--to", "2029-04-14", "--step", c.step, "--ut"}});
+    ASSERT_EQ(out.exit_status, 0) << c.step << ": " << out.error_stream;
+    const std::vector<std::string> lines = crlf_lines(out.eph_out.value_or(""));
+    EXPECT_EQ(lines.size(), c.rows + 2) << c.step;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(date_and_place(lines.back()), alone) << c.step;
+  }
+  // A step longer than the span: the one row of the initial date.
+  const std::string first =
+      date_and_place(last_row({"--from", "2029-04-13", "--to", "2029-04-13", "--ut"}));
+  EXPECT_EQ(date_and_place(last_row({"--from", "2029-04-13", "--to", "2029-04-14", "--step",
+                                     "99999999999999999999", "--ut"})),
+            first);
 }
 
 // Under --ut a row at the UT date d is the row of the ET date d + Delta T:

@@ -314,4 +314,15 @@ TEST(ReadBack, SunPlacesKeptBetweenLinesAreTheSunsOwn) {
   }
 }
 
+// The places are kept by date: lines of five epochs, interleaved as a
+// catalogue may hold them, compute the Sun once for each date.
+TEST(ReadBack, SunPlacesOfInterleavedEpochsAreComputedOnce) {
+  mpeph::els::SunPlaces suns;
+  const double dates[] = {2461000.5, 2460000.5, 2459000.5, 2458000.5, 2457000.5};
+  for (int line = 0; line < 100; ++line) {
+    for (const double date : dates) suns.at(date + (line % 3 - 1) * 365.25);
+  }
+  EXPECT_EQ(suns.computed(), 15u);
+}
+
 }  // namespace

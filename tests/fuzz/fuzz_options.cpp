@@ -1,7 +1,8 @@
 // Fuzz target: mpeph's command line, the arguments being the input's lines.
 // Whatever the arguments, the reading ends in a run, the help, the version
 // or one error line; a run's settings keep the rules of the options (a span
-// in order with a positive step and at most ten million rows, a site on the
+// in order with a positive step and at most ten million rows, each row's
+// date one that prints as a date, a site on the
 // Earth, a site only with Universal Time), and an error line is one line
 // that starts with the program's name and points to --help.
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "driver/options.h"
+#include "driver/table_dates.h"
 #include "fuzz_fail.h"
 
 namespace {
@@ -39,6 +41,8 @@ void check_run(const mpeph::driver::RunOptions& o) {
     if (!((s.end_jd - s.start_jd) / s.step_days < mpeph::driver::kMaxTableRows)) {
       fail("more rows than allowed");
     }
+    if (s.rule != mpeph::driver::DateRule::multiples_of_step) fail("a sum of steps");
+    if (mpeph::driver::first_unprintable_row(s)) fail("a row whose date would print as no date");
   }
   if (o.site) {
     if (!(std::fabs(o.site->latitude_deg) <= 90.0)) fail("latitude beyond a pole");

@@ -9,11 +9,16 @@
 //   B<n>  the console breaks (its writes fail) after n bytes;
 //   F     EPH.OUT is a link to /dev/full;
 //   M     there is no ELS.IN.
+// After the options, the input may give mpeph's command line (whole_run.h):
+// the dates, the step, the site, UT, the equinox and the files of the run;
+// the element bytes then go into the file it names, or to standard input
+// for "--elements -".
 //
 // Every run must end through one of the program's ends, with the exit status
 // of that end; EPH.OUT must end with exactly one Ctrl-Z, hold nothing or the
 // name line, the header and 75-column rows, and each of its lines must have
-// been shown on the console in the same order.  A run ends as interrupted
+// been shown on the console in the same order; under --from, row k is
+// dated start + k * step.  A run ends as interrupted
 // exactly when the interrupt was found pending, and soon after: it computes
 // no further row.  A table that runs on is ended as an interrupt would end
 // it, once the console has received a block.
@@ -21,6 +26,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -109,26 +115,31 @@ void check_error_lines(const std::string& text, int status) {
       if (c < 0x20 || c == 0x7f) fail("a control character on standard error");
     }
   }
+  check_no_c1_controls(text);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const SplitInput input = split_input(std::string_view(reinterpret_cast<const char*>(data), size));
-  const std::string_view els = input.els;
   const Options options = parse_options(input.options);
-
+  const std::optional<RunFiles> files = prepare_run_files(input);
+  if (!files) return 0;
+  const mpeph::driver::RunOptions& settings = files->settings;
+  const bool elements_from_input = files->elements_from_input;
+  const std::string& element_file = files->element_file;
+  const std::string& table_file = files->table_file;
   const std::string& dir = work_directory();
-  remove_entry(dir + "/ELS.IN");
-  remove_entry(dir + "/EPH.OUT");
-  if (!options.no_element_file) write_whole_file(dir + "/ELS.IN", els);
-  if (options.table_on_full_device) std::filesystem::create_symlink("/dev/full", dir + "/EPH.OUT");
+  if (!options.no_element_file && !elements_from_input) write_whole_file(element_file, input.els);
+  if (options.table_on_full_device) std::filesystem::create_symlink("/dev/full", table_file);
   FuzzInterrupt interrupt(options.interrupt_at);
-  AnswerSource console_in(input.answers, interrupt);
+  // With "--elements -" the element bytes are standard input: no dialogue
+  // reads it then.
+  AnswerSource console_in(elements_from_input ? input.els : input.answers, interrupt);
   LimitedConsole console_out([&interrupt] { interrupt.stop(); }, options.console_breaks_after);
   mpeph::units::StringSink errors;
-  const mpeph::driver::RunEnvironment environment{console_in, console_out, options.terminal,
-                                                  dir,        &interrupt,  &errors};
+  const mpeph::driver::RunEnvironment environment{console_in, console_out, options.terminal, dir,
+                                                  &interrupt, &errors,     settings};
   const int status = mpeph::driver::run_ephemeris(environment);
   const auto ended = std::chrono::steady_clock::now();
   check_error_lines(errors.bytes, status);
@@ -140,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (interrupt.fired() && ended - interrupt.fired_at() > kEndAfterInterrupt) {
     fail("run went on long after the interrupt");
   }
-  if (options.no_element_file) {
+  if (options.no_element_file && !elements_from_input) {
     if (status != kExitErrorReport && status != kExitSignalBase + kStopSignal)
       fail("missing ELS.IN: wrong end");
     return 0;
@@ -153,7 +164,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status == kExitTableWritten) fail("table on a full device claimed written");
     return 0;
   }
-  const std::string table = checked_table_lines(read_whole_file(dir + "/EPH.OUT"));
+  if (files->same_file()) {
+    // The table file is the element file: refused before anything is written.
+    if (status != kExitErrorReport && status != kExitSignalBase + kStopSignal) {
+      fail("the element file taken as the table file");
+    }
+    return 0;
+  }
+  const std::string table = checked_table_lines(read_whole_file(table_file), header_of(settings),
+                                                settings.site.has_value());
+  if (settings.span) check_row_dates(table, *settings.span, status == kExitTableWritten);
   if (console_out.broken) {
     if (status == kExitTableWritten || status == kExitInputRejected)
       fail("broken console: status not 2");

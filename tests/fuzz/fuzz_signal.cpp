@@ -14,6 +14,8 @@
 //   K<k>  which signal: 0 SIGINT (the default), 1 SIGTERM, 2 SIGHUP,
 //         3 SIGQUIT;
 //   T     the console is a terminal.
+// After the options, the input may give mpeph's command line (whole_run.h),
+// the element bytes then going into the file it names, or to standard input.
 //
 // A run that finds the flag set ends as interrupted by that signal, soon;
 // one that never asked the flag after the signal (it came during the last
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -119,20 +122,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_signal = 0;
   const SplitInput input = split_input(std::string_view(reinterpret_cast<const char*>(data), size));
   const Options options = parse_options(input.options);
-
+  const std::optional<RunFiles> files = prepare_run_files(input);
+  // The table file refused as the element file: nothing of the signal's to see.
+  if (!files || files->same_file()) return 0;
+  const mpeph::driver::RunOptions& settings = files->settings;
+  const bool elements_from_input = files->elements_from_input;
+  const std::string& element_file = files->element_file;
+  const std::string& table_file = files->table_file;
   const std::string& dir = work_directory();
-  remove_entry(dir + "/ELS.IN");
-  remove_entry(dir + "/EPH.OUT");
-  write_whole_file(dir + "/ELS.IN", input.els);
+  if (!elements_from_input) write_whole_file(element_file, input.els);
   Events events(options.signal_at, options.signal_number);
   CountedFlag flag(events);
   // Each byte read asks the flag first (AnswerSource), one event; each write
   // to the console is another.
-  AnswerSource console_in(input.answers, flag);
+  AnswerSource console_in(elements_from_input ? input.els : input.answers, flag);
   LimitedConsole console_out([&events] { events.stop(); }, SIZE_MAX,
                              [&events] { events.happen(); });
   const mpeph::driver::RunEnvironment environment{console_in, console_out, options.terminal, dir,
-                                                  &flag};
+                                                  &flag,      nullptr,     settings};
   const int status = mpeph::driver::run_ephemeris(environment);
   const auto ended = std::chrono::steady_clock::now();
 
@@ -148,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The program's own ending: a recorded signal is the status.
   const int program_status = g_signal != 0 ? kExitSignalBase + g_signal : status;
   if (events.raised() && program_status != interrupted) fail("the program does not die of it");
-  const std::string table = checked_table_lines(read_whole_file(dir + "/EPH.OUT"));
+  const std::string table = checked_table_lines(read_whole_file(table_file), header_of(settings),
+                                                settings.site.has_value());
+  if (settings.span) check_row_dates(table, *settings.span, status == kExitTableWritten);
   check_console_end(console_out.bytes, table, status, options.signal_number);
   if (!console_out.bytes.empty() && console_out.bytes.back() != '\n') {
     fail("console line left open");

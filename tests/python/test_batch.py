@@ -39,7 +39,7 @@ def test_every_object_as_ephemeris_gives_it(lines, threads, chunk):
 def test_a_long_table_in_parts_on_threads_is_the_one_thread_table():
     line = sample_line("06_eros.ELS.IN")
     alone = mpeph.ephemeris(line, "1974-01-01", "1976-01-01", "2h", site="52,0", threads=1)
-    assert len(alone) == 8760  # the last of the repeated additions passes 1976-01-01
+    assert len(alone) == 8761  # 1974-01-01 plus k times 2 h, 1976-01-01 included
     assert mpeph.ephemeris(line, "1974-01-01", "1976-01-01", "2h", site="52,0",
                            threads=7) == alone
     two = mpeph.ephemerides([("els", line), ("els", line)], "1974-01-01", "1976-01-01", "2h",

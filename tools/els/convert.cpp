@@ -140,6 +140,10 @@ std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
   const ReadBack back = read_back(els.text, source_motion(source), source_epoch(source), suns);
   if (!back.read) return FieldError{"ELS.IN line", back.failure + ": \"" + els.text + "\""};
   const ReadBackVerdict verdict = read_back_verdict(back, options.named);
+  ConvertedLine out{std::move(els.text), std::move(c.warnings), back.worst_arcseconds};
+  out.warnings.insert(out.warnings.end(), els.warnings.begin(), els.warnings.end());
+  if (verdict == ReadBackVerdict::pass) return out;
+  // The figure in words, for a line that strays (formed for it alone).
   char limit[80];
   std::snprintf(limit, sizeof limit, "(the limit is %.1f\"", kReadBackLimitArcseconds);
   const std::string figure = "read back by mpeph, the orbit is " + read_back_figure_words(back) +
@@ -148,11 +152,9 @@ std::variant<ConvertedLine, FieldError> convert_mpc_line(std::string_view line,
     char beyond[80];
     std::snprintf(beyond, sizeof beyond, ", and a line beyond %.0f\" is not written)",
                   read_back_error_limit(options.named));
-    return FieldError{"ELS.IN line", figure + beyond + ": \"" + els.text + "\""};
+    return FieldError{"ELS.IN line", figure + beyond + ": \"" + out.text + "\""};
   }
-  ConvertedLine out{std::move(els.text), std::move(c.warnings), back.worst_arcseconds};
-  out.warnings.insert(out.warnings.end(), els.warnings.begin(), els.warnings.end());
-  if (verdict == ReadBackVerdict::warning) out.warnings.push_back(figure + ")");
+  out.warnings.push_back(figure + ")");
   return out;
 }
 

@@ -370,6 +370,9 @@ struct LineText {
 // Year, month and day of the epoch with their leading zeros: "990726".
 void place_epoch(LineText& line, const time::CalendarDate& epoch) {
   const auto two_digits = [](std::int32_t v) {
+    if (v >= 0 && v <= 99) {
+      return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%02d", static_cast<int>(v));
     return std::string(text);

@@ -60,18 +60,14 @@ void compute_row(double t, const astro::OrbitGeometry& g, const elements::OrbitE
 }  // namespace
 
 astro::Vector3 SunPlaces::at(double jd) {
-  for (const Kept& k : kept_) {
-    if (k.set && k.jd == jd) return k.sun;
-  }
-  Kept& k = kept_[next_];
-  next_ = (next_ + 1) % kept_.size();
+  if (const auto found = kept_.find(jd); found != kept_.end()) return found->second;
   // A failure of the Sun's computation throws before anything is kept.
-  k.set = false;
-  k.sun = astro::solar_position(jd);
+  const astro::Vector3 sun = astro::solar_position(jd);
   checked::check_float_flags();
-  k.jd = jd;
-  k.set = true;
-  return k.sun;
+  ++computed_;
+  if (kept_.size() == kMaxKept) kept_.clear();
+  kept_.emplace(jd, sun);
+  return sun;
 }
 
 std::string read_back_figure_words(const ReadBack& back) {

@@ -4,10 +4,10 @@
 // place with light time, the angles, the magnitude) without a report.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "astro/vector3.h"
 #include "els/exact_motion.h"
@@ -30,22 +30,22 @@ struct ReadBack {
 // The instants of the criterion: the source epoch and a year either side.
 inline constexpr double kReadBackSpanDays = 365.25;
 
-// The Sun's places at the last few dates asked for.  The lines of a
-// catalogue share their epoch, so their read-backs ask for the same three
-// dates; the Sun is a function of the date alone, and its place is kept
-// from one line to the next instead of being computed anew.
+// The Sun's places at the dates asked for, kept by date.  The lines of a
+// catalogue share a few epochs, so their read-backs ask for the same few
+// dates, whatever the order of the lines; the Sun is a function of the date
+// alone, and its place is kept instead of being computed anew.  At most
+// kMaxKept dates are kept (past them the places are forgotten and kept
+// anew), so that a catalogue of every epoch cannot fill the memory.
 class SunPlaces {
  public:
   astro::Vector3 at(double jd);
+  static constexpr std::size_t kMaxKept = 4096;
+  // How many places were computed (not found kept).
+  std::size_t computed() const { return computed_; }
 
  private:
-  struct Kept {
-    double jd = 0.0;
-    astro::Vector3 sun;
-    bool set = false;
-  };
-  std::array<Kept, 3> kept_{};
-  std::size_t next_ = 0;
+  std::unordered_map<double, astro::Vector3> kept_;
+  std::size_t computed_ = 0;
 };
 
 // Reads the line as mpeph reads the first line of ELS.IN and compares the

@@ -1,5 +1,6 @@
 #include "els/stream.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -28,8 +29,13 @@ class LineReader {
   bool next(std::string& line) {
     line.clear();
     bool any = false;
-    int c = 0;
-    for (std::size_t taken = 0; (c = next_byte()) != kNoByte; ++taken) {
+    for (std::size_t taken = 0;; ++taken) {
+      if (const std::size_t plain = take_plain_bytes(line, fields::kMaxLineBytes - taken)) {
+        any = true;
+        taken += plain;
+      }
+      const int c = next_byte();
+      if (c == kNoByte) break;
       if (taken == fields::kMaxLineBytes) {
         // An endless line (/dev/zero): the input is read no further.
         line_without_end_ = lines_ended_ + 1;
@@ -59,6 +65,25 @@ class LineReader {
 
  private:
   static constexpr int kNoByte = -1;
+
+  // The bytes of the block from here up to the next line end or Ctrl-Z, at
+  // most `room`, taken at once (the line keeps what its length allows);
+  // the start of the input and bytes held back go byte by byte.
+  std::size_t take_plain_bytes(std::string& line, std::size_t room) {
+    if (first_ || !held_.empty() || ended_) return 0;
+    const std::size_t stop = pos_ + std::min(size_ - pos_, room);
+    std::size_t end = pos_;
+    while (end < stop && block_[end] != '\n' && block_[end] != '\r' && block_[end] != kEndOfFile) {
+      ++end;
+    }
+    const std::size_t taken = end - pos_;
+    if (taken == 0) return 0;
+    const std::size_t kept = std::min(line.size(), kMaxInputColumns + 1);
+    line.append(block_.data() + pos_, std::min(kMaxInputColumns + 1 - kept, taken));
+    pos_ = end;
+    after_cr_ = false;
+    return taken;
+  }
 
   bool fill() {
     size_ = input_.read(block_.data(), block_.size());
