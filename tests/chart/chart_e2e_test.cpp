@@ -698,6 +698,33 @@ TEST(CommandLine, Arguments) {
   EXPECT_EQ(version.out.rfind("mpeph-chart ", 0), 0u);
 }
 
+// A path by the north pole, whose circles of declination are labelled
+// inside the area and whose hour circles leave it at every edge.
+std::string polar_table() {
+  return testing::table_text("POLAR",
+                             {{.day = 1, .ra_hours = 20, .dec_degrees = 84},
+                              {.day = 2, .ra_hours = 22, .dec_degrees = 86, .dec_minutes = 30.0},
+                              {.day = 3, .ra_hours = 1, .dec_degrees = 88, .dec_minutes = 10.0},
+                              {.day = 4, .ra_hours = 6, .dec_degrees = 88, .dec_minutes = 45.0},
+                              {.day = 5, .ra_hours = 10, .dec_degrees = 87}});
+}
+
+// A chart to check: its table and options, and the area its sky fills.
+struct ChartCase {
+  std::string name;
+  std::string table;
+  std::vector<std::string> args;
+  Area sky = kSkyArea;  // where the path is drawn (it is clipped to the area)
+};
+
+// The document the program draws for a case, in a scratch folder of its own.
+auto draw_case(const ChartCase& c, ScratchFolder& scratch) {
+  write_bytes(scratch.path("EPH.OUT"), c.table);
+  std::vector<std::string> args{scratch.path("EPH.OUT").string()};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  return run_program(chart_binary(), args, scratch);
+}
+
 // Every label inside the sky area, its box computed from the text element
 // as drawn (position, anchor, font size, content), keeps off every other
 // label and off the path: Ceres among the system's stars and names, a path
@@ -705,18 +732,8 @@ TEST(CommandLine, Arguments) {
 // a label at every row.
 TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
   using testing::RowText;
-  const std::string by_pole = testing::table_text(
-      "POLAR", {{.day = 1, .ra_hours = 20, .dec_degrees = 84},
-                {.day = 2, .ra_hours = 22, .dec_degrees = 86, .dec_minutes = 30.0},
-                {.day = 3, .ra_hours = 1, .dec_degrees = 88, .dec_minutes = 10.0},
-                {.day = 4, .ra_hours = 6, .dec_degrees = 88, .dec_minutes = 45.0},
-                {.day = 5, .ra_hours = 10, .dec_degrees = 87}});
-  struct Case {
-    std::string name;
-    std::string table;
-    std::vector<std::string> args;
-    Area sky = kSkyArea;  // where the path is drawn (it is clipped to the area)
-  };
+  const std::string by_pole = polar_table();
+  using Case = ChartCase;
   const Case cases[] = {
       {"Ceres", testing::ceres_table(), {}},
       {"by the pole", by_pole, {}},
@@ -726,10 +743,7 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
-    write_bytes(scratch.path("EPH.OUT"), c.table);
-    std::vector<std::string> args{scratch.path("EPH.OUT").string()};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const auto run = run_program(chart_binary(), args, scratch);
+    const auto run = draw_case(c, scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<Pixel> path = testing::path_points(run.out);
     std::vector<Box> boxes;
@@ -762,6 +776,68 @@ TEST(Labels, NoLabelOverlapsAnotherOrThePath) {
         EXPECT_FALSE(overlap(boxes[i], boxes[j]))
             << c.name << ": " << texts[i] << " and " << texts[j];
       }
+    }
+  }
+}
+
+// Every grid label, its box read back from the document, stands either in
+// the border beside the edge of its own scale (a declination left of the
+// frame, level with it; an hour under the frame, within its width) or
+// wholly inside the frame with a halo: no lone label stands off in the
+// border above or beside the chart. The date labels carry a halo too, so
+// that they read over faint stars.
+TEST(Labels, GridLabelsStandAtTheirScaleOrInsideTheFrame) {
+  const std::string by_pole = polar_table();
+  using Case = ChartCase;
+  const Case cases[] = {
+      {"Ceres", testing::ceres_table(), {}},
+      {"by the pole", by_pole, {}},
+      {"Ceres, a finder view", testing::ceres_table(), {"--at", "1989-12-20"}, kFinderArea},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    const auto run = draw_case(c, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t open = run.out.find("<g id=\"grid-labels\"");
+    ASSERT_NE(open, std::string::npos) << c.name;
+    const std::string group = run.out.substr(open, run.out.find("</g>", open) - open);
+    const Area& a = c.sky;
+    const double right = a.left + a.width;
+    const double bottom = a.top + a.height;
+    const auto texts = testing::text_elements(group);
+    EXPECT_GE(texts.size(), 3u) << c.name;
+    std::size_t inside_frame = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const auto& t = texts[i];
+      const Box b = text_box(t.at, t.anchor, t.font, t.content);
+      const bool hour = t.content.find('h') != std::string::npos;
+      const bool in_own_border = hour ? b.top >= bottom && t.at.x >= a.left && t.at.x <= right
+                                      : b.right <= a.left && t.at.y >= a.top && t.at.y <= bottom;
+      const bool within =
+          b.left >= a.left && b.right <= right && b.top >= a.top && b.bottom <= bottom;
+      EXPECT_TRUE(in_own_border || within)
+          << c.name << ": " << t.content << " at " << t.at.x << "," << t.at.y;
+      if (within) {
+        ++inside_frame;
+        // Its element, the i-th of the group, carries the halo.
+        std::size_t at = 0;
+        for (std::size_t k = 0; k <= i; ++k) at = group.find("<text ", at + (k > 0 ? 1 : 0));
+        const std::string element = group.substr(at, group.find('>', at) - at);
+        EXPECT_NE(element.find("paint-order=\"stroke\""), std::string::npos)
+            << c.name << ": " << t.content;
+      }
+    }
+    if (c.name == "by the pole") {
+      EXPECT_GE(inside_frame, 1u);
+    }
+    const std::size_t dates = run.out.find("<g id=\"dates\"");
+    ASSERT_NE(dates, std::string::npos) << c.name;
+    const std::string date_group = run.out.substr(dates, run.out.find("</g>", dates) - dates);
+    for (std::size_t at = date_group.find("<text "); at != std::string::npos;
+         at = date_group.find("<text ", at + 1)) {
+      const std::string element = date_group.substr(at, date_group.find('>', at) - at);
+      EXPECT_NE(element.find("paint-order=\"stroke\""), std::string::npos) << c.name;
+      EXPECT_NE(element.find("stroke=\"#ffffff\""), std::string::npos) << c.name;
     }
   }
 }

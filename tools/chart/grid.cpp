@@ -130,6 +130,7 @@ struct GridLayout {
   double label_room = 8.0;        // added to an hour label's width between two labels
   double pole_inset = 12.0;       // a pole circle's label stays this far inside the area
   double pole_offset = 3.0;       // right of and above the circle's lowest point
+  double inside_lift = 3.0;       // a label inside a side edge stands above its line
 };
 constexpr GridLayout kGridLayout{};
 
@@ -167,42 +168,57 @@ void label_pole_circle(std::string& labels, LabelRoom& room,
   const Box box = text_box(at, "start", l.pole_font, dec_label(d));
   if (inside(a, low, -l.pole_inset) && room.free(box)) {
     room.taken.push_back(box);
-    append_text(labels, at, "start", l.pole_font, dec_label(d));
+    append_text(labels, at, "start", l.pole_font, dec_label(d), kTextHalo);
   }
 }
 
-// Labels of grid lines at the four edges of the area, where a line leaves
-// it: a label keeps clear of the others along its edge.
+// Labels of grid lines where a line leaves the area: on the border outside
+// the edge of the line's own scale (declinations at the left, hours at the
+// bottom), else just inside the edge it crosses, with a halo and clear of
+// the path and the other labels in the area, so that no lone label stands
+// off in the border. A label keeps clear of the others along its edge.
 class EdgeLabeller {
  public:
-  EdgeLabeller(std::string& labels, const Area& area) : labels_(labels), a_(area) {}
+  EdgeLabeller(std::string& labels, LabelRoom& room) : labels_(labels), room_(room) {}
 
   // Labels the run at the first edge in `order` it crosses where there is
-  // room (0 left, 1 right, 2 bottom, 3 top); false when there is none.
+  // room (0 left, 1 right, 2 bottom, 3 top); the first edge of `order` is
+  // the scale's own; false when there is no room.
   bool label(const std::vector<Pixel>& run, const std::string& text,
              const std::array<int, 4>& order) {
     const GridLayout& l = kGridLayout;
-    const double bottom = a_.top + a_.height;
-    const double right = a_.left + a_.width;
+    const Area& a = room_.area;
+    const double bottom = a.top + a.height;
+    const double right = a.left + a.width;
     const double width = text_width(text, l.font) + l.label_room;
     const double height = l.font + l.label_room / 2.0;
     for (const int edge : order) {
       const bool side = edge < 2;
-      const std::optional<Pixel> c = side
-                                         ? crossing(run, false, edge == 0 ? a_.left : right,
-                                                    a_.top + l.top_margin, bottom - l.bottom_margin)
-                                         : crossing(run, true, edge == 2 ? bottom : a_.top,
-                                                    a_.left + l.side_margin, right - l.side_margin);
-      if (!c || !edges_[edge].free_at(side ? c->y : c->x, side ? height : width)) continue;
-      if (edge == 0) {
-        append_text(labels_, {a_.left - l.edge_gap, c->y + l.baseline_down}, "end", l.font, text);
-      } else if (edge == 1) {
-        append_text(labels_, {right + l.edge_gap, c->y + l.baseline_down}, "start", l.font, text);
-      } else if (edge == 2) {
-        append_text(labels_, {c->x, bottom + l.bottom_baseline}, "middle", l.font, text);
-      } else {
-        append_text(labels_, {c->x, a_.top - l.edge_gap}, "middle", l.font, text);
+      const std::optional<Pixel> c = side ? crossing(run, false, edge == 0 ? a.left : right,
+                                                     a.top + l.top_margin, bottom - l.bottom_margin)
+                                          : crossing(run, true, edge == 2 ? bottom : a.top,
+                                                     a.left + l.side_margin, right - l.side_margin);
+      if (!c) continue;
+      const double along = side ? c->y : c->x;
+      if (edge == order[0]) {
+        if (!edges_[edge].free_at(along, side ? height : width)) continue;
+        if (edge == 0) {
+          append_text(labels_, {a.left - l.edge_gap, c->y + l.baseline_down}, "end", l.font, text);
+        } else {
+          append_text(labels_, {c->x, bottom + l.bottom_baseline}, "middle", l.font, text);
+        }
+        return true;
       }
+      const Pixel at = edge == 0   ? Pixel{a.left + l.edge_gap, c->y - l.inside_lift}
+                       : edge == 1 ? Pixel{right - l.edge_gap, c->y - l.inside_lift}
+                       : edge == 2 ? Pixel{c->x, bottom - l.edge_gap}
+                                   : Pixel{c->x, a.top + l.edge_gap + l.font};
+      const std::string_view anchor = edge == 0 ? "start" : edge == 1 ? "end" : "middle";
+      const Box box = text_box(at, anchor, l.font, text);
+      if (!room_.free(box)) continue;
+      if (!edges_[edge].free_at(along, side ? height : width)) continue;
+      room_.taken.push_back(box);
+      append_text(labels_, at, anchor, l.font, text, kTextHalo);
       return true;
     }
     return false;
@@ -210,7 +226,7 @@ class EdgeLabeller {
 
  private:
   std::string& labels_;
-  Area a_;
+  LabelRoom& room_;
   std::array<EdgeLabels, 4> edges_;
 };
 
@@ -298,7 +314,7 @@ void draw_grid(std::string& svg, std::string& labels, LabelRoom& room, const Fra
       grid_step(field.ra_span_minutes, 8.0, {5, 10, 15, 20, 30, 60, 120, 180, 240, 360});
   svg += "<g id=\"grid\" fill=\"none\" stroke=\"" + std::string(kGridColour) +
          "\" stroke-width=\"0.7\">\n";
-  EdgeLabeller edges(labels, frame.area);
+  EdgeLabeller edges(labels, room);
   draw_declination_circles(svg, edges, labels, room, frame, dec_step);
   draw_hour_circles(svg, edges, frame, ra_step);
   svg += "</g>\n";

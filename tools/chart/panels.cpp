@@ -133,7 +133,7 @@ Panel draw_panel(std::string& document, const Table& stretch, const std::vector<
   svg += "<rect x=\"" + number(a.left) + "\" y=\"" + number(a.top) + "\" width=\"" +
          number(a.width) + "\" height=\"" + number(a.height) +
          "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
-  svg += "<g fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
+  svg += "<g id=\"grid-labels\" fill=\"" + std::string(kLabelColour) + "\">\n" + labels + "</g>\n";
   for (const Label& l : dates) panel.labelled_rows.push_back(l.row);
   if (index > 0) number_ids(svg, index);
   document += svg;
