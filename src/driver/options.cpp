@@ -264,9 +264,6 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kObject] && !seen[kElements]) {
     return std::string("--object needs --elements FILE, the catalogue to pick the object from");
   }
-  if (options.perturbed && options.format != Format::text) {
-    return std::string("--perturbed gives the printed table only, not --format csv or json");
-  }
   if (options.format != Format::text && (seen[kApparent] || seen[kNight])) {
     return "--format " + std::string(given.text[kFormat]) + ": not with " +
            (seen[kApparent] ? "--apparent" : "--night") + ", which the printed table alone shows";

@@ -375,7 +375,7 @@ class ProgramRows {
               const astro::OrbitGeometry& geometry, const RowModel& model)
       : out_(table_output(run)),
         model_(model),
-        object_(rows::two_body_object(e, geometry, run.interrupt)),
+        object_(row_object(e, geometry, model, run.interrupt)),
         writer_(run.options.format, rows::columns_for(model), rows::shown_name(e.name)) {}
 
   void write_header() {
