@@ -99,17 +99,17 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
       direction = astro::Direction{apparent.ra_hours, apparent.dec_degrees};
     }
     if (sky.has_site) {
-      const sky::Horizontal place = sky::horizontal_place(sky, object);
+      const sky::ObjectSky seen_there = sky::object_sky(sky, object);
       table::SkyValues values;
       values.jd = jd;
-      values.altitude_deg = place.altitude_deg;
-      values.azimuth_deg = place.azimuth_deg;
-      values.hour_angle_hours = place.hour_angle_hours;
-      values.airmass = sky::airmass_kasten_young(place.altitude_deg);
-      values.sun_altitude_deg = sky::horizontal_place(sky, sky.sun_from_observer).altitude_deg;
-      values.moon_altitude_deg = sky::horizontal_place(sky, sky.moon_from_observer).altitude_deg;
-      values.moon_distance_deg = sky::separation_deg(object, sky.moon_from_observer);
-      values.moon_illuminated = sky::moon_illuminated_fraction(sky);
+      values.altitude_deg = seen_there.object.altitude_deg;
+      values.azimuth_deg = seen_there.object.azimuth_deg;
+      values.hour_angle_hours = seen_there.object.hour_angle_hours;
+      values.airmass = seen_there.airmass;
+      values.sun_altitude_deg = seen_there.sun_altitude_deg;
+      values.moon_altitude_deg = seen_there.moon_altitude_deg;
+      values.moon_distance_deg = seen_there.moon_distance_deg;
+      values.moon_illuminated = seen_there.moon_illuminated;
       sky_at_site = values;
     }
   }

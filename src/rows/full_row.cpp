@@ -163,6 +163,13 @@ FullRow full_row(double jd, const RowObject& object, const RowModel& model) {
   set_motion(unit(seen.object), derivative(before2, before1, after1, after2, step, two_places),
              row);
   checked::check_float_flags(ends::place::kRowFlags);
+  // The sky at the site comes from ERFA, after the check of the row's own
+  // arithmetic, as in the printed row.
+  if (model.site && model.sky_axes) {
+    const sky::SkyAt at = sky::sky_at(&*model.site, model.air, sky::Instant{jd, row.jd_et});
+    row.sky = sky::object_sky(
+        at, sky::icrs_from_j2000(astro::rotate(*model.sky_axes, seen.place.object)));
+  }
   return row;
 }
 

@@ -35,6 +35,7 @@
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
 #include "rows/row_model.h"
+#include "sky/sky.h"
 
 namespace mpeph::rows {
 
@@ -54,6 +55,8 @@ struct FullRow {
   double dec_rate_arcsec_min = 0.0;  // d(delta)/dt, "/min
   double rate_arcsec_min = 0.0;      // the motion's rate on the sky, "/min
   std::optional<double> pa_deg;      // its position angle, 0 <= pa < 360; none without motion
+  // Under a site, the sky there (sky/sky.h); nothing without a site.
+  std::optional<sky::ObjectSky> sky;
 };
 
 // The step either side of the table date of the difference that gives the

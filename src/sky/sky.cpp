@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sky/airmass.h"
+
 namespace mpeph::sky {
 namespace {
 
@@ -139,6 +141,17 @@ double moon_illuminated_fraction(const SkyAt& sky) {
                             -sky.moon_from_observer.z};
   const double cos_phase = dot(to_sun, to_observer) / (length(to_sun) * length(to_observer));
   return (1.0 + cos_phase) / 2.0;
+}
+
+ObjectSky object_sky(const SkyAt& sky, const Vector3& icrs) {
+  ObjectSky seen;
+  seen.object = horizontal_place(sky, icrs);
+  seen.airmass = airmass_kasten_young(seen.object.altitude_deg);
+  seen.sun_altitude_deg = horizontal_place(sky, sky.sun_from_observer).altitude_deg;
+  seen.moon_altitude_deg = horizontal_place(sky, sky.moon_from_observer).altitude_deg;
+  seen.moon_distance_deg = separation_deg(icrs, sky.moon_from_observer);
+  seen.moon_illuminated = moon_illuminated_fraction(sky);
+  return seen;
 }
 
 Vector3 icrs_from_j2000(const Vector3& mean_j2000) {

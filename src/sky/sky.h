@@ -28,6 +28,8 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <optional>
+
 #include "astro/observer.h"
 #include "astro/vector3.h"
 
@@ -108,6 +110,20 @@ double separation_deg(const Vector3& a, const Vector3& b);
 // The illuminated fraction of the Moon's disk seen from the observer,
 // (1 + cos i) / 2 with i the Moon's phase angle (Sun-Moon-observer).
 double moon_illuminated_fraction(const SkyAt& sky);
+
+// What a row shows of the sky at the site for the object at the
+// astrometric direction icrs: its place, its air mass (Kasten & Young,
+// airmass.h), the Sun's and the Moon's observed altitudes, the Moon's
+// distance from it and its illuminated fraction.  The sky must be of a site.
+struct ObjectSky {
+  Horizontal object;
+  std::optional<double> airmass;  // nothing below the horizon
+  double sun_altitude_deg = 0.0;
+  double moon_altitude_deg = 0.0;
+  double moon_distance_deg = 0.0;
+  double moon_illuminated = 0.0;
+};
+ObjectSky object_sky(const SkyAt& sky, const Vector3& icrs);
 
 // A direction of the mean equator and equinox of J2000.0 in the ICRS: the
 // frame bias (eraBp06), some 0.02".

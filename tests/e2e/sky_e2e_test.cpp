@@ -5,6 +5,7 @@
 #include <erfam.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -215,6 +216,64 @@ TEST(SkyEndToEnd, PolarNightNeverSettingAndNeverRising) {
     ++rows;
   }
   EXPECT_EQ(rows, 144u);
+}
+
+// In CSV the sky's values are named columns, in full precision: each the
+// printed column's value to within its rounding.
+TEST(SkyEndToEnd, CsvRowsCarryTheSkyAsNamedColumns) {
+  const std::vector<std::string> span = {
+      "--from", "2024-10-12T18:00", "--to", "2024-10-13T06:00", "--step", "2h", "--site", kLaPalma};
+  std::vector<std::string> csv = span;
+  csv.insert(csv.end(), {"--format", "csv"});
+  const RunOutput text = run_with(kTsuchinshanAtlas, span);
+  const RunOutput rows = run_with(kTsuchinshanAtlas, csv);
+  ASSERT_EQ(rows.exit_status, 0) << rows.error_stream;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = rows.console.find('\n', at)) != std::string::npos;
+       at = end + 1) {
+    lines.push_back(rows.console.substr(at, end - at));
+  }
+  const std::vector<std::string> printed_lines = crlf_lines(*text.eph_out);
+  ASSERT_GT(lines.size(), 1u);
+  ASSERT_EQ(lines.size() - 1, printed_lines.size() - 2);
+  const auto cells = [](const std::string& line) {
+    std::vector<std::string> out(1);
+    for (const char c : line) {
+      if (c == ',') {
+        out.emplace_back();
+      } else {
+        out.back() += c;
+      }
+    }
+    return out;
+  };
+  const std::vector<std::string> header = cells(lines[0]);
+  const auto index = [&header](const std::string& key) {
+    const auto at = std::find(header.begin(), header.end(), key);
+    EXPECT_NE(at, header.end()) << key;
+    return static_cast<std::size_t>(at - header.begin());
+  };
+  const std::vector<std::string> printed = crlf_lines(*text.eph_out);
+  struct Key {
+    const char* key;
+    std::size_t first;
+    std::size_t last;
+    double rounding;
+  };
+  const Key keys[] = {{"altitude_deg", 82, 88, 0.05},        {"azimuth_deg", 89, 95, 0.05},
+                      {"hour_angle_h", 96, 102, 0.005},      {"sun_altitude_deg", 110, 116, 0.05},
+                      {"moon_altitude_deg", 117, 123, 0.05}, {"moon_distance_deg", 124, 130, 0.05},
+                      {"moon_illuminated", 131, 136, 0.005}};
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::vector<std::string> row = cells(lines[k]);
+    for (const Key& key : keys) {
+      SCOPED_TRACE(key.key);
+      EXPECT_NEAR(std::stod(row[index(key.key)]), column(printed[k + 1], key.first, key.last),
+                  key.rounding + 1e-9);
+    }
+    const std::string& airmass = row[index("airmass")];
+    EXPECT_EQ(airmass.empty(), blank(printed[k + 1], 103, 109)) << lines[k];
+  }
 }
 
 // What cannot be is named in one line, exit status 2, and no file is

@@ -18,7 +18,11 @@ def main():
             print(f"skipped: {package} is not installed (Debian: {debian})")
             return SKIP
     import pytest
-    return pytest.main(["-q", "-p", "no:cacheprovider", *sys.argv[1:]])
+    status = pytest.main(["-q", "-rs", "-p", "no:cacheprovider", *sys.argv[1:]])
+    # Nothing ran: the file's tests were all skipped at its start (a package
+    # they need is missing, named in pytest's SKIPPED line): ctest's skip,
+    # not a failure.
+    return SKIP if status == pytest.ExitCode.NO_TESTS_COLLECTED else status
 
 
 # A worker process started by the tests (a Dask cluster's) imports this

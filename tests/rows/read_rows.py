@@ -144,7 +144,7 @@ def compare_csv_json(what, csv_rows, json_rows, header):
             if key in ("name",) or key.startswith("date_"):
                 same = c[key] == j[key]
             elif j[key] is None:
-                same = c[key] == "" and key in ("v_mag", "pa_deg")
+                same = c[key] == "" and key in ("v_mag", "pa_deg", "airmass")
             else:
                 same = float(c[key]) == j[key]
             if not same:
@@ -237,7 +237,7 @@ def samples(mpeph, examples, folder):
         compare_with_printed(what + " (CSV)", printed, csv_rows)
         compare_csv_json(what, csv_rows, json_rows, header)
         for k, row in enumerate(csv_rows):
-            empty = [key for key, value in row.items() if value == "" and key != "pa_deg"]
+            empty = [key for key, value in row.items() if value == "" and key not in ("pa_deg", "airmass")]
             if empty:
                 fail("%s row %d: empty %r" % (what, k + 1, empty))
     for what, sample, step, arguments in MOTION:
@@ -278,7 +278,7 @@ def large(mpeph, examples, folder):
     compare_csv_json("large", csv_rows[::101], json_rows[::101], header)
     # Every row complete: an empty field only where a value may be missing.
     for k, row in enumerate(csv_rows):
-        if any(value == "" for key, value in row.items() if key not in ("v_mag", "pa_deg")):
+        if any(value == "" for key, value in row.items() if key not in ("v_mag", "pa_deg", "airmass")):
             fail("large row %d: a field is empty" % (k + 1))
     print("large: 100000 rows read by csv and by json")
 
