@@ -22,6 +22,8 @@
 #include "driver/diagnostics.h"
 #include "driver/dialogue.h"
 #include "driver/element_input.h"
+#include "driver/element_set.h"
+#include "driver/kept_rows.h"
 #include "driver/night_lines.h"
 #include "driver/observables.h"
 #include "driver/perturbed_motion.h"
@@ -57,10 +59,7 @@ constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
 
-// The element line as it is read, and the object's name line of the table.
-constexpr fields::FormatLiteral kElementLineFormat{" (A94)\r"};
-static_assert(fields::item_descriptor(kElementLineFormat.view(), 0).width ==
-              static_cast<int>(elements::kRecordLength));
+// The object's name line of the table.
 constexpr fields::FormatLiteral kConsoleNameFormat{" (1X,A9)\r"};
 constexpr fields::FormatLiteral kFileNameFormat{" (A9)\r"};
 static_assert(fields::item_descriptor(kFileNameFormat.view(), 0).width ==
@@ -135,174 +134,6 @@ void stop_if_interrupted(const OpenRun& run) { ends::poll(run.interrupt); }
 
 table::TableOutput table_output(const OpenRun& run) {
   return table::TableOutput{run.console, run.table_unit};
-}
-
-enum class RecordRead { line, no_line };
-
-// The end of a run whose element file cannot be read at its line
-// `line_words` ("the first line", "line 12"): the system's reason, or a line
-// without an end within the limit.
-[[noreturn]] void unreadable_line(const units::InputUnit& unit, int code,
-                                  const std::string& line_words) {
-  const bool unreadable = code == units::kNoDataCode;
-  const std::string& name = unit.file_name();
-  const std::string what = "cannot read " + line_words + " of " + name;
-  ends::Cause cause = ends::Cause::system(what, unreadable ? unit.system_error() : 0);
-  if (unit.line_without_end()) {
-    cause = ends::Cause::of(
-        what + ": no line end in its first " + std::to_string(units::kMaxLineBytes) + " bytes",
-        name + " must be a text file whose first line is the element line");
-  }
-  throw ends::unit_failure(code, unreadable ? ends::kClassOperation : ends::kClassDataFormat, name,
-                           std::move(cause));
-}
-
-// The first line of the unit's file as the record "(A94)" reads it, from
-// the unit itself or from that line held back (under --elements).
-RecordRead read_first_line(fields::RecordSource& source, const units::InputUnit& unit,
-                           std::string& record) {
-  record.assign(elements::kRecordLength, ' ');
-  const std::array<InItem, 1> items = {InItem::of(record)};
-  const fields::FieldStatus status =
-      fields::read_fields(source, fields::format_of<kElementLineFormat>(), items);
-  if (status.kind == fields::FieldStatus::Kind::end_of_file) return RecordRead::no_line;
-  if (!status.ok()) unreadable_line(unit, status.code, "the first line");
-  return RecordRead::line;
-}
-
-// The first line of a file under --elements, held back while the lines
-// after it told whether the file is a catalogue: the one record it gives.
-class HeldRecord final : public fields::RecordSource {
- public:
-  explicit HeldRecord(std::string_view record) : record_(record) {}
-  fields::FieldStatus next_record(std::size_t max_columns, std::string_view& record) override {
-    if (given_) return fields::FieldStatus::end();
-    given_ = true;
-    record = record_.substr(0, max_columns);
-    return fields::FieldStatus::success();
-  }
-
- private:
-  std::string_view record_;
-  bool given_ = false;
-};
-
-// The cause of an end that the element line brought about, with the file
-// and the line: "ELS.IN line 1, columns 91-92 (...)"; a cause that names no
-// field gets the line as where it happened.
-ends::Cause element_line_cause(const units::InputUnit& unit, ends::Cause cause) {
-  const std::string line = unit.file_name() + " line 1";
-  if (cause.what.empty()) {
-    cause.during = "on " + line;
-  } else {
-    cause.what = line + ", " + cause.what;
-  }
-  return cause;
-}
-
-elements::ElementResult read_elements(const units::InputUnit& unit, const std::string& record) {
-  try {
-    return elements::read_element_record(record);
-  } catch (RunEnd& end) {
-    end.cause = element_line_cause(unit, std::move(end.cause));
-    throw;
-  }
-}
-
-// The element set of the unit's first line, or the end that line makes: no
-// line (the stop), a value out of range ("Input wrong").  A field or a unit
-// that fails throws its report.
-RunEnd holds_no_line(const units::InputUnit& unit) {
-  const std::string& name = unit.file_name();
-  return ends::plain_end(
-      EndKind::stop, {},
-      ends::Cause::of(
-          name + " holds no line: it is empty, or a Ctrl-Z ends it before its first line",
-          "the element line must be the first line of " + name));
-}
-
-std::variant<elements::OrbitElements, RunEnd> element_set(units::InputUnit& unit,
-                                                          fields::RecordSource& source) {
-  std::string record;
-  if (read_first_line(source, unit, record) == RecordRead::no_line) return holds_no_line(unit);
-  elements::ElementResult element = read_elements(unit, record);
-  if (element.outcome == elements::RecordOutcome::rejected) {
-    return ends::plain_end(EndKind::input_wrong, {}, element_line_cause(unit, element.rejection));
-  }
-  return std::move(element.elements);
-}
-
-std::variant<elements::OrbitElements, RunEnd> element_set(units::InputUnit& unit) {
-  return element_set(unit, unit);
-}
-
-// The element set of a file named by --elements: of its first line when that
-// is an ELS.IN line, else of the catalogue's object.
-std::variant<elements::OrbitElements, RunEnd> named_element_set(
-    units::InputUnit& unit, const std::optional<std::string>& object) {
-  ElementInput input = read_element_input(unit, object);
-  switch (input.kind) {
-    case ElementInput::Kind::no_line:
-      return holds_no_line(unit);
-    case ElementInput::Kind::unreadable:
-      unreadable_line(unit, units::kNoDataCode,
-                      input.line_number == 1 ? std::string("the first line")
-                                             : "line " + std::to_string(input.line_number));
-    case ElementInput::Kind::catalogue:
-      if (input.result.outcome == elements::RecordOutcome::rejected) {
-        return ends::plain_end(EndKind::input_wrong, {}, std::move(input.result.rejection));
-      }
-      return std::move(input.result.elements);
-    case ElementInput::Kind::els_line:
-      break;
-  }
-  HeldRecord held(input.first_record);
-  return element_set(unit, held);
-}
-
-// The lines of the table before its rows: the name line and the column
-// header.
-constexpr std::uint64_t kHeadingLines = 2;
-
-// The date of a printed row, as its columns show it: "1991 08 06",
-// "2029 04 13.83".
-std::string row_date(std::string_view row) {
-  const std::size_t first = table::printed_columns(table::RowField::year).first - 1;
-  const std::size_t last = table::printed_columns(table::RowField::day_fraction).last;
-  std::string date(row.substr(first, last - first));
-  date.erase(date.find_last_not_of(' ') + 1);
-  return date;
-}
-
-// What a table file that could not take more keeps, against what the
-// console shows: the console has every row up to the one whose write
-// failed, the file only the rows that reached the device whole.  The rows
-// for programs have one heading line (CSV) or none (JSON Lines) and no
-// Ctrl-Z.
-std::string kept_rows_words(const units::OutputUnit& unit, rows::Format format) {
-  const std::uint64_t heading_lines = format == rows::Format::text  ? kHeadingLines
-                                      : format == rows::Format::csv ? 1
-                                                                    : 0;
-  const auto rows = [heading_lines](std::uint64_t lines) {
-    return lines > heading_lines ? lines - heading_lines : 0;
-  };
-  const std::uint64_t shown = rows(unit.records_given());
-  const std::uint64_t kept = rows(unit.records_kept());
-  std::string words = unit.file_name();
-  words += unit.cut_back_done() ? " keeps " : " cannot be cut back: it keeps what reached it, ";
-  if (kept != 0) {
-    words += std::to_string(kept) + " of the " + std::to_string(shown) + " rows the console shows";
-    if (format == rows::Format::text)
-      words += ", to the row of " + row_date(unit.last_record_kept());
-  } else if (shown != 0) {
-    words += "none of the " + std::to_string(shown) + " rows the console shows";
-  } else {
-    words += unit.records_kept() == 0 ? "no line" : "no row";
-  }
-  if (format == rows::Format::text) {
-    words += unit.ctrl_z_kept() ? ", and its Ctrl-Z" : ", and no Ctrl-Z";
-  }
-  return words;
 }
 
 }  // namespace

@@ -11,6 +11,18 @@ SOURCE = pathlib.Path(os.environ.get("MPEPH_SOURCE", pathlib.Path(__file__).pare
 EXAMPLES = SOURCE / "examples"
 SAMPLES = sorted(p.name for p in EXAMPLES.glob("*.ELS.IN"))
 
+# The tables that both the text and the rows are compared on:
+# (start, stop, step, keyword options, the same as command-line options)
+REQUESTS = [
+    ("1989-10-01", "1990-03-10", "10", {}, []),
+    ("1990-01-01", "1990-02-01", "2.5", {"equinox": 2000}, ["--equinox", "2000"]),
+    ("1990-01-01T06:00", "1990-01-03", "6h", {"ut": True}, ["--ut"]),
+    ("1990-01-01", "1990-01-02", "90m", {"site": "-33.934,18.477,20"},
+     ["--site", "-33.934,18.477,20"]),
+    ("1582-10-01", "1582-10-20", "3", {"equinox": "2000", "ut": True},
+     ["--equinox", "2000", "--ut"]),
+]
+
 
 def sample_line(name):
     """The first line of a sample element file of examples/."""

@@ -13,17 +13,7 @@ import pytest
 
 import catalogue_lines
 import mpeph
-from conftest import SAMPLES, sample_line
-
-REQUESTS = [
-    ("1989-10-01", "1990-03-10", "10", {}, []),
-    ("1990-01-01", "1990-02-01", "2.5", {"equinox": 2000}, ["--equinox", "2000"]),
-    ("1990-01-01T06:00", "1990-01-03", "6h", {"ut": True}, ["--ut"]),
-    ("1990-01-01", "1990-01-02", "90m", {"site": "-33.934,18.477,20"},
-     ["--site", "-33.934,18.477,20"]),
-    ("1582-10-01", "1582-10-20", "3", {"equinox": "2000", "ut": True},
-     ["--equinox", "2000", "--ut"]),
-]
+from conftest import REQUESTS, SAMPLES, sample_line
 
 
 def csv_columns(text):
