@@ -15,7 +15,6 @@ namespace mpeph::driver {
 
 namespace {
 
-constexpr std::string_view kSeeHelp = "; see mpeph --help";
 
 constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
