@@ -15,7 +15,6 @@ namespace mpeph::driver {
 
 namespace {
 
-
 constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
 

@@ -195,7 +195,6 @@ RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
   return model;
 }
 
-
 // The rows for programs: the header line of the columns in CSV, then one
 // complete row per table date.
 class ProgramRows {
