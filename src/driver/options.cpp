@@ -15,8 +15,6 @@ namespace mpeph::driver {
 
 namespace {
 
-constexpr std::string_view kSeeHelp = "; see mpeph --help";
-
 constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
 
@@ -263,9 +261,6 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
   if (seen[kObject] && !seen[kElements]) {
     return std::string("--object needs --elements FILE, the catalogue to pick the object from");
-  }
-  if (options.perturbed && options.format != Format::text) {
-    return std::string("--perturbed gives the printed table only, not --format csv or json");
   }
   if (options.format != Format::text && (seen[kApparent] || seen[kNight])) {
     return "--format " + std::string(given.text[kFormat]) + ": not with " +
