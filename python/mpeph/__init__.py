@@ -165,8 +165,9 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
         seen from an observer there (geodetic degrees, east longitude,
         metres); implies ut.
     perturbed: the planets' pull instead of two-body motion, as the program's
-        --perturbed; its printed table alone (table_text): the rows refuse
-        it with the program's words, as --format csv does.
+        --perturbed: each object integrated from the epoch of its elements
+        (which must osculate there) through the dates, the Earth from the
+        planets' theory; dates of 1800-2200.
     threads: the threads a long table's dates are shared out on (default:
         every core); the rows are the same whatever the threads.
     dataframe: a pandas DataFrame instead of an mpeph.Table.
@@ -190,8 +191,7 @@ def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site
                console=False):
     """The classic table, byte for byte as the program writes it.
 
-    The arguments are those of ephemeris() (perturbed=True here gives the
-    printed table of --perturbed); console=True gives the console's text
+    The arguments are those of ephemeris(); console=True gives the console's text
     instead of the table file's.
 
     Returns what `mpeph --elements FILE --from START --to STOP --step STEP

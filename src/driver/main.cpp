@@ -117,7 +117,7 @@ const char kUsage[] =
     "  --perturbed       the object moved with the pull of the planets (integrated\n"
     "                    from the epoch of its elements, which must osculate\n"
     "                    there), the Earth from the same planets' theory;\n"
-    "                    dates of 1800-2200\n"
+    "                    dates of 1800-2200; printed or --format csv|json\n"
     "Any other argument, a repeated option, a malformed value or a forbidden\n"
     "combination is named in one line on standard error; no file is touched.\n"
     "\n"

@@ -68,11 +68,7 @@ astro::ObservedPlace seen_from_observer(double jd, double jd_et, const astro::Or
       model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd},
                                                        time::TtInstant{jd_et})
                        : astro::Vector3{};
-  if (motion) {
-    return astro::observed_place_along(
-        jd_et, [motion](double instant) { return motion->position(instant); }, sun, observer,
-        interrupt);
-  }
+  if (motion) return motion->observed(jd_et, sun, observer, interrupt);
   return astro::observed_place(jd_et, orbit, sun, observer, interrupt);
 }
 
@@ -120,6 +116,20 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
       observables_from_place(place, seen.sun, date, elements.abs_magnitude, elements.slope);
   checked::check_float_flags(ends::place::kRowFlags);
   return row;
+}
+
+rows::RowObject row_object(const elements::OrbitElements& elements,
+                           const astro::OrbitGeometry& orbit, const RowModel& model,
+                           ends::Interrupt* interrupt) {
+  rows::RowObject object = rows::two_body_object(elements, orbit, interrupt);
+  if (const std::shared_ptr<PerturbedMotion> motion = model.perturbed) {
+    object.place_at = [motion, interrupt](double jd_et, const astro::Vector3& sun,
+                                          const astro::Vector3& observer) {
+      return motion->observed(jd_et, sun, observer, interrupt);
+    };
+    object.sun_at = [motion](double jd_et) { return motion->sun(jd_et); };
+  }
+  return object;
 }
 
 sky::Horizontal object_horizontal(double jd_ut, const astro::OrbitGeometry& orbit,

@@ -15,8 +15,6 @@ namespace mpeph::driver {
 
 namespace {
 
-constexpr std::string_view kSeeHelp = "; see mpeph --help";
-
 constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
 
@@ -264,9 +262,6 @@ std::optional<std::string> check_combinations(const Given& given, RunOptions& op
   if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
   if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
-  if (options.perturbed && options.format != Format::text) {
-    return std::string("--perturbed gives the printed table only, not --format csv or json");
-  }
   if (!seen[kFrom] && options.format != Format::text) {
     // Rows for programs never ask: the dialogue's default table.
     options.span = TableSpan{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};

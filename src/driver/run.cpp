@@ -55,7 +55,6 @@ using ends::EndKind;
 using ends::RunEnd;
 using fields::InItem;
 
-constexpr std::string_view kElementFile = "ELS.IN";
 constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
@@ -159,29 +158,13 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   return geometry;
 }
 
-namespace {
-
-// What the options change in every row; under --perturbed the motion is
-// integrated from the elements' epoch as the rows ask for it.
-RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
-                   const astro::OrbitGeometry& geometry) {
-  RowModel model = row_model(run.options);
-  if (run.options.perturbed) {
-    model.perturbed =
-        std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
-  }
-  return model;
-}
-
 // An element line whose epoch two-body motion moved there holds no
 // osculating elements of that epoch: the planets cannot be integrated from it.
 // So does an epoch beyond the years the planets' theories serve (a comet of
 // a catalogue without an epoch takes its perihelion passage, which may lie
 // centuries back).
-std::optional<RunEnd> refused_for_the_planets(const OpenRun& run,
+std::optional<RunEnd> refused_for_the_planets(const std::string& name,
                                               const elements::OrbitElements& e) {
-  if (!run.options.perturbed) return std::nullopt;
-  const std::string& name = run.elements_unit.file_name();
   if (perturbed_span_fault(TableSpan{e.epoch_jd, e.epoch_jd, kDefaultStepDays})) {
     return ends::plain_end(
         EndKind::input_wrong, {},
@@ -200,6 +183,20 @@ std::optional<RunEnd> refused_for_the_planets(const OpenRun& run,
                       "mpeph-els --epoch DATE, which integrates the orbit to that date"));
 }
 
+namespace {
+
+// What the options change in every row; under --perturbed the motion is
+// integrated from the elements' epoch as the rows ask for it.
+RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
+                   const astro::OrbitGeometry& geometry) {
+  RowModel model = row_model(run.options);
+  if (run.options.perturbed) {
+    model.perturbed =
+        std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
+  }
+  return model;
+}
+
 // The rows for programs: the header line of the columns in CSV, then one
 // complete row per table date.
 class ProgramRows {
@@ -208,7 +205,7 @@ class ProgramRows {
               const astro::OrbitGeometry& geometry, const RowModel& model)
       : out_(table_output(run)),
         model_(model),
-        object_(rows::two_body_object(e, geometry, run.interrupt)),
+        object_(row_object(e, geometry, model, run.interrupt)),
         writer_(run.options.format, rows::columns_for(model), rows::shown_name(e.name)) {}
 
   void write_header() {
@@ -326,7 +323,10 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
                                : element_set(run.elements_unit);
   if (RunEnd* end = std::get_if<RunEnd>(&element)) return std::move(*end);
   const elements::OrbitElements& elements = std::get<elements::OrbitElements>(element);
-  if (auto refused = refused_for_the_planets(run, elements)) return refused;
+  if (run.options.perturbed) {
+    if (auto refused = refused_for_the_planets(run.elements_unit.file_name(), elements))
+      return refused;
+  }
   DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
                                               : ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);

@@ -51,6 +51,10 @@ constexpr auto kColumns = std::to_array<Column>({
     {"rate_arcsec_min", ColumnKind::number, Shown::always,
      "the rate of the motion on the sky, arcseconds per minute",
      [](const FullRow& r) -> Value { return r.rate_arcsec_min; }},
+    {"pa_deg", ColumnKind::number, Shown::always,
+     "position angle of the motion, degrees from north through east; empty (null) without "
+     "motion",
+     [](const FullRow& r) -> Value { return r.pa_deg; }},
     {"altitude_deg", ColumnKind::number, Shown::site,
      "altitude above the site's horizon, degrees, refracted (observed)",
      [](const FullRow& r) -> Value { return r.sky ? Value(r.sky->object.altitude_deg) : Value(); }},
@@ -73,10 +77,6 @@ constexpr auto kColumns = std::to_array<Column>({
     {"moon_illuminated", ColumnKind::number, Shown::site,
      "the illuminated fraction of the Moon's disk, 0 to 1",
      [](const FullRow& r) -> Value { return r.sky ? Value(r.sky->moon_illuminated) : Value(); }},
-    {"pa_deg", ColumnKind::number, Shown::always,
-     "position angle of the motion, degrees from north through east; empty (null) without "
-     "motion",
-     [](const FullRow& r) -> Value { return r.pa_deg; }},
     {key::kRaApparent, ColumnKind::number, Shown::apparent,
      "apparent right ascension, true equator and equinox of the date, degrees (0 to 360)",
      [](const FullRow& r) -> Value { return r.ra_apparent_deg; }},

@@ -46,12 +46,17 @@ Seen seen_at(double jd, const RowObject& object, const RowModel& model, double& 
   const time::TtInstant tt =
       model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}) : time::TtInstant{jd};
   jd_et = tt.jd;
-  const std::optional<astro::Vector3> held = model.suns ? model.suns->at(tt.jd) : std::nullopt;
-  const astro::Vector3 sun = held ? *held : astro::solar_position(tt.jd);
+  std::optional<astro::Vector3> sun;
+  if (object.sun_at) {
+    sun = object.sun_at(tt.jd);
+  } else {
+    if (model.suns) sun = model.suns->at(tt.jd);
+    if (!sun) sun = astro::solar_position(tt.jd);
+  }
   const astro::Vector3 observer =
       model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd}, tt)
                        : astro::Vector3{};
-  Seen seen{{}, object.place_at(jd_et, sun, observer)};
+  Seen seen{{}, object.place_at(jd_et, *sun, observer)};
   seen.object =
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.place.object) : seen.place.object;
   return seen;

@@ -53,10 +53,18 @@ struct RowModel {
 using PlaceAt = std::function<astro::ObservedPlace(double jd_et, const astro::Vector3& sun,
                                                    const astro::Vector3& observer)>;
 
-// The object of a table: how its place is found, and the constants of its
-// magnitude law (H and G, or a comet's M1 and n; astro/magnitude.h).
+// The vector from the Earth's centre to the Sun at the ephemeris time jd_et
+// (1950.0 axes, AU).
+using SunAt = std::function<astro::Vector3(double jd_et)>;
+
+// The object of a table: how its place is found, the Earth it is seen from
+// where its motion brings one of its own (the planets' theory of an
+// integrated motion; empty: the Sun of astro::solar_position, or the model's
+// held places), and the constants of its magnitude law (H and G, or a
+// comet's M1 and n; astro/magnitude.h).
 struct RowObject {
   PlaceAt place_at;
+  SunAt sun_at;
   double abs_magnitude = 0.0;
   double slope = 0.0;
 };

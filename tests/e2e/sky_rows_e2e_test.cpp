@@ -174,9 +174,11 @@ TEST(SkyRowsEndToEnd, TheNightsRowsAreThePrintedRowsAndItsEvents) {
       {"Ceres over Svalbard in the polar night",
        "01_ceres",
        {"--night", "1989-12-21", "--site", kLongyearbyen, "--twilight", "astronomical"}},
-      {"a comet that never rises there", "16_austin_parabolic",
+      {"a comet that never rises there",
+       "16_austin_parabolic",
        {"--night", "1989-12-21", "--site", kLongyearbyen}},
-      {"a white night", "01_ceres",
+      {"a white night",
+       "01_ceres",
        {"--night", "1990-05-12", "--site", "69.6492,18.9553,10", "--twilight", "civil"}},
   };
   for (const Case& c : cases) {
@@ -251,8 +253,8 @@ TEST(SkyRowsEndToEnd, TheNightsRowsAreThePrintedRowsAndItsEvents) {
          at = object.find("altitude ", at + 1), ++k) {
       ASSERT_NE(transits, event_rows.end());
       ASSERT_LT(k, transits->second.size());
-      EXPECT_NEAR(number(transits->second[k], "altitude_deg"),
-                  std::stod(object.substr(at + 9)), 0.05 + 1e-9);
+      EXPECT_NEAR(number(transits->second[k], "altitude_deg"), std::stod(object.substr(at + 9)),
+                  0.05 + 1e-9);
       EXPECT_NEAR(number(transits->second[k], "hour_angle_h"), 0.0, 1e-4);
     }
     // A well-placed span starts where the object climbs past the least
@@ -273,7 +275,7 @@ TEST(SkyRowsEndToEnd, TheNightsRowsAreThePrintedRowsAndItsEvents) {
       ASSERT_LT(k, rows.size());
       const std::string& event = rows[k].at("event");
       const std::string expected_event =
-          event.empty() ? "\"event\":null," : "\"event\":\"" + event + "\",";
+          event.empty() ? "\"event\":null" : "\"event\":\"" + event + "\"";
       EXPECT_NE(line.find(expected_event), std::string::npos) << line;
       EXPECT_NE(line.find("\"date_ut\":\"" + rows[k].at("date_ut") + "\""), std::string::npos);
     }
@@ -291,11 +293,14 @@ TEST(SkyRowsEndToEnd, ApparentRowsCarryTheApparentAndTheMeanPlace) {
     std::vector<std::string> arguments;
   };
   const Case cases[] = {
-      {"Ceres, geocentric", "01_ceres", {"--from", "2024-01-01", "--to", "2024-12-31", "--step",
-                                         "30"}},
-      {"Eros near the Earth, UT", "06_eros",
+      {"Ceres, geocentric",
+       "01_ceres",
+       {"--from", "2024-01-01", "--to", "2024-12-31", "--step", "30"}},
+      {"Eros near the Earth, UT",
+       "06_eros",
        {"--from", "1975-01-01", "--to", "1975-02-15", "--step", "3", "--ut"}},
-      {"Apophis from Cape Town", "99942_apophis_2029",
+      {"Apophis from Cape Town",
+       "99942_apophis_2029",
        {"--from", "2029-04-13T18:00", "--to", "2029-04-14T06:00", "--step", "1h", "--site",
         "-33.934,18.477,20"}},
   };
@@ -325,8 +330,9 @@ TEST(SkyRowsEndToEnd, ApparentRowsCarryTheApparentAndTheMeanPlace) {
           0.0, 0.0051);
       EXPECT_NEAR((number(row, "dec_app_deg") - printed_dec(apparent_lines[k + 2])) * 60.0, 0.0,
                   0.051);
-      EXPECT_NEAR(std::remainder(number(row, "ra_deg") - printed_ra(mean_lines[k + 2]), 360.0) * 4.0,
-                  0.0, 0.0051);
+      EXPECT_NEAR(
+          std::remainder(number(row, "ra_deg") - printed_ra(mean_lines[k + 2]), 360.0) * 4.0, 0.0,
+          0.0051);
       EXPECT_NEAR((number(row, "dec_deg") - printed_dec(mean_lines[k + 2])) * 60.0, 0.0, 0.051);
       EXPECT_GE(number(row, "ra_app_deg"), 0.0);
       EXPECT_LT(number(row, "ra_app_deg"), 360.0);
@@ -358,13 +364,13 @@ TEST(SkyRowsEndToEnd, TheHeaderOfEachCombination) {
       {span, tt + rest + pa},
       {{"--apparent"}, tt + rest + pa + apparent},
       {{"--apparent", "--ut"}, ut + rest + pa + apparent},
-      {{"--site", kLaPalma}, ut + rest + sky + pa},
-      {{"--site", kLaPalma, "--apparent"}, ut + rest + sky + pa + apparent},
-      {{"--site", kLaPalma, "--night", "1989-12-20"}, ut + rest + sky + pa + event},
+      {{"--site", kLaPalma}, ut + rest + pa + sky},
+      {{"--site", kLaPalma, "--apparent"}, ut + rest + pa + sky + apparent},
+      {{"--site", kLaPalma, "--night", "1989-12-20"}, ut + rest + pa + sky + event},
       {{"--site", kLaPalma, "--night", "1989-12-20", "--apparent", "--pressure", "0"},
-       ut + rest + sky + pa + apparent + event},
+       ut + rest + pa + sky + apparent + event},
       {{"--site", kLaPalma, "--night", "1989-12-20", "--equinox", "2000"},
-       ut + rest + sky + pa + event},
+       ut + rest + pa + sky + event},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;
