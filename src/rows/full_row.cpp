@@ -12,6 +12,7 @@
 #include "checked/checked_math.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
+#include "rows/row_sky.h"
 #include "time/delta_t.h"
 
 namespace mpeph::rows {
@@ -219,12 +220,15 @@ FullRow full_row(double jd, const RowObject& object, const RowModel& model) {
                  : motion_from_places(jd, seen.place.delta, seen.place.r, object, model),
              row);
   checked::check_float_flags(ends::place::kRowFlags);
-  // The sky at the site comes from ERFA, after the check of the row's own
-  // arithmetic, as in the printed row.
-  if (model.site && model.sky_axes) {
-    const sky::SkyAt at = sky::sky_at(&*model.site, model.air, sky::Instant{jd, row.jd_et});
-    row.sky = sky::object_sky(
-        at, sky::icrs_from_j2000(astro::rotate(*model.sky_axes, seen.place.object)));
+  // The apparent place and the sky at the site come from ERFA, after the
+  // check of the row's own arithmetic, as in the printed row.
+  RowSky sky = row_sky(model, jd, row.jd_et, seen.place.object);
+  row.sky = sky.at_site;
+  if (sky.apparent) {
+    double ra = sky.apparent->ra_hours * kDegreesPerHour;
+    if (ra >= kFullCircle) ra = ra - kFullCircle;
+    row.ra_apparent_deg = ra;
+    row.dec_apparent_deg = sky.apparent->dec_degrees;
   }
   return row;
 }

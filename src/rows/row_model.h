@@ -38,6 +38,9 @@ struct RowModel {
   std::optional<astro::Site> site;  // the same site, for its sky
   sky::Atmosphere air;              // the air over the site
   bool apparent = false;            // places of the true equator and equinox of each row's date
+  // The rows of a night name its events (the rows for programs: an event
+  // column, and a row at the instant of each event).
+  bool night_events = false;
   // 1950.0 -> J2000.0, formed once when the sky is needed (a site, or
   // apparent places): the way into ERFA's ICRS.
   std::optional<astro::Matrix3> sky_axes;

@@ -241,8 +241,29 @@ TEST(RowColumns, TheDateColumnsFollowTheTimeScaleAndEveryKeyIsUnique) {
   for (const Column& c : all_columns()) {
     EXPECT_TRUE(seen.insert(c.key).second) << c.key;
     EXPECT_FALSE(c.meaning.empty()) << c.key;
-    EXPECT_EQ(c.kind == ColumnKind::name, c.value == nullptr) << c.key;
+    EXPECT_EQ(c.kind == ColumnKind::name || c.kind == ColumnKind::event, c.value == nullptr)
+        << c.key;
   }
+}
+
+// The site's columns follow the columns of every table, which keep their
+// order (the motion's position angle beside its rate).
+TEST(RowColumns, TheSitesColumnsFollowEveryTablesColumns) {
+  RowModel universal;
+  universal.universal_time = true;
+  RowModel site = universal;
+  site.site_fixed = astro::Vector3{};
+  const std::vector<Column> plain = columns_for(universal);
+  const std::vector<Column> at_site = columns_for(site);
+  ASSERT_GT(at_site.size(), plain.size());
+  for (std::size_t k = 0; k < at_site.size(); ++k) {
+    if (k < plain.size()) {
+      EXPECT_EQ(at_site[k].key, plain[k].key) << k;
+    } else {
+      EXPECT_EQ(at_site[k].shown, Shown::site) << at_site[k].key;
+    }
+  }
+  EXPECT_EQ(plain.back().key, "pa_deg");
 }
 
 }  // namespace
