@@ -77,10 +77,11 @@ void append_integer(std::string& out, std::int64_t value, int digits) {
 
 // What a column's cell of the row holds; value gets the number (or the
 // Julian Date of a date).
-enum class Cell { name, date, number, none };
+enum class Cell { name, date, number, event, none };
 
 Cell cell_of(const Column& column, const FullRow& row, double& value) {
   if (column.kind == ColumnKind::name) return Cell::name;
+  if (column.kind == ColumnKind::event) return row.event.empty() ? Cell::none : Cell::event;
   const std::optional<double> given = column.value ? column.value(row) : std::nullopt;
   if (!given || !std::isfinite(*given)) return Cell::none;
   value = *given;
@@ -251,6 +252,13 @@ void RowWriter::append_row(std::string& out, const FullRow& row) {
         break;
       case Cell::number:
         append_number(out, value);
+        break;
+      case Cell::event:
+        if (json) {
+          append_json_text(out, row.event);
+        } else {
+          append_csv_text(out, row.event);
+        }
         break;
       case Cell::none:
         if (json) out += "null";

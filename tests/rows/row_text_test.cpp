@@ -241,7 +241,8 @@ TEST(RowColumns, TheDateColumnsFollowTheTimeScaleAndEveryKeyIsUnique) {
   for (const Column& c : all_columns()) {
     EXPECT_TRUE(seen.insert(c.key).second) << c.key;
     EXPECT_FALSE(c.meaning.empty()) << c.key;
-    EXPECT_EQ(c.kind == ColumnKind::name, c.value == nullptr) << c.key;
+    EXPECT_EQ(c.kind == ColumnKind::name || c.kind == ColumnKind::event, c.value == nullptr)
+        << c.key;
   }
 }
 
