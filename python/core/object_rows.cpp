@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "driver/observables.h"
+#include "driver/perturbed_motion.h"
 #include "driver/run.h"
 #include "driver/table_dates.h"
 #include "ends/explain.h"
@@ -32,6 +35,7 @@ TablePlan table_plan(const driver::RunOptions& options) {
   plan.span = *options.span;
   plan.model = driver::row_model(options);
   plan.columns = rows::columns_for(plan.model);
+  plan.perturbed = options.perturbed;
   driver::for_each_table_date(
       plan.span, [&plan](double date, std::size_t /*row_number*/) { plan.dates.push_back(date); });
   return plan;
@@ -46,13 +50,23 @@ std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const 
   ObjectRows result;
   result.name = std::string(rows::shown_name(set.elements.name));
   try {
+    driver::RowModel model;
+    static_cast<rows::RowModel&>(model) = plan.model;
+    if (plan.perturbed) {
+      const std::string file(set.mpc_line.empty() ? driver::kElementFile : kCatalogueName);
+      if (auto refused = driver::refused_for_the_planets(file, set.elements)) throw *refused;
+    }
     const astro::OrbitGeometry geometry = driver::geometry_of(set.elements);
-    const rows::RowObject object = rows::two_body_object(set.elements, geometry);
+    if (plan.perturbed) {
+      model.perturbed =
+          std::make_shared<driver::PerturbedMotion>(geometry, set.elements.epoch_jd, nullptr);
+    }
+    const rows::RowObject object = driver::row_object(set.elements, geometry, model);
     result.rows.reserve(last - first);
     for (std::size_t k = first; k < last; ++k) {
       const double date = plan.dates[k];
       try {
-        result.rows.push_back(rows::full_row(date, object, plan.model));
+        result.rows.push_back(rows::full_row(date, object, model));
       } catch (ends::RunEnd& end) {
         if (end.cause.during.empty()) end.cause.during = driver::table_date_words(date);
         throw;
@@ -93,15 +107,17 @@ std::vector<std::variant<ObjectRows, RequestError>> objects_rows(
   // more than they save.
   std::optional<SharedSuns> suns;
   TablePlan shared = plan;
-  if (sets.size() >= kObjectsSharingSuns) {
+  if (sets.size() >= kObjectsSharingSuns && !plan.perturbed) {
     suns.emplace(plan.dates, plan.model);
     shared.model.suns = &*suns;
   }
   // The work in parts of an object's dates, so that the threads share out a
   // few objects of many dates as well as many objects: each part its rows.
   const std::size_t dates = plan.dates.size();
+  // An integrated motion runs once through an object's dates, from its
+  // epoch: its rows are not cut in parts.
   const std::size_t parts_per_object =
-      sets.empty() || sets.size() >= threads
+      sets.empty() || sets.size() >= threads || plan.perturbed
           ? 1
           : std::clamp<std::size_t>(dates / kRowsPerPart, 1, threads / sets.size() + 1);
   const std::size_t part_dates =

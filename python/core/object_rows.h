@@ -25,6 +25,10 @@ struct TablePlan {
   rows::RowModel model;
   std::vector<rows::Column> columns;
   std::vector<double> dates;  // the table dates, in the table's time scale
+  // The planets' pull (--perturbed): each object's motion integrated from
+  // its epoch through the dates in their order, the Earth from the planets'
+  // theory.
+  bool perturbed = false;
 };
 
 // The plan of a table of these options (which hold a span).

@@ -110,6 +110,11 @@ std::variant<driver::RunOptions, RequestError> run_options(const TableRequest& r
         "--from " + date_words(request.start) + " is after --to " + date_words(request.stop),
         driver::kExitErrorReport};
   }
+  if (request.perturbed) {
+    if (auto fault = driver::perturbed_span_fault(span)) {
+      return command_line_error(*fault + std::string(driver::kSeeHelp));
+    }
+  }
   if ((span.end_jd - span.start_jd) / span.step_days >= driver::kMaxTableRows) {
     return RequestError{"--step " + ends::quoted(ends::printable(texts[2])) +
                             ": the table would have more than 10000000 rows",

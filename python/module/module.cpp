@@ -12,6 +12,7 @@
 
 #include "classic_text.h"
 #include "element_set.h"
+#include "keyword_elements.h"
 #include "object_rows.h"
 #include "rows_arrays.h"
 #include "run_options.h"
@@ -62,6 +63,13 @@ ElementSet from_els(const std::string& line) {
 }
 
 ElementSet from_mpc(const std::string& line) {
+  return value_or_raise(element_set_of_mpc_line(line, std::string(kCatalogueName), 1));
+}
+
+// The set of elements given by keywords: read from the catalogue line they
+// make (keyword_elements.h).
+ElementSet from_keywords(const KeywordOrbit& orbit) {
+  const std::string line = value_or_raise(catalogue_line_of(orbit));
   return value_or_raise(element_set_of_mpc_line(line, std::string(kCatalogueName), 1));
 }
 
@@ -193,6 +201,20 @@ PYBIND11_MODULE(_mpeph, m) {
         "reads ELS.IN.");
   m.def("from_mpc", &from_mpc, py::arg("line"),
         "The elements of a line of MPCORB.DAT or CometEls.txt, at their own epoch.");
+  m.def(
+      "from_keywords",
+      [](const std::string& designation, bool comet, double abs_magnitude,
+         std::optional<double> slope, std::optional<DateArgument> epoch, double arg_perihelion,
+         double node, double inclination, double eccentricity, double mean_anomaly,
+         double semimajor_axis, const DateArgument& perihelion_time, double perihelion_distance) {
+        return from_keywords(KeywordOrbit{
+            designation, comet, abs_magnitude, slope, epoch, arg_perihelion, node, inclination,
+            eccentricity, mean_anomaly, semimajor_axis, perihelion_time, perihelion_distance});
+      },
+      py::arg("designation"), py::arg("comet"), py::arg("H"), py::arg("slope"), py::arg("epoch"),
+      py::arg("peri"), py::arg("node"), py::arg("i"), py::arg("e"), py::arg("M"), py::arg("a"),
+      py::arg("T"), py::arg("q"),
+      "The elements given by keywords, read from the catalogue line they make.");
   m.def("element_sets", &element_sets, py::arg("lines"), py::arg("mpc"), py::arg("file"),
         py::arg("numbers"), py::arg("threads"), "Element sets of many lines: (sets, failures).");
   m.def("table_text", &table_text, py::arg("elements"), py::arg("start"), py::arg("stop"),

@@ -7,10 +7,17 @@ visual magnitude and the motion on the sky, for a series of dates.
 
     import mpeph
     icarus = mpeph.Elements.from_mpc(line_of_mpcorb_dat)
+    icarus = mpeph.Elements("(1566) Icarus", epoch="2025-11-21", M=153.07893,
+                            peri=31.43821, node=87.95243, i=22.80320,
+                            e=0.8270057, a=1.0780378, H=16.53, G=0.15)  # by keywords
     table = mpeph.ephemeris(icarus, "2025-11-01", "2025-12-01", 5, equinox=2000)
     table["ra_deg"], table["v_mag"]          # numpy arrays, a value per row
     mpeph.table_text(icarus, "2025-11-01", "2025-12-01", 5)   # the classic table
 
+Elements come from a line of ELS.IN (Elements.from_els), of MPCORB.DAT or
+CometEls.txt (Elements.from_mpc), or from keyword values (Elements(...):
+a minor planet's epoch, M, peri, node, i, e, a, H and G, or a comet's T, q,
+e, peri, node, i, M1 and n, J2000.0 ecliptic, as catalogues give them).
 ephemeris() gives the rows of `mpeph --format csv` as numpy arrays named as
 its columns (mpeph.Table; a pandas DataFrame with dataframe=True);
 table_text() the classic table byte for byte; ephemerides() the rows of a
@@ -30,6 +37,7 @@ import numpy
 
 from . import _arguments
 from . import _catalogue
+from . import _keywords
 from . import _mpeph
 from ._table import Table, concatenate
 
@@ -51,6 +59,29 @@ class Elements:
     """The orbital elements of one object, read and tested as the program
     reads them.
 
+    Elements(designation, epoch=, M=, peri=, node=, i=, e=, a=, H=, G=):
+        a minor planet's elements as a circular or JPL's small-body database
+        gives them: the epoch (0h TT of a day: a date or a Julian Date), the
+        mean anomaly M at the epoch, the argument of perihelion, the
+        ascending node and the inclination (degrees), e and the semimajor
+        axis a (AU), H and G (G may be left out: 0.15, as the MPC takes it).
+    Elements(designation, T=, q=, e=, peri=, node=, i=, M1=, n=, epoch=):
+        a comet's: the perihelion passage T (TT: a date, fraction and all,
+        or a Julian Date), the perihelion distance q (AU), e (below 3), the
+        angles, the total magnitude M1 and the slope n of the comet law
+        m = M1 + 5 log10 Delta + 2.5 n log10 r (JPL's K1 is 2.5 n: K1 = 10
+        is n = 4), and the epoch of osculation if there is one.
+    The designation as the MPC writes it: "(433) Eros", "433", "2004 MN4",
+    "1P/Halley", "C/1995 O1 (Hale-Bopp)".  The angles are referred to the
+    ecliptic and equinox of J2000.0 (equinox="J2000", the only one taken),
+    as today's catalogues give them.  The values are written into the
+    catalogue line they make (mpc_line), in as many decimals as its columns
+    hold (a minor planet's angles to 1e-5 degree at least, e and a to 1e-7;
+    a comet's T to 1e-4 day, q and e to 1e-6, angles to 1e-4 degree, M1 to
+    0.1), and read from it as `mpeph --elements FILE` reads a catalogue's
+    object: the table is that line's.  A value out of range, not finite or
+    missing raises mpeph.Error naming the keyword.
+
     Elements.from_els(line): a line of ELS.IN (packed or named layout).
     Elements.from_mpc(line): a line of the MPC's MPCORB.DAT or CometEls.txt,
     taken as `mpeph --elements FILE` takes a catalogue's object: its
@@ -62,8 +93,17 @@ class Elements:
 
     __slots__ = ("_set",)
 
-    def __init__(self, _set):
-        self._set = _set
+    def __init__(self, designation, *, epoch=None, M=None, peri=None, node=None, i=None, e=None,
+                 a=None, H=None, G=None, T=None, q=None, M1=None, n=None, equinox="J2000"):
+        values = {"epoch": epoch, "M": M, "peri": peri, "node": node, "i": i, "e": e, "a": a,
+                  "H": H, "G": G, "T": T, "q": q, "M1": M1, "n": n}
+        self._set = _keywords.element_set(designation, values, equinox)
+
+    @classmethod
+    def _of(cls, element_set):
+        elements = cls.__new__(cls)
+        elements._set = element_set
+        return elements
 
     @classmethod
     def from_els(cls, line):
@@ -74,7 +114,7 @@ class Elements:
         shorter line completed with blanks.  Raises mpeph.Error with the
         program's words for a line it refuses.
         """
-        return cls(_mpeph.from_els(_arguments.line_argument(line)))
+        return cls._of(_mpeph.from_els(_arguments.line_argument(line)))
 
     @classmethod
     def from_mpc(cls, line):
@@ -86,7 +126,7 @@ class Elements:
         columns and why) for a line it refuses; the line is named
         "catalogue line 1".
         """
-        return cls(_mpeph.from_mpc(_arguments.line_argument(line)))
+        return cls._of(_mpeph.from_mpc(_arguments.line_argument(line)))
 
     def __getstate__(self):
         return (self._set.els_line, self._set.mpc_line)
@@ -100,7 +140,8 @@ class Elements:
     els_line = property(lambda self: self._set.els_line or None,
                         doc="The ELS.IN line the elements were read from, or None.")
     mpc_line = property(lambda self: self._set.mpc_line or None,
-                        doc="The MPC catalogue line the elements came from, or None.")
+                        doc="The MPC catalogue line the elements came from (for elements "
+                            "given by keywords, the line they make), or None.")
     H = property(lambda self: self._set.H, doc="H, the absolute magnitude (a comet's M1).")
     G = property(lambda self: self._set.G, doc="G, the slope parameter (a comet's slope n).")
     q = property(lambda self: self._set.q, doc="The perihelion distance q, AU.")
@@ -165,8 +206,9 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
         seen from an observer there (geodetic degrees, east longitude,
         metres); implies ut.
     perturbed: the planets' pull instead of two-body motion, as the program's
-        --perturbed; its printed table alone (table_text): the rows refuse
-        it with the program's words, as --format csv does.
+        --perturbed: each object integrated from the epoch of its elements
+        (which must osculate there) through the dates, the Earth from the
+        planets' theory; dates of 1800-2200.
     threads: the threads a long table's dates are shared out on (default:
         every core); the rows are the same whatever the threads.
     dataframe: a pandas DataFrame instead of an mpeph.Table.
@@ -190,8 +232,7 @@ def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site
                console=False):
     """The classic table, byte for byte as the program writes it.
 
-    The arguments are those of ephemeris() (perturbed=True here gives the
-    printed table of --perturbed); console=True gives the console's text
+    The arguments are those of ephemeris(); console=True gives the console's text
     instead of the table file's.
 
     Returns what `mpeph --elements FILE --from START --to STOP --step STEP

@@ -4,23 +4,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "catalogue/packed_forms.h"
+
 namespace mpeph::catalogue {
 namespace {
 
-constexpr int kCenturyLetterBase = 10;    // A = 10, ..., I = 18, J = 19, K = 20
-constexpr int kUpperLetterBase = 10;      // A = 10 ... Z = 35 in packed numbers and cycles
-constexpr int kLowerLetterBase = 36;      // a = 36 ... z = 61
-constexpr int kTildeNumberBase = 620000;  // "~" numbers: 620000 + four base-62 digits
-constexpr int kBase62 = 62;
-constexpr int kYearsPerCentury = 100;
-// Extended provisional designations "_QC0000": a year letter (A = 2010), the
-// half-month and four base-62 digits counting designations from cycle 620,
-// 25 to a cycle (the second letters A-Z without I).
-constexpr int kExtendedFirstYear = 2010;
-constexpr int kExtendedFirstCycle = 620;
-constexpr int kLettersPerCycle = 25;
-constexpr std::string_view kSecondLetters = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
-constexpr char kExtendedMark = '_';
+using namespace packed;
 
 // The packed field of ELS.IN holds numbers up to this, provisional
 // designations of these years with cycles up to kMaxPackedCycle, survey
@@ -33,7 +22,6 @@ constexpr int kFirstPackedSurveyNumber = 1000;
 constexpr int kLastPackedSurveyNumber = 9999;
 constexpr int kMaxPackedCometOrder = 9;
 constexpr int kMaxPackedCometNumber = 999;
-constexpr int kLastLetterNumber = 619999;
 constexpr int kLabelNumberDigits = 10000;  // "#" and the last four digits
 constexpr std::size_t kNameLength = 9;
 

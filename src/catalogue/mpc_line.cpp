@@ -388,6 +388,11 @@ bool is_comet_line(std::string_view line) {
   return true;
 }
 
+ColumnSpan field_columns(SourceOrbit::Format format, SourceField field) {
+  const Column& c = column_of(format, field);
+  return {c.first, c.last};
+}
+
 std::string field_name(SourceOrbit::Format format, SourceField field) {
   return column_of(format, field).name;
 }

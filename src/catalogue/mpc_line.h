@@ -59,6 +59,14 @@ enum class SourceField {
   perihelion_distance,  // comets
 };
 
+// The first and the last column (from 1) of the field in the format's own
+// layout: a comet's perihelion time is its year, month and day (15-29).
+struct ColumnSpan {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+ColumnSpan field_columns(SourceOrbit::Format format, SourceField field);
+
 // The field's name with its columns in the format's own layout, as
 // "eccentricity (columns 42-49)" for a comet line.
 std::string field_name(SourceOrbit::Format format, SourceField field);

@@ -6,6 +6,7 @@
 #include "astro/solar.h"
 #include "checked/checked_math.h"
 #include "ends/places.h"
+#include "rows/row_sky.h"
 #include "sky/airmass.h"
 #include "table/print_preparation.h"
 #include "time/delta_t.h"
@@ -67,11 +68,7 @@ astro::ObservedPlace seen_from_observer(double jd, double jd_et, const astro::Or
       model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd},
                                                        time::TtInstant{jd_et})
                        : astro::Vector3{};
-  if (motion) {
-    return astro::observed_place_along(
-        jd_et, [motion](double instant) { return motion->position(instant); }, sun, observer,
-        interrupt);
-  }
+  if (motion) return motion->observed(jd_et, sun, observer, interrupt);
   return astro::observed_place(jd_et, orbit, sun, observer, interrupt);
 }
 
@@ -95,27 +92,23 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
   const time::CalendarDate date = time::jd_to_calendar(jd);
   checked::check_float_flags(ends::place::kRowFlags);
   // The sky comes from ERFA, after the check of the row's own arithmetic.
-  if (model.sky_axes) {
-    const sky::SkyAt sky = sky_of(jd, jd_et, model);
-    const astro::Vector3 object = sky::icrs_from_j2000(astro::rotate(*model.sky_axes, seen.object));
-    if (model.apparent) {
-      const sky::ApparentPlace apparent = sky::apparent_place(sky, object);
-      direction = astro::Direction{apparent.ra_hours, apparent.dec_degrees};
-    }
-    if (sky.has_site) {
-      const sky::ObjectSky seen_there = sky::object_sky(sky, object);
-      table::SkyValues values;
-      values.jd = jd;
-      values.altitude_deg = seen_there.object.altitude_deg;
-      values.azimuth_deg = seen_there.object.azimuth_deg;
-      values.hour_angle_hours = seen_there.object.hour_angle_hours;
-      values.airmass = seen_there.airmass;
-      values.sun_altitude_deg = seen_there.sun_altitude_deg;
-      values.moon_altitude_deg = seen_there.moon_altitude_deg;
-      values.moon_distance_deg = seen_there.moon_distance_deg;
-      values.moon_illuminated = seen_there.moon_illuminated;
-      sky_at_site = values;
-    }
+  const rows::RowSky sky_there = rows::row_sky(model, jd, jd_et, seen.object);
+  if (const std::optional<sky::ApparentPlace>& apparent = sky_there.apparent) {
+    direction = astro::Direction{apparent->ra_hours, apparent->dec_degrees};
+  }
+  if (sky_there.at_site) {
+    const sky::ObjectSky& seen_there = *sky_there.at_site;
+    table::SkyValues values;
+    values.jd = jd;
+    values.altitude_deg = seen_there.object.altitude_deg;
+    values.azimuth_deg = seen_there.object.azimuth_deg;
+    values.hour_angle_hours = seen_there.object.hour_angle_hours;
+    values.airmass = seen_there.airmass;
+    values.sun_altitude_deg = seen_there.sun_altitude_deg;
+    values.moon_altitude_deg = seen_there.moon_altitude_deg;
+    values.moon_distance_deg = seen_there.moon_distance_deg;
+    values.moon_illuminated = seen_there.moon_illuminated;
+    sky_at_site = values;
   }
   checked::clear_float_flags();
   const astro::GeocentricPlace place{direction.ra_hours, direction.dec_degrees, seen.delta, seen.r};
@@ -123,6 +116,20 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
       observables_from_place(place, seen.sun, date, elements.abs_magnitude, elements.slope);
   checked::check_float_flags(ends::place::kRowFlags);
   return row;
+}
+
+rows::RowObject row_object(const elements::OrbitElements& elements,
+                           const astro::OrbitGeometry& orbit, const RowModel& model,
+                           ends::Interrupt* interrupt) {
+  rows::RowObject object = rows::two_body_object(elements, orbit, interrupt);
+  if (const std::shared_ptr<PerturbedMotion> motion = model.perturbed) {
+    object.place_at = [motion, interrupt](double jd_et, const astro::Vector3& sun,
+                                          const astro::Vector3& observer) {
+      return motion->observed(jd_et, sun, observer, interrupt);
+    };
+    object.sun_at = [motion](double jd_et) { return motion->sun(jd_et); };
+  }
+  return object;
 }
 
 sky::Horizontal object_horizontal(double jd_ut, const astro::OrbitGeometry& orbit,

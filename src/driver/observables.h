@@ -11,6 +11,7 @@
 #include "driver/perturbed_motion.h"
 #include "elements/element_record.h"
 #include "ends/interrupt.h"
+#include "rows/full_row.h"
 #include "rows/row_model.h"
 #include "sky/sky.h"
 #include "table/ephemeris_row.h"
@@ -35,8 +36,7 @@ table::EphemerisRow observables_from_place(const astro::GeocentricPlace& place,
                                            double slope);
 
 // What the options change in the computation of every row: the model of the
-// rows (rows/row_model.h), and the planets' motion under --perturbed, which
-// the printed table alone takes.
+// rows (rows/row_model.h), and the planets' motion under --perturbed.
 struct RowModel : rows::RowModel {
   RowModel() = default;
   // The model of the rows, with two-body motion.
@@ -73,6 +73,15 @@ table::EphemerisRow compute_observables(double jd, const elements::OrbitElements
                                         const astro::OrbitGeometry& orbit, const RowModel& model,
                                         ends::Interrupt* interrupt,
                                         std::optional<table::SkyValues>& sky_at_site);
+
+// The object of the complete rows (rows/full_row.h) under the model: two-body
+// motion on `orbit`, or under --perturbed the object and the Earth of the
+// model's integrated motion, exactly as the printed row takes them (the
+// places either side of a date that give the motion come from the same
+// integration).  It refers to `orbit`, which must outlive it.
+rows::RowObject row_object(const elements::OrbitElements& elements,
+                           const astro::OrbitGeometry& orbit, const RowModel& model,
+                           ends::Interrupt* interrupt = nullptr);
 
 // The object's place above the site's horizon at the UT date jd_ut (the
 // model must have a site).

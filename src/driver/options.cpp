@@ -15,8 +15,6 @@ namespace mpeph::driver {
 
 namespace {
 
-constexpr std::string_view kSeeHelp = "; see mpeph --help";
-
 constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
 
@@ -257,20 +255,13 @@ std::optional<std::string> check_sky(const Given& given, RunOptions& options) {
 std::optional<std::string> check_combinations(const Given& given, RunOptions& options) {
   const auto& seen = given.seen;
   if (auto bad = check_sky(given, options)) return bad;
+  if (seen[kObject] && !seen[kElements]) {
+    return std::string("--object needs --elements FILE, the catalogue to pick the object from");
+  }
   if (seen[kNight]) return std::nullopt;
   if (seen[kTo] && !seen[kFrom]) return std::string("--to needs --from");
   if (seen[kStep] && !seen[kFrom]) return std::string("--step needs --from and --to");
   if (seen[kFrom] && !seen[kTo]) return std::string("--from needs --to");
-  if (seen[kObject] && !seen[kElements]) {
-    return std::string("--object needs --elements FILE, the catalogue to pick the object from");
-  }
-  if (options.perturbed && options.format != Format::text) {
-    return std::string("--perturbed gives the printed table only, not --format csv or json");
-  }
-  if (options.format != Format::text && (seen[kApparent] || seen[kNight])) {
-    return "--format " + std::string(given.text[kFormat]) + ": not with " +
-           (seen[kApparent] ? "--apparent" : "--night") + ", which the printed table alone shows";
-  }
   if (!seen[kFrom] && options.format != Format::text) {
     // Rows for programs never ask: the dialogue's default table.
     options.span = TableSpan{kDefaultStartJd, kDefaultEndJd, kDefaultStepDays};

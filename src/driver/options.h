@@ -18,6 +18,9 @@
 
 namespace mpeph::driver {
 
+// What every line about a mistake on the command line ends with.
+inline constexpr std::string_view kSeeHelp = "; see mpeph --help";
+
 using astro::Site;
 using rows::Format;
 using table::Equinox;

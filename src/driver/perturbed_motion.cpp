@@ -58,4 +58,11 @@ astro::Vector3 PerturbedMotion::sun(double jd) {
   return astro::rotate(to_1950_, astro::Vector3{-earth.x, -earth.y, -earth.z});
 }
 
+astro::ObservedPlace PerturbedMotion::observed(double jd_et, const astro::Vector3& sun,
+                                               const astro::Vector3& observer,
+                                               ends::Interrupt* interrupt) {
+  return astro::observed_place_along(
+      jd_et, [this](double instant) { return position(instant); }, sun, observer, interrupt);
+}
+
 }  // namespace mpeph::driver

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "astro/geocentric.h"
 #include "astro/orbit.h"
 #include "astro/rotation.h"
 #include "astro/vector3.h"
@@ -32,6 +33,11 @@ class PerturbedMotion {
   astro::Vector3 position(double jd);
   // The vector from the Earth's centre to the Sun at jd, AU.
   astro::Vector3 sun(double jd);
+  // The object's place seen from `observer` (from the Earth's centre, AU) at
+  // jd_et, the Sun at `sun` from the Earth's centre: the light-time passes
+  // along the integrated motion, every position from its dense output.
+  astro::ObservedPlace observed(double jd_et, const astro::Vector3& sun,
+                                const astro::Vector3& observer, ends::Interrupt* interrupt);
 
   const perturbed::Trajectory& trajectory() const { return trajectory_; }
 

@@ -25,6 +25,7 @@
 #include "driver/element_set.h"
 #include "driver/kept_rows.h"
 #include "driver/night_lines.h"
+#include "driver/night_rows.h"
 #include "driver/observables.h"
 #include "driver/perturbed_motion.h"
 #include "driver/table_dates.h"
@@ -54,7 +55,6 @@ using ends::EndKind;
 using ends::RunEnd;
 using fields::InItem;
 
-constexpr std::string_view kElementFile = "ELS.IN";
 constexpr std::string_view kTableFile = "EPH.OUT";
 constexpr std::string_view kInputWrong = "Input wrong";
 constexpr std::string_view kOrbitFailed = "Orbit solution failed to converge";
@@ -146,6 +146,7 @@ RowModel row_model(const RunOptions& options) {
   model.site = options.site;
   model.air = options.air;
   model.apparent = options.apparent;
+  model.night_events = options.night.has_value();
   if (options.site || options.apparent) model.sky_axes = astro::precession_1950_to_j2000();
   return model;
 }
@@ -157,29 +158,13 @@ astro::OrbitGeometry geometry_of(const elements::OrbitElements& e) {
   return geometry;
 }
 
-namespace {
-
-// What the options change in every row; under --perturbed the motion is
-// integrated from the elements' epoch as the rows ask for it.
-RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
-                   const astro::OrbitGeometry& geometry) {
-  RowModel model = row_model(run.options);
-  if (run.options.perturbed) {
-    model.perturbed =
-        std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
-  }
-  return model;
-}
-
 // An element line whose epoch two-body motion moved there holds no
 // osculating elements of that epoch: the planets cannot be integrated from it.
 // So does an epoch beyond the years the planets' theories serve (a comet of
 // a catalogue without an epoch takes its perihelion passage, which may lie
 // centuries back).
-std::optional<RunEnd> refused_for_the_planets(const OpenRun& run,
+std::optional<RunEnd> refused_for_the_planets(const std::string& name,
                                               const elements::OrbitElements& e) {
-  if (!run.options.perturbed) return std::nullopt;
-  const std::string& name = run.elements_unit.file_name();
   if (perturbed_span_fault(TableSpan{e.epoch_jd, e.epoch_jd, kDefaultStepDays})) {
     return ends::plain_end(
         EndKind::input_wrong, {},
@@ -198,6 +183,20 @@ std::optional<RunEnd> refused_for_the_planets(const OpenRun& run,
                       "mpeph-els --epoch DATE, which integrates the orbit to that date"));
 }
 
+namespace {
+
+// What the options change in every row; under --perturbed the motion is
+// integrated from the elements' epoch as the rows ask for it.
+RowModel row_model(const OpenRun& run, const elements::OrbitElements& e,
+                   const astro::OrbitGeometry& geometry) {
+  RowModel model = row_model(run.options);
+  if (run.options.perturbed) {
+    model.perturbed =
+        std::make_shared<PerturbedMotion>(geometry, e.epoch_jd, nullptr, run.interrupt);
+  }
+  return model;
+}
+
 // The rows for programs: the header line of the columns in CSV, then one
 // complete row per table date.
 class ProgramRows {
@@ -206,7 +205,7 @@ class ProgramRows {
               const astro::OrbitGeometry& geometry, const RowModel& model)
       : out_(table_output(run)),
         model_(model),
-        object_(rows::two_body_object(e, geometry, run.interrupt)),
+        object_(row_object(e, geometry, model, run.interrupt)),
         writer_(run.options.format, rows::columns_for(model), rows::shown_name(e.name)) {}
 
   void write_header() {
@@ -215,8 +214,10 @@ class ProgramRows {
     if (!line_.empty()) table::write_plain_line(out_, line_);
   }
 
-  void write_row(double table_date) {
-    const rows::FullRow row = rows::full_row(table_date, object_, model_);
+  // The row of a table date, or of the instant of a night's event.
+  void write_row(double table_date, std::string_view event) {
+    rows::FullRow row = rows::full_row(table_date, object_, model_);
+    row.event = event;
     line_.clear();
     writer_.append_row(line_, row);
     table::write_plain_line(out_, line_);
@@ -230,55 +231,61 @@ class ProgramRows {
   std::string line_;
 };
 
-// The rows of the table, one per table date (table_dates.h).
+// The failure of a row tells its date (the row's computation knows what
+// failed); a table file that fails is told by what it keeps (finish).
+template <typename Row>
+void row_at(const OpenRun& run, double table_date, Row row) {
+  stop_if_interrupted(run);
+  try {
+    row();
+  } catch (RunEnd& end) {
+    if (end.cause.during.empty() && end.kind != EndKind::interrupted && !run.table_unit.failed()) {
+      end.cause.during = table_date_words(table_date);
+    }
+    throw;
+  }
+}
+
+// The rows of the table, one per table date (table_dates.h); a night's rows
+// for programs also one at each of its events (night_rows.h).
 void write_rows(const OpenRun& run, const TableSpan& span, const elements::OrbitElements& e,
                 const astro::OrbitGeometry& geometry) {
   const table::TableOutput out = table_output(run);
   const RowModel model = row_model(run, e, geometry);
-  const bool classic_rows = run.options.format == rows::Format::text;
-  ProgramRows program_rows(run, e, geometry, model);
-  if (!classic_rows) program_rows.write_header();
-  for_each_table_date(span, [&](double table_date, std::size_t row_number) {
-    stop_if_interrupted(run);
-    try {
-      if (classic_rows) {
-        std::optional<table::SkyValues> sky;
-        const table::EphemerisRow row =
-            compute_observables(table_date, e, geometry, model, run.interrupt, sky);
-        if (sky) {
-          table::write_table_row(out, row, table::row_form(row_number),
-                                 table::sky_columns_text(*sky));
-        } else {
-          table::write_table_row(out, row, table::row_form(row_number));
-        }
-      } else {
-        program_rows.write_row(table_date);
-      }
-    } catch (RunEnd& end) {
-      // The row's computation knows what failed; the date is known here.  A
-      // table file that fails is told by what it keeps (finish).
-      if (end.cause.during.empty() && end.kind != EndKind::interrupted &&
-          !run.table_unit.failed()) {
-        end.cause.during = table_date_words(table_date);
-      }
-      throw;
+  if (run.options.format != rows::Format::text) {
+    ProgramRows program_rows(run, e, geometry, model);
+    program_rows.write_header();
+    std::vector<NightInstant> events;
+    if (const std::optional<NightRequest>& night = run.options.night) {
+      events = night_instants(
+          *night, object_night_events(*night, run.options.air, geometry, model, run.interrupt));
     }
+    for_each_row_instant(span, events, [&](double date, std::string_view event) {
+      row_at(run, date, [&] { program_rows.write_row(date, event); });
+    });
+    return;
+  }
+  for_each_table_date(span, [&](double table_date, std::size_t row_number) {
+    row_at(run, table_date, [&] {
+      std::optional<table::SkyValues> sky;
+      const table::EphemerisRow row =
+          compute_observables(table_date, e, geometry, model, run.interrupt, sky);
+      if (sky) {
+        table::write_table_row(out, row, table::row_form(row_number),
+                               table::sky_columns_text(*sky));
+      } else {
+        table::write_table_row(out, row, table::row_form(row_number));
+      }
+    });
   });
 }
 
 // The lines after the rows of a night's table.
 void write_night_lines(const OpenRun& run, const elements::OrbitElements& e,
                        const astro::OrbitGeometry& geometry) {
-  const RowModel model = row_model(run, e, geometry);
-  const auto at = [&](double jd) { return object_horizontal(jd, geometry, model, run.interrupt); };
-  const ObjectSky object{
-      [&](double jd) { return at(jd).unrefracted_altitude_deg; },
-      [&](double jd) { return at(jd).altitude_deg; },
-      [&](double jd) { return at(jd).hour_angle_hours; },
-  };
   const NightRequest& request = *run.options.night;
-  const NightEvents events =
-      night_events(request, object, sky::horizon_refraction_deg(run.options.air));
+  const NightEvents events = object_night_events(request, run.options.air, geometry,
+                                                 row_model(run, e, geometry), run.interrupt);
   for (const std::string& line : night_lines(request, events, *run.options.site, e.name)) {
     table::write_long_line(table_output(run), line);
   }
@@ -316,7 +323,10 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
                                : element_set(run.elements_unit);
   if (RunEnd* end = std::get_if<RunEnd>(&element)) return std::move(*end);
   const elements::OrbitElements& elements = std::get<elements::OrbitElements>(element);
-  if (auto refused = refused_for_the_planets(run, elements)) return refused;
+  if (run.options.perturbed) {
+    if (auto refused = refused_for_the_planets(run.elements_unit.file_name(), elements))
+      return refused;
+  }
   DialogueOutcome dialogue = run.options.span ? DialogueOutcome{run.options.span, {}}
                                               : ask_dates_and_step(run.console, run.errors);
   stop_if_interrupted(run);
@@ -354,7 +364,9 @@ std::optional<RunEnd> run_table(const OpenRun& run) {
   }
   write_rows(run, span, elements, geometry);
   stop_if_interrupted(run);
-  if (run.options.night) write_night_lines(run, elements, geometry);
+  if (run.options.night && run.options.format == rows::Format::text) {
+    write_night_lines(run, elements, geometry);
+  }
   if (!run.table_unit.close()) return run.table_unit.failure();
   run.console.write_stop_text();
   return std::nullopt;

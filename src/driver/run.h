@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "driver/observables.h"
 #include "driver/options.h"
@@ -21,6 +22,9 @@ inline constexpr int kExitErrorReport =
     2;  // the error report (a unit, field or arithmetic failure)
 inline constexpr int kExitOrbitFailure = 3;  // the two-body motion could not be solved
 inline constexpr int kExitSignalBase = 128;  // 128 + the signal that ended the run
+
+// The element file a run reads without --elements.
+inline constexpr std::string_view kElementFile = "ELS.IN";
 
 // What a run talks to: the console's two streams, and the folder that holds
 // ELS.IN and receives EPH.OUT.
@@ -66,6 +70,13 @@ RowModel row_model(const RunOptions& options);
 // T, P and Q of the orbit, formed once per object as a numeric step: an
 // arithmetic failure throws ends::RunEnd with its report.
 astro::OrbitGeometry geometry_of(const elements::OrbitElements& elements);
+
+// Why --perturbed cannot start from these elements, read from the file
+// `file_name`: their epoch lies beyond the years the planets' theories serve,
+// or their line is marked as moved to its epoch by two-body motion, so they
+// do not osculate there.  None where it can.
+std::optional<ends::RunEnd> refused_for_the_planets(const std::string& file_name,
+                                                    const elements::OrbitElements& elements);
 
 // The exit status of a run that ends so.
 int exit_status(const ends::RunEnd& end);

@@ -51,6 +51,10 @@ constexpr auto kColumns = std::to_array<Column>({
     {"rate_arcsec_min", ColumnKind::number, Shown::always,
      "the rate of the motion on the sky, arcseconds per minute",
      [](const FullRow& r) -> Value { return r.rate_arcsec_min; }},
+    {"pa_deg", ColumnKind::number, Shown::always,
+     "position angle of the motion, degrees from north through east; empty (null) without "
+     "motion",
+     [](const FullRow& r) -> Value { return r.pa_deg; }},
     {"altitude_deg", ColumnKind::number, Shown::site,
      "altitude above the site's horizon, degrees, refracted (observed)",
      [](const FullRow& r) -> Value { return r.sky ? Value(r.sky->object.altitude_deg) : Value(); }},
@@ -73,10 +77,17 @@ constexpr auto kColumns = std::to_array<Column>({
     {"moon_illuminated", ColumnKind::number, Shown::site,
      "the illuminated fraction of the Moon's disk, 0 to 1",
      [](const FullRow& r) -> Value { return r.sky ? Value(r.sky->moon_illuminated) : Value(); }},
-    {"pa_deg", ColumnKind::number, Shown::always,
-     "position angle of the motion, degrees from north through east; empty (null) without "
-     "motion",
-     [](const FullRow& r) -> Value { return r.pa_deg; }},
+    {key::kRaApparent, ColumnKind::number, Shown::apparent,
+     "apparent right ascension, true equator and equinox of the date, degrees (0 to 360)",
+     [](const FullRow& r) -> Value { return r.ra_apparent_deg; }},
+    {key::kDecApparent, ColumnKind::number, Shown::apparent,
+     "apparent declination, true equator and equinox of the date, degrees",
+     [](const FullRow& r) -> Value { return r.dec_apparent_deg; }},
+    {key::kEvent, ColumnKind::event, Shown::night,
+     "the night's event at the row's instant (sunset, dark_start, rise, transit, set, "
+     "well_placed_start, well_placed_end, dark_end, sunrise); empty (null) on the rows of the "
+     "table's dates",
+     nullptr},
 });
 
 bool shown_under(Shown shown, const RowModel& model) {
@@ -89,6 +100,10 @@ bool shown_under(Shown shown, const RowModel& model) {
       return model.dates_in_ut();
     case Shown::site:
       return model.site_fixed.has_value();
+    case Shown::apparent:
+      return model.apparent;
+    case Shown::night:
+      return model.night_events;
   }
   return false;
 }

@@ -28,12 +28,16 @@ inline constexpr std::string_view kR = "r_au";
 inline constexpr std::string_view kElongation = "elong_deg";
 inline constexpr std::string_view kPhase = "phase_deg";
 inline constexpr std::string_view kMagnitude = "v_mag";
+inline constexpr std::string_view kEvent = "event";
+inline constexpr std::string_view kRaApparent = "ra_app_deg";
+inline constexpr std::string_view kDecApparent = "dec_app_deg";
 }  // namespace key
 
 // What a column's cells hold: the object's name (the same on every row), the
-// table date as ISO 8601 text (its value is the Julian Date it shows), or a
-// number.
-enum class ColumnKind { name, date, number };
+// table date as ISO 8601 text (its value is the Julian Date it shows), a
+// number, or the name of the night's event at the row's instant
+// (FullRow::event; an empty field, a JSON null, on a row of a table date).
+enum class ColumnKind { name, date, number, event };
 
 // Which tables have the column.
 enum class Shown {
@@ -41,6 +45,8 @@ enum class Shown {
   ephemeris_time,  // dates in ephemeris time (TT)
   universal_time,  // dates in Universal Time (--ut, --site)
   site,            // seen from an observer (--site)
+  apparent,        // apparent places (--apparent)
+  night,           // the table of a night, with its events (--night)
 };
 
 struct Column {
@@ -53,7 +59,9 @@ struct Column {
   std::optional<double> (*value)(const FullRow& row) = nullptr;
 };
 
-// Every column, in the order a table shows them.
+// Every column, in the order a table shows them: those of every table
+// first, then those of the options (the sky at a site, the apparent place,
+// the night's event), so that the columns of every table keep their places.
 std::span<const Column> all_columns();
 
 // The columns of a table under the model, in that order.

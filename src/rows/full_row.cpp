@@ -11,6 +11,7 @@
 #include "checked/checked_math.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
+#include "rows/row_sky.h"
 #include "time/delta_t.h"
 
 namespace mpeph::rows {
@@ -45,12 +46,17 @@ Seen seen_at(double jd, const RowObject& object, const RowModel& model, double& 
   const time::TtInstant tt =
       model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}) : time::TtInstant{jd};
   jd_et = tt.jd;
-  const std::optional<astro::Vector3> held = model.suns ? model.suns->at(tt.jd) : std::nullopt;
-  const astro::Vector3 sun = held ? *held : astro::solar_position(tt.jd);
+  std::optional<astro::Vector3> sun;
+  if (object.sun_at) {
+    sun = object.sun_at(tt.jd);
+  } else {
+    if (model.suns) sun = model.suns->at(tt.jd);
+    if (!sun) sun = astro::solar_position(tt.jd);
+  }
   const astro::Vector3 observer =
       model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd}, tt)
                        : astro::Vector3{};
-  Seen seen{{}, object.place_at(jd_et, sun, observer)};
+  Seen seen{{}, object.place_at(jd_et, *sun, observer)};
   seen.object =
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.place.object) : seen.place.object;
   return seen;
@@ -158,12 +164,15 @@ FullRow full_row(double jd, const RowObject& object, const RowModel& model) {
   set_motion(unit(seen.object), derivative(before2, before1, after1, after2, step, two_places),
              row);
   checked::check_float_flags(ends::place::kRowFlags);
-  // The sky at the site comes from ERFA, after the check of the row's own
-  // arithmetic, as in the printed row.
-  if (model.site && model.sky_axes) {
-    const sky::SkyAt at = sky::sky_at(&*model.site, model.air, sky::Instant{jd, row.jd_et});
-    row.sky = sky::object_sky(
-        at, sky::icrs_from_j2000(astro::rotate(*model.sky_axes, seen.place.object)));
+  // The apparent place and the sky at the site come from ERFA, after the
+  // check of the row's own arithmetic, as in the printed row.
+  RowSky sky = row_sky(model, jd, row.jd_et, seen.place.object);
+  row.sky = sky.at_site;
+  if (sky.apparent) {
+    double ra = sky.apparent->ra_hours * kDegreesPerHour;
+    if (ra >= kFullCircle) ra = ra - kFullCircle;
+    row.ra_apparent_deg = ra;
+    row.dec_apparent_deg = sky.apparent->dec_degrees;
   }
   return row;
 }

@@ -8,7 +8,10 @@
 // table's time scale; right ascension and declination geometric (light time
 // included, no aberration, no nutation) in the mean equator and equinox of
 // the model (1950.0, or J2000.0); the position angle of the motion counted
-// from north through east, 0 to 360 degrees.
+// from north through east, 0 to 360 degrees.  Under apparent places the row
+// also carries the apparent place of the true equator and equinox of its
+// date (row_sky.h), beside the mean place, which the motion stays of (the
+// two move apart by the aberration's slow change, well under 0.001"/min).
 //
 // The motion: the derivative of the observed direction with respect to the
 // table date, by a difference of places computed exactly as the row's own
@@ -30,6 +33,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "astro/orbit.h"
 #include "elements/element_record.h"
@@ -57,6 +61,13 @@ struct FullRow {
   std::optional<double> pa_deg;      // its position angle, 0 <= pa < 360; none without motion
   // Under a site, the sky there (sky/sky.h); nothing without a site.
   std::optional<sky::ObjectSky> sky;
+  // Under apparent places, the place of the true equator and equinox of the
+  // row's date (sky::apparent_place), degrees; nothing otherwise.
+  std::optional<double> ra_apparent_deg;  // 0 <= ra < 360
+  std::optional<double> dec_apparent_deg;
+  // The night's event at the row's instant (driver/night_rows.h: "rise",
+  // "transit", ...); empty for a row of a table date.
+  std::string_view event;
 };
 
 // The step either side of the table date of the difference that gives the

@@ -35,6 +35,9 @@ struct RowModel {
   std::optional<astro::Site> site;  // the same site, for its sky
   sky::Atmosphere air;              // the air over the site
   bool apparent = false;            // places of the true equator and equinox of each row's date
+  // The rows of a night name its events (the rows for programs: an event
+  // column, and a row at the instant of each event).
+  bool night_events = false;
   // 1950.0 -> J2000.0, formed once when the sky is needed (a site, or
   // apparent places): the way into ERFA's ICRS.
   std::optional<astro::Matrix3> sky_axes;
@@ -50,10 +53,18 @@ struct RowModel {
 using PlaceAt = std::function<astro::ObservedPlace(double jd_et, const astro::Vector3& sun,
                                                    const astro::Vector3& observer)>;
 
-// The object of a table: how its place is found, and the constants of its
-// magnitude law (H and G, or a comet's M1 and n; astro/magnitude.h).
+// The vector from the Earth's centre to the Sun at the ephemeris time jd_et
+// (1950.0 axes, AU).
+using SunAt = std::function<astro::Vector3(double jd_et)>;
+
+// The object of a table: how its place is found, the Earth it is seen from
+// where its motion brings one of its own (the planets' theory of an
+// integrated motion; empty: the Sun of astro::solar_position, or the model's
+// held places), and the constants of its magnitude law (H and G, or a
+// comet's M1 and n; astro/magnitude.h).
 struct RowObject {
   PlaceAt place_at;
+  SunAt sun_at;
   double abs_magnitude = 0.0;
   double slope = 0.0;
 };

@@ -314,10 +314,28 @@ char* RowWriter::write_date(char* out, double jd) {
 }
 
 template <bool kJson>
-char* RowWriter::write_cells(char* out, const FullRow& row) {
+void RowWriter::write_cells(std::string& line, const FullRow& row) {
   const char* const leads = leads_.data();
+  char* const begin = buffer_.data();
+  char* out = begin;
   for (const ValueCell& cell : cells_) {
     out = write_lead(out, leads + cell.lead_begin, cell.lead_end - cell.lead_begin);
+    if (cell.kind == ColumnKind::event) {
+      // A text of the row's own: what the buffer holds goes to the line,
+      // then the text as its format writes it.
+      if (row.event.empty()) {
+        if (kJson) out = write_text(out, "null");
+        continue;
+      }
+      line.append(begin, out);
+      out = begin;
+      if (kJson) {
+        append_json_text(line, row.event);
+      } else {
+        append_csv_text(line, row.event);
+      }
+      continue;
+    }
     const std::optional<double> value = cell.value ? cell.value(row) : std::nullopt;
     if (!value || !std::isfinite(*value)) {
       if (kJson) out = write_text(out, "null");
@@ -329,14 +347,16 @@ char* RowWriter::write_cells(char* out, const FullRow& row) {
       out = write_number(out, *value);
     }
   }
-  return write_lead(out, leads + tail_begin_, leads_.size() - kLeadChunk - tail_begin_);
+  out = write_lead(out, leads + tail_begin_, leads_.size() - kLeadChunk - tail_begin_);
+  line.append(begin, out);
 }
 
 void RowWriter::append_row(std::string& out, const FullRow& row) {
-  char* const begin = buffer_.data();
-  char* const end =
-      format_ == Format::json ? write_cells<true>(begin, row) : write_cells<false>(begin, row);
-  out.append(begin, end);
+  if (format_ == Format::json) {
+    write_cells<true>(out, row);
+  } else {
+    write_cells<false>(out, row);
+  }
 }
 
 void append_csv_row(std::string& out, const FullRow& row, std::string_view name,

@@ -75,8 +75,8 @@ class RowWriter {
   void append_row(std::string& out, const FullRow& row);
 
  private:
-  // A column with a value (a date or a number), and the constant text
-  // written before it: leads_[lead_begin, lead_end).
+  // A column with a value (a date, a number or the night's event), and the
+  // constant text written before it: leads_[lead_begin, lead_end).
   struct ValueCell {
     ColumnKind kind = ColumnKind::number;
     std::optional<double> (*value)(const FullRow& row) = nullptr;
@@ -84,7 +84,7 @@ class RowWriter {
     std::size_t lead_end = 0;
   };
   template <bool kJson>
-  char* write_cells(char* out, const FullRow& row);
+  void write_cells(std::string& line, const FullRow& row);
   char* write_date(char* out, double jd);
   Format format_;
   std::vector<Column> columns_;

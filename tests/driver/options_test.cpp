@@ -83,6 +83,19 @@ TEST(CommandLine, FormatsForProgramsTakeTheDefaultDatesWithoutFrom) {
       EXPECT_EQ(line.options.span->start_jd, time::calendar_to_jd(2025, 1, 1.0));
     }
   }
+  // The apparent places and the night combine with them; the night sets the
+  // dates, from its sunset to its sunrise.
+  const CommandLine apparent = parse({"--format", "json", "--apparent"});
+  ASSERT_EQ(apparent.kind, CommandLine::Kind::run) << apparent.error;
+  EXPECT_TRUE(apparent.options.apparent);
+  EXPECT_EQ(apparent.options.span->start_jd, kDefaultStartJd);
+  const CommandLine night =
+      parse({"--format", "csv", "--site", "28.7606,-17.8816,2326", "--night", "1989-12-20"});
+  ASSERT_EQ(night.kind, CommandLine::Kind::run) << night.error;
+  EXPECT_EQ(night.options.format, Format::csv);
+  ASSERT_TRUE(night.options.night.has_value() && night.options.span.has_value());
+  EXPECT_GT(night.options.span->start_jd, time::calendar_to_jd(1989, 12, 20.75));
+  EXPECT_LT(night.options.span->end_jd, time::calendar_to_jd(1989, 12, 21.4));
 }
 
 TEST(CommandLine, HelpAndVersionStandAlone) {
@@ -172,8 +185,8 @@ TEST(CommandLine, EveryFaultIsNamedInOneLine) {
       {{"--format", "CSV"}, "mpeph: --format \"CSV\": the format is text, csv or json" + see},
       {{"--format", "csv", "--format=json"}, "mpeph: --format given twice" + see},
       {{"--format"}, "mpeph: --format needs a value" + see},
-      {{"--format", "json", "--apparent"},
-       "mpeph: --format json: not with --apparent, which the printed table alone shows" + see},
+      {{"--site", "28.7606,-17.8816", "--night", "2024-10-12", "--object", "Ceres"},
+       "mpeph: --object needs --elements FILE, the catalogue to pick the object from" + see},
       {{"--format", "csv", "--to", "2025-01-01"}, "mpeph: --to needs --from" + see},
       {{"--site", "95,10"},
        "mpeph: --site \"95,10\": not LAT,LON[,HEIGHT] (latitude -90 to 90, longitude -180 to "

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,133 @@ TEST(PerturbedEndToEnd, TablesBeforeAcrossAndFarFromTheEpoch) {
     if (c.differs_from_two_body) {
       EXPECT_NE(perturbed.eph_out, classic.eph_out) << c.span[1];
     }
+  }
+}
+
+// The columns of a CSV line.
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, ',')) fields.push_back(field);
+  return fields;
+}
+
+// The values of a full printed row: R.A. in degrees, Decl., Delta, r,
+// elongation, phase angle, V; and their printed rounding (half a unit of the
+// last digit).
+struct PrintedRow {
+  std::vector<double> values;
+};
+const std::vector<double> kHalfUnits = {
+    0.005 * 15.0 / 60.0, 0.05 / 60.0, 0.0005, 0.0005, 0.05, 0.05, 0.05};
+
+PrintedRow printed_values(const std::string& row) {
+  std::stringstream in(row);
+  std::vector<std::string> t;
+  std::string token;
+  while (in >> token) t.push_back(token);
+  PrintedRow printed;
+  if (t.size() != 12) return printed;
+  const double ra = (std::stod(t[3]) + std::stod(t[4]) / 60.0) * 15.0;
+  const double dec_size = std::abs(std::stod(t[5])) + std::stod(t[6]) / 60.0;
+  const double dec = t[5][0] == '-' ? -dec_size : dec_size;
+  printed.values = {ra,
+                    dec,
+                    std::stod(t[7]),
+                    std::stod(t[8]),
+                    std::stod(t[9]),
+                    std::stod(t[10]),
+                    std::stod(t[11])};
+  return printed;
+}
+
+// The same values of a CSV row (ra_deg, dec_deg, delta_au, r_au, elong_deg,
+// phase_deg, v_mag).
+std::vector<double> csv_values(const std::string& line) {
+  const std::vector<std::string> f = fields_of(line);
+  if (f.size() != 16) return {};
+  return {std::stod(f[3]), std::stod(f[4]),  std::stod(f[6]), std::stod(f[8]),
+          std::stod(f[9]), std::stod(f[10]), std::stod(f[11])};
+}
+
+// The rows for programs of a perturbed table come from the motion and the
+// Earth of its printed table: on every full row each printed value is the
+// CSV's, rounded; the two-body CSV is farther from the printed rows than the
+// rounding (Apophis at its approach of 2029, where the Earth's pull moves it
+// by 0.011 AU).  The CSV's motion in declination, taken across each hour,
+// gives the printed places' change in declination.
+TEST(PerturbedEndToEnd, RowsForProgramsAreThoseOfThePrintedTable) {
+  const std::string apophis = read_source_file("examples/99942_apophis_2017.txt");
+  const std::vector<std::string> span = {
+      "--elements", "apophis.txt", "--from", "2029-04-13T20:00", "--to", "2029-04-14T04:00",
+      "--step",     "1h",          "--ut",   "--equinox",        "2000"};
+  const auto run = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = span;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const RunOutput out = run_mpeph({.els_in = std::nullopt,
+                                     .arguments = arguments,
+                                     .other_files = {{"apophis.txt", apophis}}});
+    EXPECT_EQ(out.exit_status, 0) << out.error_stream;
+    return out;
+  };
+  const RunOutput printed = run({"--perturbed"});
+  const RunOutput perturbed_csv = run({"--perturbed", "--format", "csv"});
+  const RunOutput two_body_csv = run({"--format", "csv"});
+  ASSERT_TRUE(printed.eph_out && perturbed_csv.eph_out && two_body_csv.eph_out);
+  EXPECT_EQ(perturbed_csv.error_stream, "");
+  const std::vector<std::string> rows = rows_of(*printed.eph_out);
+  std::vector<std::string> csv;
+  std::vector<std::string> two_body;
+  std::stringstream a(*perturbed_csv.eph_out);
+  std::stringstream b(*two_body_csv.eph_out);
+  for (std::string line; std::getline(a, line);) csv.push_back(line);
+  for (std::string line; std::getline(b, line);) two_body.push_back(line);
+  ASSERT_EQ(rows.size(), 9u);
+  ASSERT_EQ(csv.size(), rows.size() + 1);
+  ASSERT_EQ(two_body.size(), csv.size());
+
+  std::size_t full_rows = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<double> mine = csv_values(csv[i + 1]);
+    const std::vector<double> theirs = csv_values(two_body[i + 1]);
+    ASSERT_EQ(mine.size(), 7u) << csv[i + 1];
+    ASSERT_EQ(theirs.size(), 7u) << two_body[i + 1];
+    const PrintedRow row = printed_values(rows[i]);
+    if (row.values.empty()) continue;  // a half row
+    ++full_rows;
+    bool two_body_apart = false;
+    for (std::size_t k = 0; k < kHalfUnits.size(); ++k) {
+      const double tolerance = kHalfUnits[k] * (1.0 + 1e-9);
+      double off = std::abs(mine[k] - row.values[k]);
+      if (k == 0) off = std::min(off, 360.0 - off);
+      EXPECT_LE(off, tolerance) << rows[i] << "\n" << csv[i + 1] << "\ncolumn " << k;
+      if (std::abs(theirs[k] - row.values[k]) > tolerance) two_body_apart = true;
+    }
+    EXPECT_TRUE(two_body_apart) << two_body[i + 1];
+  }
+  EXPECT_EQ(full_rows, 5u);
+
+  // The CSV's d(delta)/dt in "/min, averaged over each minute of the
+  // approach, against its declinations a minute apart (the two-body motion
+  // is 21"/min here, the perturbed near 900"/min).
+  const RunOutput fine =
+      run_mpeph({.els_in = std::nullopt,
+                 .arguments = {"--elements", "apophis.txt", "--from", "2029-04-13T22:00", "--to",
+                               "2029-04-13T22:05", "--step", "1m", "--ut", "--equinox", "2000",
+                               "--perturbed", "--format", "csv"},
+                 .other_files = {{"apophis.txt", apophis}}});
+  ASSERT_EQ(fine.exit_status, 0) << fine.error_stream;
+  std::vector<std::vector<std::string>> by_minute;
+  std::stringstream c(fine.eph_out.value_or(""));
+  for (std::string line; std::getline(c, line);) by_minute.push_back(fields_of(line));
+  ASSERT_EQ(by_minute.size(), 7u);
+  for (std::size_t i = 1; i + 1 < by_minute.size(); ++i) {
+    const double rate_deg_per_minute =
+        (std::stod(by_minute[i][13]) + std::stod(by_minute[i + 1][13])) / 2.0 / 3600.0;
+    const double change = std::stod(by_minute[i + 1][4]) - std::stod(by_minute[i][4]);
+    EXPECT_GT(std::abs(change), 0.2);
+    EXPECT_NEAR(rate_deg_per_minute, change, 1e-3 * std::abs(change)) << i;
   }
 }
 

@@ -197,6 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool universal = !std::isnan(values[14]);
   mpeph::rows::RowModel model;
   model.universal_time = universal;
+  // A night's row carries an event's name: written as the name is.
+  model.night_events = !std::isnan(values[15]);
+  if (model.night_events) row.event = name;
   const std::vector<Column> columns = mpeph::rows::columns_for(model);
 
   std::string csv;
@@ -235,6 +238,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (date.size() != 23 || date[10] != 'T') fail("the ISO date's form");
         break;
       }
+      case ColumnKind::event:
+        if (fields[k] != cleaned(row.event, true)) fail("CSV: the event does not read back");
+        if (row.event.empty()) {
+          if (json.compare(at, 4, "null") != 0) fail("JSON: no event is not null");
+          at += 4;
+        } else if (json_string(json, at) != cleaned(row.event, false)) {
+          fail("JSON: the event does not read back");
+        }
+        break;
       case ColumnKind::number:
         check_number(fields[k], column.value(row), "CSV: a number does not read back");
         check_number(json_value, column.value(row), "JSON: a number does not read back");

@@ -172,8 +172,3 @@ def test_the_planets_pull_is_the_programs_printed_table(run_program):
     text = mpeph.table_text(line, "1989-10-01", "1990-01-01", 10, perturbed=True)
     assert text.encode() == program.table_file
     assert text != mpeph.table_text(line, "1989-10-01", "1990-01-01", 10)
-    rows = run_program(line, "--format", "csv", *options)
-    assert rows.status == 2
-    with pytest.raises(mpeph.Error) as raised:
-        mpeph.ephemeris(line, "1989-10-01", "1990-01-01", 10, perturbed=True)
-    assert str(raised.value) == rows.stderr.decode().strip().removeprefix("mpeph: ")

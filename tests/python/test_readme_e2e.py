@@ -1,10 +1,12 @@
-"""The README's Python example prints what the README shows; its one line
+"""The README's Python examples print what the README shows; its one line
 after the installation prints the table."""
 
 import pathlib
 import re
 import subprocess
 import sys
+
+import pytest
 
 from conftest import SOURCE
 
@@ -26,10 +28,14 @@ def plain_lines(text):
     return lines
 
 
-def test_the_python_example_prints_the_readmes_output():
+@pytest.mark.parametrize("example_block,output_block", [
+    ("python-example", "python-output"),
+    ("python-keywords", "python-keywords-output"),
+])
+def test_the_python_examples_print_the_readmes_output(example_block, output_block):
     readme = (SOURCE / "README.md").read_text()
-    example = checked_block(readme, "python-example")
-    shown = checked_block(readme, "python-output")
+    example = checked_block(readme, example_block)
+    shown = checked_block(readme, output_block)
     done = subprocess.run([sys.executable, "-c", example], cwd=SOURCE, capture_output=True,
                           check=True)
     assert plain_lines(done.stdout.decode()) == plain_lines(shown)

@@ -1,8 +1,9 @@
 """The rows for programs read as a program reads them: CSV with Python's csv
 module, JSON Lines with its json module (the standard library, no parser of
 our own), each value compared with the printed table's value of the same run
-within the printed rounding, and the motion with the change of the places
-from row to row.
+within the printed rounding (under --apparent the apparent place, under
+--night the rows of the table's dates, not those of the night's events), and
+the motion with the change of the places from row to row.
 
     read_rows.py MPEPH EXAMPLES            the sample tables
     read_rows.py MPEPH EXAMPLES --large    one table of 100,000 rows
@@ -68,6 +69,8 @@ def classic_rows(table):
     lines = table.decode("latin-1").rstrip("\x1a").split("\r\n")
     rows = []
     for line in lines[2:]:
+        if line.startswith("Night of "):
+            break  # the lines after a night's rows
         if not line.strip():
             continue
         ra_hours, ra_minutes = line[14:22].split()
@@ -109,9 +112,11 @@ def compare_with_printed(what, printed, rows):
         return
     for k, (p, r) in enumerate(zip(printed, rows)):
         place = "%s row %d" % (what, k + 1)
+        # Under --apparent the printed place is the apparent one.
+        ra, dec = ("ra_app_deg", "dec_app_deg") if "ra_app_deg" in r else ("ra_deg", "dec_deg")
         checks = {
-            "ra_min": (float(r["ra_deg"]) * 4.0, 1440.0),
-            "dec_arcmin": (float(r["dec_deg"]) * 60.0, None),
+            "ra_min": (float(r[ra]) * 4.0, 1440.0),
+            "dec_arcmin": (float(r[dec]) * 60.0, None),
         }
         for key, (value, circle) in checks.items():
             shown, half = p[key]
@@ -141,10 +146,10 @@ def compare_csv_json(what, csv_rows, json_rows, header):
             fail("%s row %d: JSON keys %r, CSV header %r" % (what, k + 1, list(j.keys()), header))
             return
         for key in header:
-            if key in ("name",) or key.startswith("date_"):
+            if j[key] is None:
+                same = c[key] == "" and key in ("v_mag", "pa_deg", "airmass", "event")
+            elif key in ("name", "event") or key.startswith("date_"):
                 same = c[key] == j[key]
-            elif j[key] is None:
-                same = c[key] == "" and key in ("v_mag", "pa_deg", "airmass")
             else:
                 same = float(c[key]) == j[key]
             if not same:
@@ -204,6 +209,13 @@ SAMPLES = [
     ("Apophis, Cape Town", "99942_apophis_2029",
      ["--from", "2029-04-13T18:00", "--to", "2029-04-14T06:00", "--step", "10m", "--site",
       "-33.934,18.477,20", "--equinox", "2000"]),
+    ("Ceres, apparent places", "01_ceres",
+     ["--from", "2024-01-01", "--to", "2024-12-31", "--step", "30", "--apparent"]),
+    ("Eros, apparent places from Cape Town", "06_eros",
+     ["--from", "1975-01-20", "--to", "1975-01-26", "--step", "12h", "--site",
+      "-33.934,18.477,20", "--apparent"]),
+    ("Ceres, the night at La Palma", "01_ceres",
+     ["--night", "1989-12-20", "--site", "28.7606,-17.8816,2326"]),
 ]
 
 # Tables of places a short step apart, for the motion.
@@ -234,10 +246,13 @@ def samples(mpeph, examples, folder):
         header = next(csv.reader(csv_data.decode("utf-8").splitlines()))
         csv_rows = read_csv(csv_data)
         json_rows = read_json(json_data)
-        compare_with_printed(what + " (CSV)", printed, csv_rows)
+        # The rows of the table's dates; a night's events have rows of their own.
+        compare_with_printed(what + " (CSV)", printed,
+                             [row for row in csv_rows if not row.get("event")])
         compare_csv_json(what, csv_rows, json_rows, header)
         for k, row in enumerate(csv_rows):
-            empty = [key for key, value in row.items() if value == "" and key not in ("pa_deg", "airmass")]
+            empty = [key for key, value in row.items()
+                     if value == "" and key not in ("pa_deg", "airmass", "event")]
             if empty:
                 fail("%s row %d: empty %r" % (what, k + 1, empty))
     for what, sample, step, arguments in MOTION:

@@ -263,10 +263,16 @@ TEST(RowText, TheWritersRowsAreEachColumnsCellInOrder) {
   const std::vector<Column> classic = columns_for(RowModel{});
   std::vector<Column> name_last(classic.begin() + 1, classic.end());
   name_last.push_back(classic.front());
+  const Column event = all.back();
+  ASSERT_EQ(event.kind, ColumnKind::event);
   const std::vector<std::vector<Column>> column_lists = {
-      classic,  name_last,
-      {all[0]}, {all[0], all[0], all[5]},
-      {},       std::vector<Column>(all.begin(), all.end()),
+      classic,
+      name_last,
+      {all[0]},
+      {all[0], all[0], all[5]},
+      {},
+      std::vector<Column>(all.begin(), all.end()),
+      {event, all[1], event, all[0], all[5], event},
   };
   const std::vector<std::string> names = {"",
                                           "x",
@@ -279,41 +285,51 @@ TEST(RowText, TheWritersRowsAreEachColumnsCellInOrder) {
                                           "Bo\xc5\xbe"
                                           "ena \x01\xff"};
   FullRow row = sample_row();
-  const auto csv_reference = [&row](const std::vector<Column>& columns, std::string_view name) {
+  // A column's value in the row; NaN where it has none.
+  const auto value_of = [&row](const Column& c) {
+    const std::optional<double> value = c.value ? c.value(row) : std::nullopt;
+    return value.value_or(std::numeric_limits<double>::quiet_NaN());
+  };
+  const auto csv_reference = [&row, &value_of](const std::vector<Column>& columns,
+                                               std::string_view name) {
     std::string out;
     for (std::size_t k = 0; k < columns.size(); ++k) {
       if (k > 0) out.push_back(',');
       const Column& c = columns[k];
-      std::optional<double> value = c.value ? c.value(row) : std::nullopt;
-      if (value && !std::isfinite(*value)) value.reset();
+      const double value = value_of(c);
       if (c.kind == ColumnKind::name) {
         append_csv_text(out, name);
-      } else if (value && c.kind == ColumnKind::date) {
-        append_iso_date(out, *value);
-      } else if (value) {
-        append_number(out, *value);
+      } else if (c.kind == ColumnKind::event) {
+        append_csv_text(out, row.event);
+      } else if (std::isfinite(value) && c.kind == ColumnKind::date) {
+        append_iso_date(out, value);
+      } else {
+        append_number(out, value);
       }
     }
     return out;
   };
-  const auto json_reference = [&row](const std::vector<Column>& columns, std::string_view name) {
+  const auto json_reference = [&row, &value_of](const std::vector<Column>& columns,
+                                                std::string_view name) {
     std::string out = "{";
     for (std::size_t k = 0; k < columns.size(); ++k) {
       if (k > 0) out.push_back(',');
       const Column& c = columns[k];
       append_json_text(out, c.key);
       out.push_back(':');
-      const std::optional<double> value = c.value ? c.value(row) : std::nullopt;
+      const double value = value_of(c);
       if (c.kind == ColumnKind::name) {
         append_json_text(out, name);
-      } else if (!value || !std::isfinite(*value)) {
+      } else if (c.kind == ColumnKind::event && !row.event.empty()) {
+        append_json_text(out, row.event);
+      } else if (!std::isfinite(value)) {
         out += "null";
       } else if (c.kind == ColumnKind::date) {
         out.push_back('"');
-        append_iso_date(out, *value);
+        append_iso_date(out, value);
         out.push_back('"');
       } else {
-        append_number(out, *value);
+        append_number(out, value);
       }
     }
     return out + "}";
@@ -322,7 +338,13 @@ TEST(RowText, TheWritersRowsAreEachColumnsCellInOrder) {
     for (const std::string& name : names) {
       RowWriter csv(Format::csv, columns, name);
       RowWriter json(Format::json, columns, name);
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < 4; ++k) {
+        // The night's event: none, a name, and a text longer than a row's
+        // room that its format has to quote.
+        const std::string event = k == 1   ? "well_placed_start"
+                                  : k == 3 ? std::string(300, '"') + ",\n"
+                                           : "";
+        row.event = event;
         row.jd = 2447800.5 + 0.3 * k;
         row.ra_deg = 91.5 + 1.0 / 3.0 * k;
         row.v_mag = k == 1 ? std::nullopt : std::optional<double>(8.5);
@@ -358,8 +380,29 @@ TEST(RowColumns, TheDateColumnsFollowTheTimeScaleAndEveryKeyIsUnique) {
   for (const Column& c : all_columns()) {
     EXPECT_TRUE(seen.insert(c.key).second) << c.key;
     EXPECT_FALSE(c.meaning.empty()) << c.key;
-    EXPECT_EQ(c.kind == ColumnKind::name, c.value == nullptr) << c.key;
+    EXPECT_EQ(c.kind == ColumnKind::name || c.kind == ColumnKind::event, c.value == nullptr)
+        << c.key;
   }
+}
+
+// The site's columns follow the columns of every table, which keep their
+// order (the motion's position angle beside its rate).
+TEST(RowColumns, TheSitesColumnsFollowEveryTablesColumns) {
+  RowModel universal;
+  universal.universal_time = true;
+  RowModel site = universal;
+  site.site_fixed = astro::Vector3{};
+  const std::vector<Column> plain = columns_for(universal);
+  const std::vector<Column> at_site = columns_for(site);
+  ASSERT_GT(at_site.size(), plain.size());
+  for (std::size_t k = 0; k < at_site.size(); ++k) {
+    if (k < plain.size()) {
+      EXPECT_EQ(at_site[k].key, plain[k].key) << k;
+    } else {
+      EXPECT_EQ(at_site[k].shown, Shown::site) << at_site[k].key;
+    }
+  }
+  EXPECT_EQ(plain.back().key, "pa_deg");
 }
 
 }  // namespace

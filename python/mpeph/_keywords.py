@@ -1,0 +1,69 @@
+"""Elements given by keywords: the values checked for a whole set, then
+written by the compiled core into the catalogue line they make."""
+
+import math
+
+from . import _arguments
+from . import _mpeph
+
+# The keywords of each kind of set, those a set needs first.
+MINOR_PLANET = ("epoch", "M", "peri", "node", "i", "e", "a", "H")
+MINOR_PLANET_OPTIONAL = ("G",)
+COMET = ("T", "q", "e", "peri", "node", "i", "M1", "n")
+COMET_OPTIONAL = ("epoch",)
+
+_SETS = ("a minor planet's elements are epoch, M, peri, node, i, e, a, H (and G); "
+         "a comet's T, q, e, peri, node, i, M1, n (and epoch)")
+
+# The equinoxes the angles may be referred to.
+_J2000 = ("J2000", "J2000.0", "2000", 2000)
+
+_INPUT_REJECTED = 1
+
+
+def _refuse(words):
+    error = _mpeph.Error(words)
+    error.status = _INPUT_REJECTED
+    raise error
+
+
+def _number(keyword, value):
+    if not _arguments._is_number(value):
+        raise TypeError(f"{keyword}: {type(value).__name__} {value!r} is not a number")
+    return float(value)
+
+
+def _date(keyword, value):
+    return _arguments.date_argument(value, keyword)
+
+
+def element_set(designation, values, equinox):
+    """The compiled element set of a designation and its keyword values
+    (a dict of keyword to value, None where not given)."""
+    if not isinstance(designation, str):
+        raise TypeError(f"designation: {type(designation).__name__} {designation!r} is not "
+                        "text such as '(433) Eros' or 'C/1995 O1'")
+    if equinox not in _J2000:
+        _refuse(f"equinox={equinox!r}: the elements are taken as catalogues give them, "
+                "referred to the ecliptic and equinox J2000.0 (equinox='J2000'); for "
+                "elements of 1950.0 write an ELS.IN line and use Elements.from_els")
+    given = {k for k, v in values.items() if v is not None}
+    comet = bool(given & {"T", "q", "M1", "n"})
+    if comet and given & {"M", "a"}:
+        _refuse("both a comet's q and T and a minor planet's a and M are given: " + _SETS)
+    needed, optional = (COMET, COMET_OPTIONAL) if comet else (MINOR_PLANET, MINOR_PLANET_OPTIONAL)
+    stray = sorted(given - set(needed) - set(optional))
+    if stray:
+        kind = "a comet's" if comet else "a minor planet's"
+        _refuse(f"{', '.join(stray)} not among {kind} elements: " + _SETS)
+    missing = [k for k in needed if k not in given]
+    if missing:
+        _refuse(f"missing {', '.join(missing)}: " + _SETS)
+    number = {k: _number(k, values[k]) for k in given if k not in ("epoch", "T")}
+    epoch = _date("epoch", values["epoch"]) if "epoch" in given else None
+    magnitude = number["M1"] if comet else number["H"]
+    slope = number.get("n") if comet else number.get("G")
+    return _mpeph.from_keywords(
+        designation, comet, magnitude, slope, epoch, number["peri"], number["node"],
+        number["i"], number["e"], number.get("M", math.nan), number.get("a", math.nan),
+        _date("T", values["T"]) if comet else math.nan, number.get("q", math.nan))

@@ -1,0 +1,221 @@
+"""Elements given by keywords are the elements of the catalogue line with
+the same values: the same rows and the same classic text, for the lines of
+real minor planets and comets; a value the elements cannot take raises
+mpeph.Error naming its keyword."""
+
+import gzip
+import json
+import math
+import pathlib
+import pickle
+
+import numpy
+import pytest
+
+import catalogue_lines
+import mpeph
+
+COMETS = pathlib.Path("/usr/share/kstars/cometels.json.gz")
+
+# (1566) Icarus as MPCORB.DAT publishes it, and its values as keywords.
+ICARUS_LINE = ("01566   16.53  0.15 K25BL 153.07893   31.43821   87.95243   22.80320  0.8270057"
+               "  0.88054806   1.0780378")
+ICARUS = dict(epoch="2025-11-21", M=153.07893, peri=31.43821, node=87.95243, i=22.80320,
+              e=0.8270057, a=1.0780378, H=16.53, G=0.15)
+# 109P as CometEls.txt publishes it.
+SWIFT_TUTTLE_LINE = ("0109P         1992 12 19.8047  0.979463  0.962634  153.2308  139.5093  "
+                     "113.3770  20240629   4.0  6.0  109P/Swift-Tuttle")
+SWIFT_TUTTLE = dict(T="1992-12-19.8047", q=0.979463, e=0.962634, peri=153.2308, node=139.5093,
+                    i=113.3770, epoch="2024-06-29", M1=4.0, n=6.0)
+
+# The tables the two are compared on: (start, stop, step, keywords).
+TABLES = [
+    ("2025-10-01", "2026-01-10", "5", {}),
+    ("1992-11-01", "1993-01-30", "2.5", {"equinox": 2000, "ut": True}),
+    ("2025-11-20", "2025-11-22", "6h", {"site": "-33.934,18.477,20"}),
+]
+
+
+def assert_same_tables(given, published):
+    for start, stop, step, options in TABLES:
+        assert mpeph.table_text(given, start, stop, step, **options) == \
+            mpeph.table_text(published, start, stop, step, **options)
+        rows = mpeph.ephemeris(given, start, stop, step, **options)
+        expected = mpeph.ephemeris(published, start, stop, step, **options)
+        assert rows.columns == expected.columns
+        for key in rows:
+            numpy.testing.assert_array_equal(rows[key], expected[key], err_msg=key)
+
+
+@pytest.mark.parametrize("designation,values,line", [
+    ("(1566) Icarus", ICARUS, ICARUS_LINE),
+    ("1566", ICARUS, ICARUS_LINE),
+    ("109P/Swift-Tuttle", SWIFT_TUTTLE, SWIFT_TUTTLE_LINE),
+])
+def test_keywords_are_the_published_line(designation, values, line):
+    given = mpeph.Elements(designation, **values)
+    published = mpeph.Elements.from_mpc(line)
+    assert given.name == published.name
+    assert_same_tables(given, published)
+
+
+def test_the_table_is_the_programs_of_the_line_the_keywords_make(run_program):
+    given = mpeph.Elements("(1566) Icarus", **ICARUS)
+    program = run_program(given.mpc_line, "--elements", "keywords.txt", "--from", "2025-11-01",
+                          "--to", "2025-12-01", "--step", "3", element_file="keywords.txt")
+    assert program.status == 0, program.stderr
+    text = mpeph.table_text(given, "2025-11-01", "2025-12-01", 3)
+    assert text.encode("latin-1") == program.table_file
+
+
+def test_dates_of_every_kind_give_the_same_elements():
+    for epoch in ("2025-11-21", 2461000.5, numpy.datetime64("2025-11-21")):
+        given = mpeph.Elements("1566", **dict(ICARUS, epoch=epoch))
+        assert given.mpc_line == mpeph.Elements("1566", **ICARUS).mpc_line
+    later = mpeph.Elements("109P", **dict(SWIFT_TUTTLE, T=2448976.3047))
+    assert later.perihelion_jd == mpeph.Elements.from_mpc(SWIFT_TUTTLE_LINE).perihelion_jd
+
+
+def test_elements_by_keywords_travel_by_pickle():
+    given = mpeph.Elements("(1566) Icarus", **ICARUS)
+    again = pickle.loads(pickle.dumps(given))
+    assert again.mpc_line == given.mpc_line
+    assert mpeph.table_text(again, "2025-11-01", "2025-11-05", 1) == \
+        mpeph.table_text(given, "2025-11-01", "2025-11-05", 1)
+
+
+def _field(line, first, last):
+    return float(line[first - 1:last])
+
+
+def test_real_minor_planets_as_keywords():
+    if not catalogue_lines.ASTEROIDS.exists():
+        pytest.skip(catalogue_lines.MISSING)
+    objects = catalogue_lines.asteroids()
+    for k, line in enumerate(catalogue_lines.mpcorb_lines(120)):
+        # The values as the line prints them, as one copies them from it.
+        values = dict(epoch=objects[k][2] + 2400000.5, H=_field(line, 9, 13),
+                      G=_field(line, 15, 19), M=_field(line, 27, 35),
+                      peri=_field(line, 38, 46), node=_field(line, 49, 57),
+                      i=_field(line, 60, 68), e=_field(line, 71, 79), a=_field(line, 93, 103))
+        given = mpeph.Elements(str(k + 1), **values)
+        published = mpeph.Elements.from_mpc(line)
+        start, stop = values["epoch"] - 20, values["epoch"] + 20
+        assert mpeph.table_text(given, start, stop, 10) == \
+            mpeph.table_text(published, start, stop, 10), line
+
+
+def _comet_line(c):
+    """The comet's line in the columns of CometEls.txt."""
+    number = f"{c['Comet_num']:04d}" if "Comet_num" in c else "    "
+    epoch = (f"{c['Epoch_year']:04d}{c['Epoch_month']:02d}{c['Epoch_day']:02d}"
+             if "Epoch_year" in c else " " * 8)
+    return (f"{number}{c['Orbit_type']}{c.get('Provisional_packed_desig', ''):>7s}  "
+            f"{c['Year_of_perihelion']:04d} {c['Month_of_perihelion']:02d} "
+            f"{c['Day_of_perihelion']:7.4f} {c['Perihelion_dist']:9.6f}  {c['e']:8.6f}  "
+            f"{c['Peri']:8.4f}  {c['Node']:8.4f}  {c['i']:8.4f}  {epoch}  {c['H']:4.1f} "
+            f"{c['G']:4.1f}  {c['Designation_and_name']}")
+
+
+def test_every_comet_of_the_catalogue_as_keywords():
+    if not COMETS.exists():
+        pytest.skip("kstars-data (/usr/share/kstars/cometels.json.gz) is not installed")
+    comets = json.loads(gzip.decompress(COMETS.read_bytes()))
+    # Fragments of two letters (73P-BU) have no designation the elements
+    # take: the catalogue's reader reads their lines as the whole comet's.
+    comets = [c for c in comets if len(c.get("Provisional_packed_desig", "")) != 2]
+    assert len(comets) > 900
+    for c in comets:
+        values = dict(T=f"{c['Year_of_perihelion']:04d}-{c['Month_of_perihelion']:02d}-"
+                        f"{c['Day_of_perihelion']:07.4f}",
+                      q=c["Perihelion_dist"], e=c["e"], peri=c["Peri"], node=c["Node"],
+                      i=c["i"], M1=c["H"], n=c["G"])
+        if "Epoch_year" in c:
+            values["epoch"] = f"{c['Epoch_year']:04d}-{c['Epoch_month']:02d}-{c['Epoch_day']:02d}"
+        line = _comet_line(c)
+        if c["e"] >= 3.0:  # 2I/Borisov: refused both ways, the program takes e < 3 only
+            for make in (lambda: mpeph.Elements(c["Designation_and_name"], **values),
+                         lambda: mpeph.Elements.from_mpc(line)):
+                with pytest.raises(mpeph.Error, match="e < 3|not included"):
+                    make()
+            continue
+        given = mpeph.Elements(c["Designation_and_name"], **values)
+        published = mpeph.Elements.from_mpc(line)
+        assert given.name == published.name, line
+        t = published.perihelion_jd
+        assert mpeph.table_text(given, t - 30, t + 30, 15) == \
+            mpeph.table_text(published, t - 30, t + 30, 15), line
+
+
+# Sets that the elements refuse: the keywords changed, the words raised.
+REFUSED = [
+    ("1566", {"e": 1.2}, "e=1.2: out of range (0 to 1, not included) for an orbit given by a "
+                         "and M; give q and T for e of 1 or more"),
+    ("1566", {"e": -0.1}, "e=-0.1: out of range (0 to 1, not included)"),
+    ("1566", {"e": 0.999999999}, "e=0.999999999: reads as 1 from the line's 9 columns of e"),
+    ("1566", {"i": 180.5}, "i=180.5: out of range (0 to 180)"),
+    ("1566", {"node": 360}, "node=360: out of range (0 to 360, not included)"),
+    ("1566", {"peri": -1}, "peri=-1: out of range (0 to 360, not included)"),
+    ("1566", {"M": math.inf}, "M=inf: not a finite number"),
+    ("1566", {"H": math.nan}, "H=nan: not a finite number"),
+    ("1566", {"G": 1.5}, "G=1.5: out of range (-0.29761 to 1): mpeph's (H, G) law takes no "
+                         "other G"),
+    ("1566", {"a": 0}, "a=0: must be greater than 0"),
+    ("1566", {"a": 1e12}, "a=1e+12: more than the 11 columns of the line's field hold"),
+    ("1566", {"epoch": "2025-11-21.5"}, "epoch=\"2025-11-21.5\": not 0h of a day"),
+    ("1566", {"epoch": 2461000.0}, "epoch=2461000: not 0h of a day"),
+    ("1566", {"epoch": "2025-11-31"}, "epoch=\"2025-11-31\": not a date (YYYY-MM-DD"),
+    ("1566", {"epoch": "0999-01-01"}, "epoch=\"0999-01-01\": the line holds the years 1000 to 3599"),
+    ("1566", {"a": None}, "missing a: a minor planet's elements are epoch, M, peri, node, i, e, "
+                          "a, H (and G); a comet's T, q, e, peri, node, i, M1, n (and epoch)"),
+    ("1566", {"epoch": None, "H": None}, "missing epoch, H: "),
+    ("1566", {"q": 0.5}, "both a comet's q and T and a minor planet's a and M are given"),
+    ("1566", {"M1": 5.0, "M": None, "a": None}, "G, H not among a comet's elements"),
+    ("Icarus", {}, "designation=\"Icarus\": not a designation as the MPC writes one"),
+    ("1P/Halley", {}, "designation=\"1P/Halley\": a comet's, but the elements are a minor "
+                      "planet's (a and M)"),
+    ("(1566) Icarus, the near-Earth asteroid with the smallest q", {},
+     "designation=\"(1566) Icarus, the near-Earth asteroid with the smallest q\": longer than "
+     "the 28 columns of the line's name"),
+]
+REFUSED_COMETS = [
+    ("109P", {"n": 1.5}, "n=1.5: the comet law needs a slope n of 2.0 or more"),
+    ("109P", {"n": None}, "missing n: "),
+    ("109P", {"e": 3.0}, "e=3: out of range (0 to 3, not included)"),
+    ("109P", {"q": -1.0}, "q=-1: must be greater than 0"),
+    ("109P", {"q": 1e-9}, "q=1e-09: reads as 0 from the line's columns"),
+    ("109P", {"T": "1992-13-01"}, "T=\"1992-13-01\": not a date"),
+    ("109P", {"T": math.nan}, "T=nan: not a finite number"),
+    ("109P", {"epoch": "2024-06-29T06:00"}, "epoch=\"2024-06-29T06:00\": not 0h of a day"),
+    ("(1566) Icarus", {}, "designation=\"(1566) Icarus\": a minor planet's, but the elements are "
+                          "a comet's (q and T)"),
+]
+
+
+@pytest.mark.parametrize("designation,change,words",
+                         [(d, c, w) for d, c, w in REFUSED] +
+                         [(d, dict(c, _comet=True), w) for d, c, w in REFUSED_COMETS])
+def test_a_value_the_elements_cannot_take_raises_its_words(designation, change, words):
+    change = dict(change)
+    values = dict(SWIFT_TUTTLE if change.pop("_comet", False) else ICARUS)
+    values.update(change)
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.Elements(designation, **values)
+    assert str(raised.value).startswith(words)
+    assert raised.value.status == 1
+
+
+def test_wrong_kinds_of_values_and_equinoxes():
+    with pytest.raises(TypeError, match="e: str '0.8' is not a number"):
+        mpeph.Elements("1566", **dict(ICARUS, e="0.8"))
+    with pytest.raises(TypeError, match="designation: int 1566 is not text"):
+        mpeph.Elements(1566, **ICARUS)
+    with pytest.raises(mpeph.Error, match="equinox='B1950': .* use Elements.from_els"):
+        mpeph.Elements("1566", equinox="B1950", **ICARUS)
+    same = mpeph.Elements("1566", equinox=2000, **ICARUS)
+    assert same.mpc_line == mpeph.Elements("1566", **ICARUS).mpc_line
+
+
+def test_angles_that_round_to_a_full_circle_are_written_as_zero():
+    given = mpeph.Elements("1566", **dict(ICARUS, node=359.9999999999))
+    assert given.mpc_line == mpeph.Elements("1566", **dict(ICARUS, node=0.0)).mpc_line
