@@ -23,6 +23,16 @@ void BM_SolarPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_SolarPosition);
 
+// The same place with its velocity (the motion of the complete rows).
+void BM_SolarMotion(benchmark::State& state) {
+  double jd = 2447800.5;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mpeph::astro::solar_motion(jd));
+    jd += 1.0;
+  }
+}
+BENCHMARK(BM_SolarMotion);
+
 // q, e and the days since perihelion of each kind of solution.
 void BM_TwoBody(benchmark::State& state, double q, double e, double dt) {
   const mpeph::astro::OrbitOrientation o = mpeph::astro::orbit_orientation_vectors(73, 80, 10);

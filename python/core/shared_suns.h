@@ -1,7 +1,7 @@
 // The Sun's places that the objects of a batch share: every object of a
-// table has the same dates, so the Sun at each instant a row asks for (the
-// table date, and the dates either side that give the motion) is computed
-// once for all of them.
+// table has the same dates, so the Sun and its velocity at each table date
+// (what a row of two-body motion asks for) are computed once for all of
+// them.
 #pragma once
 
 #include <optional>
@@ -15,14 +15,14 @@ namespace mpeph::python {
 
 class SharedSuns final : public rows::SunPlaces {
  public:
-  // The Sun at the instants of TT that rows of these table dates ask for
-  // under the model, with the motion's step of objects 0.001 AU or more
-  // away (rows/full_row.h).  Read only once made: threads may share it.
+  // The Sun at the instants of TT of these table dates under the model.
+  // Read only once made: threads may share it.
   SharedSuns(const std::vector<double>& dates, const rows::RowModel& model);
   std::optional<astro::Vector3> at(double jd_tt) const override;
+  std::optional<astro::SolarMotion> motion_at(double jd_tt) const override;
 
  private:
-  std::vector<std::pair<double, astro::Vector3>> places_;  // sorted by instant
+  std::vector<std::pair<double, astro::SolarMotion>> places_;  // sorted by instant
 };
 
 }  // namespace mpeph::python

@@ -129,4 +129,18 @@ ObservedPlace observed_place_along(double t, const std::function<Vector3(double)
   return observed_along(t, position_at, sun, observer, interrupt);
 }
 
+Vector3 observed_velocity(const ObservedPlace& place, const Vector3& object_velocity,
+                          const Vector3& sun_velocity, const Vector3& observer_velocity) {
+  const Vector3 a{sun_velocity.x - observer_velocity.x, sun_velocity.y - observer_velocity.y,
+                  sun_velocity.z - observer_velocity.z};
+  const Vector3& v = object_velocity;
+  const Vector3 u{place.object.x / place.delta, place.object.y / place.delta,
+                  place.object.z / place.delta};
+  const double u_a = (u.x * a.x + u.y * a.y) + u.z * a.z;
+  const double u_v = (u.x * v.x + u.y * v.y) + u.z * v.z;
+  const double distance_rate = (u_a + u_v) / (1.0 + kLightTimePerAu * u_v);
+  const double slowed = 1.0 - kLightTimePerAu * distance_rate;
+  return Vector3{a.x + v.x * slowed, a.y + v.y * slowed, a.z + v.z * slowed};
+}
+
 }  // namespace mpeph::astro

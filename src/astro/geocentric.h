@@ -60,6 +60,19 @@ struct ObservedPlace {
 ObservedPlace observed_place(double t, const OrbitGeometry& orbit, const Vector3& sun,
                              const Vector3& observer, ends::Interrupt* interrupt = nullptr);
 
+// The rate of change of place.object (observer -> object at the light
+// instant) per day of the table date t, from the object's heliocentric
+// velocity at the light instant and the velocities of the Sun (from the
+// Earth's centre) and of the observer at t, AU per day.  The light instant
+// t - |object| * 0.0057756 moves with the distance, so the object's motion
+// enters slowed by the light time's own rate: with A = sun_velocity -
+// observer_velocity, V the object's velocity and u the unit vector of
+// object, the distance changes at x = u.(A + V) / (1 + 0.0057756 u.V) and
+// the vector at A + V (1 - 0.0057756 x).  This is the derivative of the
+// fixed point of the light-time passes, which settle to 1e-6 day.
+Vector3 observed_velocity(const ObservedPlace& place, const Vector3& object_velocity,
+                          const Vector3& sun_velocity, const Vector3& observer_velocity);
+
 // The same place of an object whose heliocentric position at an instant
 // (AU, the axes of sun) comes from position_at instead of the orbit (an
 // integrated motion): the same light-time iteration and distances.

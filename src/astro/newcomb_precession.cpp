@@ -13,7 +13,7 @@ namespace {
 constexpr double kJd1900January1 = 2415020.5;  // origin of the epoch argument
 constexpr double kDaysPerTropicalMillennium = 365242.2;
 
-using Matrix = std::array<std::array<double, 3>, 3>;
+using Matrix = PrecessionTo1950::Matrix;
 
 // The rotation from the mean equator and equinox of epoch t0 to those of
 // t0 + tau.
@@ -53,12 +53,16 @@ Matrix forward_rotation(double t0, double tau) {
 
 }  // namespace
 
-Vector3 precess_to_1950(double jd, const Vector3& v) {
+PrecessionTo1950 precession_to_1950(double jd) {
   const double d = jd - kJd1950;
   const double t0 = d <= 0.0 ? jd : kJd1950;
   const double tau = std::fabs(jd - kJd1950) / kDaysPerTropicalMillennium;
-  const Matrix p = forward_rotation(t0, tau);
-  if (d <= 0.0) {
+  return PrecessionTo1950{forward_rotation(t0, tau), d > 0.0};
+}
+
+Vector3 precess_to_1950(const PrecessionTo1950& rotation, const Vector3& v) {
+  const auto& p = rotation.matrix;
+  if (!rotation.transposed) {
     return Vector3{
         (p[0][0] * v.x + p[0][1] * v.y) + p[0][2] * v.z,
         (p[1][0] * v.x + p[1][1] * v.y) + p[1][2] * v.z,
@@ -70,6 +74,10 @@ Vector3 precess_to_1950(double jd, const Vector3& v) {
       (p[0][1] * v.x + p[1][1] * v.y) + p[2][1] * v.z,
       (p[0][2] * v.x + p[1][2] * v.y) + p[2][2] * v.z,
   };
+}
+
+Vector3 precess_to_1950(double jd, const Vector3& v) {
+  return precess_to_1950(precession_to_1950(jd), v);
 }
 
 }  // namespace mpeph::astro

@@ -19,6 +19,8 @@
 // constants", A&A 58, 1-16 (1977), for the precession it is not.
 #pragma once
 
+#include <array>
+
 #include "astro/vector3.h"
 
 namespace mpeph::astro {
@@ -26,5 +28,15 @@ namespace mpeph::astro {
 // Rotates v from the mean equator and equinox of jd to those of 1950.0 with
 // Newcomb's angles, always formed for the forward interval.
 Vector3 precess_to_1950(double jd, const Vector3& v);
+
+// The same rotation formed once, for several vectors of one date.
+struct PrecessionTo1950 {
+  using Matrix = std::array<std::array<double, 3>, 3>;
+  Matrix matrix;            // the forward rotation of the interval
+  bool transposed = false;  // applied transposed (jd after 1950.0)
+};
+PrecessionTo1950 precession_to_1950(double jd);
+// Each vector turned exactly as precess_to_1950(jd, v) turns it.
+Vector3 precess_to_1950(const PrecessionTo1950& rotation, const Vector3& v);
 
 }  // namespace mpeph::astro

@@ -51,14 +51,35 @@ double gmst_1982(time::UtInstant ut) {
   return angle;
 }
 
-Vector3 observer_position_1950(const Vector3& site_earth_fixed, time::UtInstant ut,
-                               time::TtInstant tt) {
+namespace {
+
+// The Earth-fixed vector turned by the sidereal time of ut: the axes of date.
+Vector3 turned_by_sidereal_time(const Vector3& e, time::UtInstant ut) {
   const double theta = gmst_1982(ut);
   const double c = std::cos(theta);
   const double s = std::sin(theta);
-  const Vector3& e = site_earth_fixed;
-  const Vector3 of_date{e.x * c - e.y * s, e.x * s + e.y * c, e.z};
-  return precess_to_1950(tt.jd, of_date);
+  return Vector3{e.x * c - e.y * s, e.x * s + e.y * c, e.z};
+}
+
+}  // namespace
+
+Vector3 observer_position_1950(const Vector3& site_earth_fixed, time::UtInstant ut,
+                               time::TtInstant tt) {
+  return precess_to_1950(tt.jd, turned_by_sidereal_time(site_earth_fixed, ut));
+}
+
+ObserverMotion observer_motion_1950(const Vector3& site_earth_fixed, time::UtInstant ut,
+                                    time::TtInstant tt) {
+  // The sidereal time's rate, radians per day of UT: the derivative of the
+  // seconds of gmst_1982.
+  const double t = (ut.jd - kJdJ2000) / kDaysPerJulianCentury;
+  const double seconds_per_day =
+      (kGmstRate + (2.0 * kGmstSquare + 3.0 * kGmstCube * t) * t) / kDaysPerJulianCentury +
+      time::kSecondsPerDay;
+  const double rate = seconds_per_day * (2.0 * kPi / time::kSecondsPerDay);
+  const Vector3 of_date = turned_by_sidereal_time(site_earth_fixed, ut);
+  const Vector3 velocity_of_date{-of_date.y * rate, of_date.x * rate, 0.0};
+  return ObserverMotion{precess_to_1950(tt.jd, of_date), precess_to_1950(tt.jd, velocity_of_date)};
 }
 
 }  // namespace mpeph::astro

@@ -55,4 +55,15 @@ double gmst_1982(time::UtInstant ut);
 Vector3 observer_position_1950(const Vector3& site_earth_fixed, time::UtInstant ut,
                                time::TtInstant tt);
 
+// The observer's place and its velocity, the Earth's rotation carrying it
+// round the pole of date at the rate of the sidereal time (AU per day of UT,
+// the axes of 1950.0).  The turning of the axes of date by the precession
+// (1e-7 of the rotation's rate, 3e-11 AU a day) is left out.
+struct ObserverMotion {
+  Vector3 position;  // observer_position_1950, to the bit
+  Vector3 velocity;
+};
+ObserverMotion observer_motion_1950(const Vector3& site_earth_fixed, time::UtInstant ut,
+                                    time::TtInstant tt);
+
 }  // namespace mpeph::astro

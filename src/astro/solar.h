@@ -38,4 +38,25 @@ SolarCoordinatesOfDate solar_coordinates_of_date(double jd);
 // and equinox of 1950.0.  No failure outcome for finite jd.
 Vector3 solar_position(double jd);
 
+// The Sun's place and its rate of change: the Earth's motion as the rows'
+// motion on the sky needs it.
+struct SolarMotion {
+  Vector3 position;  // solar_position(jd), to the bit
+  Vector3 velocity;  // its derivative with respect to jd, AU per day, the same axes
+};
+
+// The same place with its velocity, the derivative of the same theory: each
+// term's sine and cosine (computed for the place in any case) times the rate
+// of its argument, and the polynomial coefficients' own rates; the rates of
+// the radius, longitude, latitude and obliquity carried through the
+// rectangular vector of date; and the precession's turning of the axes of
+// date, by the difference of the rotations to 1950.0 of the date and of a
+// day later (the axes turn by 7e-7 radian a day, so the difference's error
+// is some 2e-13 AU a day).  The velocity so found agrees with a difference of
+// solar_position either side (extrapolated from steps of 1/8 and 1/4 day)
+// to 1e-11 AU per day, a millionth of the Earth's speed.
+//   jd: Julian Date (ephemeris time)
+// Failures: those of solar_position.
+SolarMotion solar_motion(double jd);
+
 }  // namespace mpeph::astro

@@ -341,4 +341,17 @@ Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const
                  p.z * xy.x + q_vec.z * xy.y};
 }
 
+Vector3 two_body_velocity(double q, double e, const Vector3& position, const Vector3& p,
+                          const Vector3& q_vec, double k) {
+  const double r =
+      std::sqrt((position.x * position.x + position.y * position.y) + position.z * position.z);
+  const double cos_v = ((position.x * p.x + position.y * p.y) + position.z * p.z) / r;
+  const double sin_v = ((position.x * q_vec.x + position.y * q_vec.y) + position.z * q_vec.z) / r;
+  const double speed = k / std::sqrt(q * (1.0 + e));
+  const double along_p = -sin_v * speed;
+  const double along_q = (e + cos_v) * speed;
+  return Vector3{p.x * along_p + q_vec.x * along_q, p.y * along_p + q_vec.y * along_q,
+                 p.z * along_p + q_vec.z * along_q};
+}
+
 }  // namespace mpeph::astro

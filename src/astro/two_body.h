@@ -54,6 +54,15 @@ namespace mpeph::astro {
 Vector3 two_body_position(double q, double e, double dt, const Vector3& p, const Vector3& q_vec,
                           double k, ends::Interrupt* interrupt = nullptr);
 
+// The heliocentric velocity of an object of two-body motion where it stands
+// at `position` (two_body_position's, AU), AU per day: on any conic of
+// perihelion distance q and eccentricity e it is sqrt(k^2 / (q (1 + e)))
+// (-sin v p + (e + cos v) q_vec), the true anomaly v from the position's
+// components along p and q_vec.  Failures: a position at the Sun (r = 0)
+// raises the division's flag, which the caller checks.
+Vector3 two_body_velocity(double q, double e, const Vector3& position, const Vector3& p,
+                          const Vector3& q_vec, double k);
+
 // The size of the conic as two_body_position forms it from q and e: the
 // inverse semimajor axis u = (1 - e) / q, the semimajor axis a = 1 / u
 // (negative for a hyperbola) and the mean motion n = k / |a|^1.5 in radians

@@ -128,6 +128,7 @@ rows::RowObject row_object(const elements::OrbitElements& elements,
       return motion->observed(jd_et, sun, observer, interrupt);
     };
     object.sun_at = [motion](double jd_et) { return motion->sun(jd_et); };
+    object.velocity_at = nullptr;  // the motion from the integrated places either side
   }
   return object;
 }

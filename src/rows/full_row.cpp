@@ -8,6 +8,7 @@
 #include "astro/magnitude.h"
 #include "astro/observer.h"
 #include "astro/solar.h"
+#include "astro/two_body.h"
 #include "checked/checked_math.h"
 #include "ends/places.h"
 #include "ends/run_end.h"
@@ -26,12 +27,16 @@ constexpr double kB1950 = 1950.0;
 constexpr double kJ2000 = 2000.0;
 
 // The difference's step: 0.01 day from 0.001 AU on, 10 days per AU below,
-// never below 2^-20 day, each taken down to a power of two (so that the
-// table date plus or minus one or two steps is exact).
+// near the Sun no more than 0.05 of the time r^1.5 / k in which the
+// object's heliocentric direction turns a radian, never below 2^-20 day,
+// each taken down to a power of two (so that the table date plus or minus
+// one or two steps is exact).
 constexpr double kLongestStep = 0.01;
 constexpr double kStepPerAu = 10.0;
+constexpr double kStepPerTurningTime = 0.05;
 constexpr double kShortestStep = 0x1p-20;
-// From this distance on the two places either side of the date suffice.
+// From this distance from the Earth and from the Sun on the two places
+// either side of the date suffice.
 constexpr double kTwoPlacesFrom = 0.1;
 
 // The place of one instant: the vector from the observer to the object in
@@ -39,24 +44,44 @@ constexpr double kTwoPlacesFrom = 0.1;
 struct Seen {
   astro::Vector3 object;  // observer -> object, axes of the model's equinox
   astro::ObservedPlace place;
+  // With the motion: the velocities of the Sun and the observer at the date
+  // (1950.0 axes, AU per day).
+  astro::Vector3 sun_velocity;
+  astro::Vector3 observer_velocity;
 };
 
-Seen seen_at(double jd, const RowObject& object, const RowModel& model, double& jd_et) {
+// The place of the table date jd; with_motion: with the velocities of the
+// Sun and the observer (an object without an Earth of its own).
+Seen seen_at(double jd, const RowObject& object, const RowModel& model, double& jd_et,
+             bool with_motion = false) {
   // The motions at the TT of the table date; the Earth's rotation at its UT.
   const time::TtInstant tt =
       model.dates_in_ut() ? time::tt_of(time::UtInstant{jd}) : time::TtInstant{jd};
   jd_et = tt.jd;
+  Seen seen;
   std::optional<astro::Vector3> sun;
   if (object.sun_at) {
     sun = object.sun_at(tt.jd);
+  } else if (with_motion) {
+    const std::optional<astro::SolarMotion> held =
+        model.suns ? model.suns->motion_at(tt.jd) : std::nullopt;
+    const astro::SolarMotion moving = held ? *held : astro::solar_motion(tt.jd);
+    sun = moving.position;
+    seen.sun_velocity = moving.velocity;
   } else {
     if (model.suns) sun = model.suns->at(tt.jd);
     if (!sun) sun = astro::solar_position(tt.jd);
   }
-  const astro::Vector3 observer =
-      model.site_fixed ? astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd}, tt)
-                       : astro::Vector3{};
-  Seen seen{{}, object.place_at(jd_et, *sun, observer)};
+  astro::Vector3 observer;
+  if (model.site_fixed && with_motion) {
+    const astro::ObserverMotion moving =
+        astro::observer_motion_1950(*model.site_fixed, time::UtInstant{jd}, tt);
+    observer = moving.position;
+    seen.observer_velocity = moving.velocity;
+  } else if (model.site_fixed) {
+    observer = astro::observer_position_1950(*model.site_fixed, time::UtInstant{jd}, tt);
+  }
+  seen.place = object.place_at(jd_et, *sun, observer);
   seen.object =
       model.to_j2000 ? astro::rotate(*model.to_j2000, seen.place.object) : seen.place.object;
   return seen;
@@ -122,10 +147,47 @@ void set_motion(const astro::Vector3& u, const astro::Vector3& du, FullRow& row)
   }
 }
 
+// The derivative of the unit vector of the direction, per day, by the
+// difference of the places computed as the row's own either side of jd.
+astro::Vector3 motion_from_places(double jd, double delta, double r, const RowObject& object,
+                                  const RowModel& model) {
+  const double h = rate_step_days(delta, r);
+  const auto direction_at = [&](double date) {
+    double unused_et = 0.0;
+    return unit(seen_at(date, object, model, unused_et).object);
+  };
+  // Far from the Earth the motion changes slowly enough for the difference of
+  // the two places either side; nearer, four places.
+  const bool two_places = delta >= kTwoPlacesFrom && r >= kTwoPlacesFrom;
+  const astro::Vector3 before1 = direction_at(jd - h);
+  const astro::Vector3 after1 = direction_at(jd + h);
+  const astro::Vector3 before2 = two_places ? before1 : direction_at(jd - 2.0 * h);
+  const astro::Vector3 after2 = two_places ? after1 : direction_at(jd + 2.0 * h);
+  const double step = ((jd + h) - (jd - h)) / 2.0;
+  return derivative(before2, before1, after1, after2, step, two_places);
+}
+
+// The derivative of the direction from the velocities: the vector's rate
+// over its length (its part along the direction, the change of the
+// distance, drops out where the motion is split into east and north).
+astro::Vector3 motion_from_velocities(const Seen& seen, const RowObject& object,
+                                      const RowModel& model) {
+  const astro::ObservedPlace& place = seen.place;
+  // The object's heliocentric position at the light instant.
+  const astro::Vector3 position{place.object.x - place.sun.x, place.object.y - place.sun.y,
+                                place.object.z - place.sun.z};
+  const astro::Vector3 rate = astro::observed_velocity(place, object.velocity_at(position),
+                                                       seen.sun_velocity, seen.observer_velocity);
+  const astro::Vector3 turned = model.to_j2000 ? astro::rotate(*model.to_j2000, rate) : rate;
+  return astro::Vector3{turned.x / place.delta, turned.y / place.delta, turned.z / place.delta};
+}
+
 }  // namespace
 
-double rate_step_days(double delta_au) {
-  const double step = std::min(kLongestStep, kStepPerAu * delta_au);
+double rate_step_days(double delta_au, double r_au) {
+  const double turning_time = r_au * std::sqrt(r_au) / astro::kGaussK;
+  const double step =
+      std::min({kLongestStep, kStepPerAu * delta_au, kStepPerTurningTime * turning_time});
   if (!(step > kShortestStep)) return kShortestStep;
   return std::ldexp(1.0, std::ilogb(step));
 }
@@ -134,7 +196,11 @@ FullRow full_row(double jd, const RowObject& object, const RowModel& model) {
   checked::clear_float_flags();
   FullRow row;
   row.jd = jd;
-  const Seen seen = seen_at(jd, object, model, row.jd_et);
+  // An object of two-body motion seen from the Earth of the Sun's theory has
+  // the velocities that give the motion; one with an Earth of its own (an
+  // integrated motion) takes the difference of its places either side.
+  const bool from_velocities = object.velocity_at && !object.sun_at;
+  const Seen seen = seen_at(jd, object, model, row.jd_et, from_velocities);
   const astro::Direction direction = astro::direction_of(seen.object);
   row.ra_deg = direction.ra_hours * kDegreesPerHour;
   if (row.ra_deg >= kFullCircle) row.ra_deg = row.ra_deg - kFullCircle;  // 24h less an ulp
@@ -148,20 +214,10 @@ FullRow full_row(double jd, const RowObject& object, const RowModel& model) {
   row.phase_deg = aspect.phase_angle;
   row.v_mag = magnitude_of(seen.place, aspect.phase_angle, object);
 
-  const double h = rate_step_days(seen.place.delta);
-  const auto direction_at = [&](double date) {
-    double unused_et = 0.0;
-    return unit(seen_at(date, object, model, unused_et).object);
-  };
-  // Far from the Earth the motion changes slowly enough for the difference of
-  // the two places either side; nearer, four places.
-  const bool two_places = seen.place.delta >= kTwoPlacesFrom;
-  const astro::Vector3 before1 = direction_at(jd - h);
-  const astro::Vector3 after1 = direction_at(jd + h);
-  const astro::Vector3 before2 = two_places ? before1 : direction_at(jd - 2.0 * h);
-  const astro::Vector3 after2 = two_places ? after1 : direction_at(jd + 2.0 * h);
-  const double step = ((jd + h) - (jd - h)) / 2.0;
-  set_motion(unit(seen.object), derivative(before2, before1, after1, after2, step, two_places),
+  set_motion(unit(seen.object),
+             from_velocities
+                 ? motion_from_velocities(seen, object, model)
+                 : motion_from_places(jd, seen.place.delta, seen.place.r, object, model),
              row);
   checked::check_float_flags(ends::place::kRowFlags);
   // The apparent place and the sky at the site come from ERFA, after the
@@ -183,6 +239,10 @@ RowObject two_body_object(const elements::OrbitElements& elements,
   object.place_at = [&orbit, interrupt](double jd_et, const astro::Vector3& sun,
                                         const astro::Vector3& observer) {
     return astro::observed_place(jd_et, orbit, sun, observer, interrupt);
+  };
+  object.velocity_at = [&orbit](const astro::Vector3& position) {
+    return astro::two_body_velocity(orbit.q, orbit.e, position, orbit.orientation.p,
+                                    orbit.orientation.q, astro::kGaussK);
   };
   object.abs_magnitude = elements.abs_magnitude;
   object.slope = elements.slope;

@@ -14,22 +14,35 @@
 // two move apart by the aberration's slow change, well under 0.001"/min).
 //
 // The motion: the derivative of the observed direction with respect to the
-// table date, by a difference of places computed exactly as the row's own
-// (the same light-time iteration, Sun and observer) a step h either side of
-// the date: from 0.1 AU on the two places either side (an error of the
-// second order in h), nearer the Earth the places one and two steps either
-// side (the difference of five points, an error of the fourth order).  The
-// step is 0.01 day from 0.001 AU on and 10 days per AU of Delta below, taken
-// down to a power of two (so that the dates either side are exact).  Two
-// errors bound it: the difference's own, which grows as the motion's time
-// scale Delta / v shrinks, and the noise of the places (the light time's
-// settling moves a distant object's place by up to 0.002" where the number
-// of passes changes; near the Earth the place of a Julian Date near 2.46e6,
-// resolved to 40 microseconds, wavers by about 0.003" at 0.0003 AU).  With
-// this step both stay below 0.002"/min, through the 2029 approach of Apophis
-// at 0.00026 AU as for a main-belt asteroid.  The rate in right ascension is
-// d(alpha)/dt times cos(delta): the motion along the small circle of the
-// declination, in arcseconds of a great circle.
+// table date.  For an object of two-body motion seen from the Earth of the
+// Sun's theory it is formed from the velocities of the row's own place
+// (astro::observed_velocity): the object's on its conic at the light
+// instant, the Earth's from the derivative of the Sun's theory
+// (astro::solar_motion), the site's from the Earth's rotation, with the
+// light time's own rate; no further place is computed.  Left out, as a few
+// parts in 1e8 of the rate: the change of Delta T under UT dates, the
+// precession's turning of the site.  An object that brings an Earth of its
+// own (an integrated motion with the planets' theory) takes the difference
+// of its places computed exactly as the row's own (the same light-time
+// iteration, Sun and observer) a step h either side of the date: from 0.1 AU
+// on the two places either side (an error of the second order in h), nearer
+// the Earth the places one and two steps either side (the difference of five
+// points, an error of the fourth order; so too within 0.1 AU of the Sun).
+// The step is 0.01 day from 0.001 AU on and 10 days per AU of Delta below,
+// and near the Sun no more than 0.05 of the time r^1.5 / k in which the
+// heliocentric direction turns a radian (a sungrazer at 0.0056 AU moves
+// 0.3 AU a day), taken down to a power of two (so that the dates either
+// side are exact).  Two errors bound it: the
+// difference's own, which grows as the motion's time scale Delta / v
+// shrinks, and the noise of the places (the light time's settling moves a
+// distant object's place by up to 0.002" where the number of passes
+// changes; near the Earth the place of a Julian Date near 2.46e6, resolved
+// to 40 microseconds, wavers by about 0.003" at 0.0003 AU).  With this step
+// both stay below 0.002"/min, through the 2029 approach of Apophis at
+// 0.00026 AU as for a main-belt asteroid, and the two ways agree to that.
+// The rate in right ascension is d(alpha)/dt times cos(delta): the motion
+// along the small circle of the declination, in arcseconds of a great
+// circle.
 #pragma once
 
 #include <optional>
@@ -71,8 +84,9 @@ struct FullRow {
 };
 
 // The step either side of the table date of the difference that gives the
-// motion, days, for an object at delta AU (see above).
-double rate_step_days(double delta_au);
+// motion of an object with an Earth of its own, days, for an object at
+// delta AU from the observer and r AU from the Sun (see above).
+double rate_step_days(double delta_au, double r_au);
 
 // The row of table date jd (in the model's time scale) of the object.
 // Clears the floating-point failure flags at its start and checks them: any

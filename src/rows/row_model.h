@@ -8,6 +8,7 @@
 #include "astro/geocentric.h"
 #include "astro/observer.h"
 #include "astro/rotation.h"
+#include "astro/solar.h"
 #include "astro/vector3.h"
 #include "sky/sky.h"
 
@@ -24,6 +25,8 @@ class SunPlaces {
  public:
   virtual ~SunPlaces() = default;
   virtual std::optional<astro::Vector3> at(double jd_tt) const = 0;
+  // The place with its velocity (astro::solar_motion's), where held.
+  virtual std::optional<astro::SolarMotion> motion_at(double jd_tt) const = 0;
 };
 
 struct RowModel {
@@ -57,14 +60,22 @@ using PlaceAt = std::function<astro::ObservedPlace(double jd_et, const astro::Ve
 // (1950.0 axes, AU).
 using SunAt = std::function<astro::Vector3(double jd_et)>;
 
+// The object's heliocentric velocity where it stands at `position` (a
+// heliocentric position of its own motion, 1950.0 axes), AU per day.
+using VelocityAt = std::function<astro::Vector3(const astro::Vector3& position)>;
+
 // The object of a table: how its place is found, the Earth it is seen from
 // where its motion brings one of its own (the planets' theory of an
 // integrated motion; empty: the Sun of astro::solar_position, or the model's
-// held places), and the constants of its magnitude law (H and G, or a
+// held places), the object's velocity where its motion gives one with the
+// Sun's (two-body motion: the motion on the sky is then the derivative of
+// the place; empty, or with an Earth of its own: the difference of places
+// either side), and the constants of its magnitude law (H and G, or a
 // comet's M1 and n; astro/magnitude.h).
 struct RowObject {
   PlaceAt place_at;
   SunAt sun_at;
+  VelocityAt velocity_at;
   double abs_magnitude = 0.0;
   double slope = 0.0;
 };

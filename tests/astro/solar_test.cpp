@@ -97,5 +97,55 @@ TEST(SolarPosition, RectangularVectorPointsAlongLongitudeLatitudeAndRadius) {
   }
 }
 
+// The place of solar_motion is solar_position's to the bit, at dates of
+// four centuries and either side of 1950.0, where the precession's rotation
+// changes its form.
+TEST(SolarMotion, ItsPlaceIsTheSunsPlaceToTheBit) {
+  for (double jd = 2305447.5; jd < 2488069.5; jd += 365.2422 * 3.7 + 0.123) {
+    SCOPED_TRACE(jd);
+    const Vector3 plain = solar_position(jd);
+    const SolarMotion moving = solar_motion(jd);
+    EXPECT_EQ(moving.position.x, plain.x);
+    EXPECT_EQ(moving.position.y, plain.y);
+    EXPECT_EQ(moving.position.z, plain.z);
+  }
+  for (const double jd : {kJd1950 - 0.75, kJd1950, kJd1950 + 0.25}) {
+    EXPECT_EQ(solar_motion(jd).position.y, solar_position(jd).y) << jd;
+  }
+}
+
+// The velocity is the derivative of the same places: beside the difference
+// of solar_position an eighth and a quarter of a day either side,
+// extrapolated (Richardson; nearer, the places' rounding shows), it agrees
+// to 1e-11 AU a day (the Earth moves 0.0172 AU a
+// day; the Moon's pull changes that by 1e-5, the planets' by 1e-7, the
+// precession of the axes by 7e-7): every term's rate and the axes' turning
+// are in it.  Dates over four centuries, 1950.0 among them.
+TEST(SolarMotion, ItsVelocityIsTheDerivativeOfThePlaces) {
+  const auto difference = [](double jd, double h) {
+    const Vector3 after = solar_position(jd + h);
+    const Vector3 before = solar_position(jd - h);
+    return Vector3{(after.x - before.x) / (2.0 * h), (after.y - before.y) / (2.0 * h),
+                   (after.z - before.z) / (2.0 * h)};
+  };
+  constexpr double kH = 1.0 / 8.0;
+  double largest = 0.0;
+  for (double jd = 2305447.5; jd < 2488069.5; jd += 365.2422 * 7.3 + 11.37) {
+    for (const double date : {jd, kJd1950}) {
+      SCOPED_TRACE(date);
+      const Vector3 one = difference(date, kH);
+      const Vector3 two = difference(date, 2.0 * kH);
+      const Vector3 extrapolated{(4.0 * one.x - two.x) / 3.0, (4.0 * one.y - two.y) / 3.0,
+                                 (4.0 * one.z - two.z) / 3.0};
+      const Vector3 v = solar_motion(date).velocity;
+      EXPECT_TRUE(near(v, extrapolated, 1e-11));
+      EXPECT_NEAR(length(v), 0.0172, 0.0004);
+      largest = std::max(largest, length(Vector3{v.x - extrapolated.x, v.y - extrapolated.y,
+                                                 v.z - extrapolated.z}));
+    }
+  }
+  RecordProperty("largest_difference_au_per_day", std::to_string(largest));
+}
+
 }  // namespace
 }  // namespace mpeph::astro

@@ -43,14 +43,42 @@ std::vector<double> dates_from(double first, double step, int count) {
   return dates;
 }
 
+// A comet of the elements given (angles of 1950.0, degrees; T in TT).
+Sample comet(const std::string& name, double q, double e, double inclination, double node,
+             double arg_perihelion, time::CalendarDate perihelion, std::vector<double> dates) {
+  elements::OrbitElements elements;
+  elements.name = name.substr(0, 9);
+  elements.abs_magnitude = 8.0;
+  elements.slope = 4.0;  // a comet's law
+  elements.orbit.q = q;
+  elements.orbit.e = e;
+  elements.orbit.inclination = inclination;
+  elements.orbit.node = node;
+  elements.orbit.arg_perihelion = arg_perihelion;
+  elements.orbit.perihelion = perihelion;
+  return Sample{name, elements, astro::orbit_geometry(elements.orbit), std::move(dates)};
+}
+
 std::vector<Sample> samples() {
   const double apophis_approach = time::calendar_to_jd(2029, 4, 13.0) + 20.0 / 24.0;
+  const double iras_approach = time::calendar_to_jd(1983, 5, 11.0);
+  const double lovejoy_perihelion = time::calendar_to_jd(2011, 12, 16.0);
   return {
       sample("01_ceres", dates_from(2447800.5, 10.0, 16)),
       sample("04_vesta_named", dates_from(2448200.5, 7.0, 10)),
       sample("06_eros", dates_from(2442413.5, 3.0, 30)),
       sample("16_austin_parabolic", dates_from(2447970.5, 2.5, 25)),
       sample("99942_apophis_2029", dates_from(apophis_approach, 1.0 / 24.0, 9)),
+      // Fast comets: an orbit near that of C/1983 H1 (IRAS-Araki-Alcock),
+      // which passed 0.03 AU from the Earth (these elements: 0.02 AU, three
+      // minutes of arc a minute), through its closest days; and a
+      // sungrazer near that of C/2011 W3 (Lovejoy), q = 0.0056 AU, on the
+      // hours round its perihelion, where it moves 0.3 AU a day (Gauss's
+      // near-parabolic method).
+      comet("iras-araki-alcock", 0.991354, 0.990115, 73.2527, 49.1012, 192.8504, {1983, 5, 21.2539},
+            dates_from(iras_approach - 2.0, 0.25, 17)),
+      comet("lovejoy sungrazer", 0.0055529, 0.9999291, 134.3549, 325.7291, 53.5352,
+            {2011, 12, 16.01}, dates_from(lovejoy_perihelion - 0.5, 1.0 / 24.0, 25)),
   };
 }
 
@@ -67,7 +95,15 @@ std::vector<NamedModel> models() {
   RowModel cape_town = j2000;
   cape_town.universal_time = true;
   cape_town.site_fixed = astro::site_earth_fixed({-33.934, 18.477, 20.0});
-  return {{"classic", RowModel{}}, {"ut", ut}, {"j2000", j2000}, {"cape town", cape_town}};
+  // A site alone (its dates in UT, places of 1950.0), near the pole of the
+  // Earth's rotation, where the site's turning is least, and on the equator,
+  // where it is most.
+  RowModel arctic;
+  arctic.site_fixed = astro::site_earth_fixed({78.2, 15.6, 500.0});
+  RowModel quito;
+  quito.site_fixed = astro::site_earth_fixed({-0.2, -78.5, 2850.0});
+  return {{"classic", RowModel{}},  {"ut", ut},         {"j2000", j2000},
+          {"cape town", cape_town}, {"arctic", arctic}, {"quito", quito}};
 }
 
 // The printed row's model of the same options.
@@ -116,7 +152,7 @@ TEST(FullRow, CarriesThePrintedRowsValuesOnEveryRow) {
             << where;
         EXPECT_NEAR(row.dec_deg * 60.0, printed.dec_degrees * 60.0 + printed.dec_minutes, 0.051)
             << where;
-        if (m.model.universal_time) {
+        if (m.model.dates_in_ut()) {
           EXPECT_GT(row.jd_et, jd) << where;
         } else {
           EXPECT_EQ(row.jd_et, jd) << where;
@@ -240,27 +276,93 @@ TEST(FullRow, RandomOrbitsKeepTheirRangesThePrintedValuesAndTheRates) {
   EXPECT_GT(rows, 250);
 }
 
-// The step of the difference: the rates stay within 0.002"/min of the same
-// difference at half the step, through Apophis's approach as
-// for Ceres, geocentric and from Cape Town: the step lies where neither the
-// difference's error nor the places' noise shows.
+// The object of two-body motion without its velocity: the motion from the
+// difference of places, as an object with an Earth of its own takes it.
+RowObject by_places(const Sample& s) {
+  RowObject object = two_body_object(s.elements, s.orbit);
+  object.velocity_at = nullptr;
+  return object;
+}
+
+// The two ways to the motion, the derivative from the velocities and the
+// difference of places either side, agree to 0.002"/min on every sample
+// (the near Apophis and the fast comets among them) under every model.
+TEST(FullRow, TheMotionFromTheVelocitiesIsTheDifferenceOfThePlaces) {
+  for (const Sample& s : samples()) {
+    const RowObject derived = two_body_object(s.elements, s.orbit);
+    const RowObject differenced = by_places(s);
+    for (const NamedModel& m : models()) {
+      for (const double jd : s.dates) {
+        const std::string where = s.name + " " + m.name + " " + std::to_string(jd);
+        const FullRow row = full_row(jd, derived, m.model);
+        const FullRow other = full_row(jd, differenced, m.model);
+        EXPECT_EQ(row.ra_deg, other.ra_deg) << where;
+        EXPECT_EQ(row.delta_au, other.delta_au) << where;
+        EXPECT_NEAR(row.ra_rate_arcsec_min, other.ra_rate_arcsec_min, 0.002) << where;
+        EXPECT_NEAR(row.dec_rate_arcsec_min, other.dec_rate_arcsec_min, 0.002) << where;
+      }
+    }
+  }
+}
+
+// The samples pass where their motion is fastest: the comet within 0.03 AU
+// of the Earth, moving more than 100"/min; Apophis within 0.0003 AU, more
+// than 1000"/min from Quito; the sungrazer within 0.007 AU of the Sun.
+TEST(FullRow, TheFastSamplesAreFast) {
+  RowModel quito;
+  for (const NamedModel& m : models()) {
+    if (m.name == "quito") quito = m.model;
+  }
+  ASSERT_TRUE(quito.site_fixed.has_value());
+  double fastest_comet = 0.0;
+  double nearest_comet = 1.0;
+  double fastest_apophis = 0.0;
+  double nearest_sungrazer = 1.0;
+  for (const Sample& s : samples()) {
+    const RowObject object = two_body_object(s.elements, s.orbit);
+    for (const double jd : s.dates) {
+      if (s.name == "iras-araki-alcock") {
+        const FullRow row = full_row(jd, object, RowModel{});
+        fastest_comet = std::max(fastest_comet, row.rate_arcsec_min);
+        nearest_comet = std::min(nearest_comet, row.delta_au);
+      } else if (s.name == "99942_apophis_2029") {
+        fastest_apophis = std::max(fastest_apophis, full_row(jd, object, quito).rate_arcsec_min);
+      } else if (s.name == "lovejoy sungrazer") {
+        nearest_sungrazer = std::min(nearest_sungrazer, full_row(jd, object, RowModel{}).r_au);
+      }
+    }
+  }
+  EXPECT_GT(fastest_comet, 100.0);
+  EXPECT_LT(nearest_comet, 0.03);
+  EXPECT_GT(fastest_apophis, 1000.0);
+  EXPECT_LT(nearest_sungrazer, 0.007);
+}
+
+// The step of the difference: the rates of the places either side stay
+// within 0.002"/min of the same difference at half the step, through
+// Apophis's approach as for Ceres, geocentric and from the sites: the step
+// lies where neither the difference's error nor the places' noise shows.
 TEST(FullRow, TheDifferencesStepLiesWhereTheRatesDoNotDependOnIt) {
   struct StepCase {
     double delta_au;
+    double r_au;
     double step;
   };
   for (const StepCase c :
-       {StepCase{30.0, 0x1p-7}, StepCase{0.001, 0x1p-7}, StepCase{0.0003, 0x1p-9},
-        StepCase{0.00026, 0x1p-9}, StepCase{1e-9, 0x1p-20}, StepCase{0.0, 0x1p-20}}) {
-    EXPECT_EQ(rate_step_days(c.delta_au), c.step) << c.delta_au;
+       {StepCase{30.0, 30.0, 0x1p-7}, StepCase{0.001, 1.0, 0x1p-7}, StepCase{0.0003, 1.0, 0x1p-9},
+        StepCase{0.00026, 1.0, 0x1p-9}, StepCase{1e-9, 1.0, 0x1p-20}, StepCase{0.0, 1.0, 0x1p-20},
+        StepCase{1.0, 0.1, 0x1p-7}, StepCase{1.0, 0.0056, 0x1p-10}, StepCase{1.0, 0.0, 0x1p-20}}) {
+    EXPECT_EQ(rate_step_days(c.delta_au, c.r_au), c.step) << c.delta_au << " " << c.r_au;
   }
   for (const Sample& s : samples()) {
-    if (s.name != "99942_apophis_2029" && s.name != "01_ceres") continue;
-    const RowObject object = two_body_object(s.elements, s.orbit);
+    if (s.name != "99942_apophis_2029" && s.name != "01_ceres" && s.name != "lovejoy sungrazer") {
+      continue;
+    }
+    const RowObject object = by_places(s);
     for (const NamedModel& m : models()) {
       for (const double jd : s.dates) {
         const FullRow row = full_row(jd, object, m.model);
-        const double h = rate_step_days(row.delta_au);
+        const double h = rate_step_days(row.delta_au, row.r_au);
         const std::string where = s.name + " " + m.name + " " + std::to_string(jd);
         const Motion half = extrapolated_motion(jd, h / 2.0, object, m.model);
         EXPECT_NEAR(row.ra_rate_arcsec_min, half.ra_rate, 0.002) << where;
