@@ -60,11 +60,13 @@ std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const 
     }
     const astro::OrbitGeometry geometry = driver::geometry_of(set.elements);
     if (plan.perturbed) {
-      model.perturbed =
-          std::make_shared<driver::PerturbedMotion>(geometry, set.elements.epoch_jd, nullptr);
+      model.perturbed = std::make_shared<driver::PerturbedMotion>(geometry, set.elements.epoch_jd,
+                                                                  nullptr, plan.interrupt);
     }
-    const rows::RowObject object = driver::row_object(set.elements, geometry, model);
+    const rows::RowObject object =
+        driver::row_object(set.elements, geometry, model, plan.interrupt);
     const auto row_at = [&](double date, std::string_view event) {
+      ends::poll(plan.interrupt);
       try {
         result.rows.push_back(rows::full_row(date, object, model));
         result.rows.back().event = event;
@@ -77,7 +79,7 @@ std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const 
       // The night's dates and its events, as --night --format csv writes them.
       const std::vector<driver::NightInstant> events = driver::night_instants(
           *plan.night,
-          driver::object_night_events(*plan.night, model.air, geometry, model, nullptr));
+          driver::object_night_events(*plan.night, model.air, geometry, model, plan.interrupt));
       driver::for_each_row_instant(plan.span, events, row_at);
       return result;
     }

@@ -13,6 +13,7 @@
 
 #include "driver/options.h"
 #include "element_set.h"
+#include "ends/interrupt.h"
 #include "rows/columns.h"
 #include "rows/full_row.h"
 #include "run_options.h"
@@ -34,6 +35,10 @@ struct TablePlan {
   // object, a row at each of its events (driver/night_rows.h), its dates not
   // cut in parts.
   std::optional<driver::NightRequest> night;
+  // Tells whether the caller asks the rows to stop (its signals): every
+  // object's rows then end at once, as interrupted (status 128 + the
+  // signal's number).  Null: nothing asks.
+  ends::Interrupt* interrupt = nullptr;
 };
 
 // The plan of a table of these options (which hold a span).
