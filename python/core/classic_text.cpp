@@ -19,7 +19,8 @@ std::string last_error_words(const std::string& error_out) {
 }  // namespace
 
 std::variant<ClassicText, RequestError> classic_text(const ElementSet& set,
-                                                     const driver::RunOptions& options) {
+                                                     const driver::RunOptions& options,
+                                                     ends::Interrupt* interrupt) {
   units::StringSource console_in{std::string()};
   units::StringSink console_out;
   units::StringSink error_out;
@@ -29,7 +30,7 @@ std::variant<ClassicText, RequestError> classic_text(const ElementSet& set,
   units::StringSource elements(set.mpc_line.empty() ? set.els_line : set.mpc_line);
   units::StringSink table;
   const driver::RunEnvironment environment{console_in, console_out, false, ".",
-                                           nullptr,    &error_out,  run};
+                                           interrupt,  &error_out,  run};
   const int status = driver::run_ephemeris_on(environment, elements, table);
   if (status != driver::kExitTableWritten) {
     return RequestError{last_error_words(error_out.bytes), status};

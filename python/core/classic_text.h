@@ -7,6 +7,7 @@
 
 #include "driver/options.h"
 #include "element_set.h"
+#include "ends/interrupt.h"
 #include "run_options.h"
 
 namespace mpeph::python {
@@ -18,8 +19,11 @@ struct ClassicText {
 
 // Runs the program on the set's line with these options (their span, not
 // the dialogue).  A run that does not end with the last row gives the words
-// of its line on standard error and its exit status instead.
+// of its line on standard error and its exit status instead.  A signal
+// that `interrupt` reports ends the run at its next row (status 128 + the
+// signal's number).
 std::variant<ClassicText, RequestError> classic_text(const ElementSet& set,
-                                                     const driver::RunOptions& options);
+                                                     const driver::RunOptions& options,
+                                                     ends::Interrupt* interrupt = nullptr);
 
 }  // namespace mpeph::python

@@ -58,13 +58,15 @@ std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const 
     }
     const astro::OrbitGeometry geometry = driver::geometry_of(set.elements);
     if (plan.perturbed) {
-      model.perturbed =
-          std::make_shared<driver::PerturbedMotion>(geometry, set.elements.epoch_jd, nullptr);
+      model.perturbed = std::make_shared<driver::PerturbedMotion>(geometry, set.elements.epoch_jd,
+                                                                  nullptr, plan.interrupt);
     }
-    const rows::RowObject object = driver::row_object(set.elements, geometry, model);
+    const rows::RowObject object =
+        driver::row_object(set.elements, geometry, model, plan.interrupt);
     result.rows.reserve(last - first);
     for (std::size_t k = first; k < last; ++k) {
       const double date = plan.dates[k];
+      ends::poll(plan.interrupt);
       try {
         result.rows.push_back(rows::full_row(date, object, model));
       } catch (ends::RunEnd& end) {

@@ -12,6 +12,7 @@
 
 #include "driver/options.h"
 #include "element_set.h"
+#include "ends/interrupt.h"
 #include "rows/columns.h"
 #include "rows/full_row.h"
 #include "run_options.h"
@@ -29,6 +30,10 @@ struct TablePlan {
   // its epoch through the dates in their order, the Earth from the planets'
   // theory.
   bool perturbed = false;
+  // Tells whether the caller asks the rows to stop (its signals): every
+  // object's rows then end at once, as interrupted (status 128 + the
+  // signal's number).  Null: nothing asks.
+  ends::Interrupt* interrupt = nullptr;
 };
 
 // The plan of a table of these options (which hold a span).

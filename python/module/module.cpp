@@ -16,6 +16,7 @@
 #include "object_rows.h"
 #include "rows_arrays.h"
 #include "run_options.h"
+#include "signal_watch.h"
 #include "time/calendar.h"
 
 namespace py = pybind11;
@@ -53,6 +54,18 @@ T value_or_raise(std::variant<T, RequestError> result) {
 constexpr std::size_t kLinesPerThread = 64;
 constexpr std::size_t kRowsPerThread = 2048;
 
+// Work that may take longer than a moment: computed on a thread of its own
+// while the caller's thread looks for Ctrl-C (signal_watch.h).
+constexpr std::size_t kWatchedLines = 20000;
+constexpr std::size_t kWatchedRows = 2048;
+
+// The rows of the options' table, as its span counts them.
+std::size_t rows_of(const mpeph::driver::RunOptions& options) {
+  if (!options.span) return 0;
+  const mpeph::driver::TableSpan& span = *options.span;
+  return static_cast<std::size_t>((span.end_jd - span.start_jd) / span.step_days) + 1;
+}
+
 unsigned useful_threads(unsigned threads, std::size_t work, std::size_t per_thread) {
   const std::size_t parts = 1 + work / per_thread;
   return static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), parts));
@@ -79,14 +92,15 @@ ElementSet from_keywords(const KeywordOrbit& orbit) {
 py::tuple element_sets(const std::vector<std::string>& lines, bool mpc, const std::string& file,
                        const std::vector<std::size_t>& numbers, unsigned threads) {
   std::vector<std::variant<ElementSet, RequestError>> sets(lines.size());
-  {
-    py::gil_scoped_release free;
+  SignalWatch watch;
+  run_watched(lines.size() >= kWatchedLines, watch, [&] {
     on_threads(lines.size(), useful_threads(threads, lines.size(), kLinesPerThread),
                [&](std::size_t k) {
+                 if (watch.pending() != 0) return;  // the call raises what the signal raised
                  sets[k] = mpc ? element_set_of_mpc_line(lines[k], file, numbers.at(k))
                                : element_set_of_els_line(lines[k]);
                });
-  }
+  });
   py::list made;
   py::list failures;
   for (std::size_t k = 0; k < sets.size(); ++k) {
@@ -110,16 +124,11 @@ std::string table_text(const ElementSet& set, const DateArgument& start, const D
                        const StepArgument& step, const std::string& equinox, bool ut,
                        const std::optional<std::string>& site, bool perturbed, bool console) {
   const TableRequest request = request_of(start, stop, step, equinox, ut, site, perturbed, false);
+  const mpeph::driver::RunOptions options = value_or_raise(run_options(request));
   std::variant<ClassicText, RequestError> text;
-  {
-    py::gil_scoped_release free;
-    std::variant<mpeph::driver::RunOptions, RequestError> options = run_options(request);
-    if (RequestError* error = std::get_if<RequestError>(&options)) {
-      text = *error;
-    } else {
-      text = classic_text(set, std::get<mpeph::driver::RunOptions>(options));
-    }
-  }
+  SignalWatch watch;
+  run_watched(rows_of(options) >= kWatchedRows, watch,
+              [&] { text = classic_text(set, options, &watch); });
   ClassicText result = value_or_raise(std::move(text));
   return console ? result.console : result.table_file;
 }
@@ -133,20 +142,19 @@ py::tuple table_rows(const py::list& sets, const DateArgument& start, const Date
   objects.reserve(sets.size());
   for (const py::handle set : sets) objects.push_back(&set.cast<const ElementSet&>());
   const TableRequest request = request_of(start, stop, step, equinox, ut, site, perturbed, true);
-  std::variant<mpeph::driver::RunOptions, RequestError> options;
+  const mpeph::driver::RunOptions options = value_or_raise(run_options(request));
   std::optional<TablePlan> plan;
   std::vector<std::variant<ObjectRows, RequestError>> rows;
+  SignalWatch watch;
   {
     py::gil_scoped_release free;
-    options = run_options(request);
-    if (const auto* given = std::get_if<mpeph::driver::RunOptions>(&options)) {
-      plan = table_plan(*given);
-      rows = objects_rows(
-          objects, *plan,
-          useful_threads(threads, objects.size() * plan->dates.size(), kRowsPerThread));
-    }
+    plan = table_plan(options);
   }
-  if (RequestError* error = std::get_if<RequestError>(&options)) raise_error(*error);
+  plan->interrupt = &watch;
+  const std::size_t work = objects.size() * plan->dates.size();
+  run_watched(work >= kWatchedRows, watch, [&] {
+    rows = objects_rows(objects, *plan, useful_threads(threads, work, kRowsPerThread));
+  });
   return rows_arrays(*plan, rows);
 }
 

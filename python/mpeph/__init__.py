@@ -29,6 +29,9 @@ Dates are text in the program's date grammar ("2025-11-01",
 Julian Dates (numbers), numpy.datetime64 or datetime values (proleptic
 Gregorian, as numpy's are).  A request the program would refuse raises
 mpeph.Error (a ValueError) with the program's words; nothing is printed.
+Ctrl-C stops a long table within moments with KeyboardInterrupt, its
+threads stopped and joined (a call made from the main thread, where Python
+handles its signals).
 """
 
 import os

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "time/calendar.h"
 
@@ -75,26 +77,86 @@ void append_integer(std::string& out, std::int64_t value, int digits) {
   out.append(text.data(), result.ptr);
 }
 
-// What a column's cell of the row holds; value gets the number (or the
-// Julian Date of a date).
-enum class Cell { name, date, number, event, none };
+// Room for any double's shortest text ("-1.2345678901234567e-308" is 24).
+constexpr std::size_t kNumberRoom = 32;
+// An integer's text of this many digits or fewer is a double's shortest
+// text as well: its scientific form ("1e+04", "1.95e+03") is never shorter,
+// and a tie goes to the fixed form.
+constexpr double kShortIntegerBound = 1e5;
 
-Cell cell_of(const Column& column, const FullRow& row, double& value) {
-  if (column.kind == ColumnKind::name) return Cell::name;
-  if (column.kind == ColumnKind::event) return row.event.empty() ? Cell::none : Cell::event;
-  const std::optional<double> given = column.value ? column.value(row) : std::nullopt;
-  if (!given || !std::isfinite(*given)) return Cell::none;
-  value = *given;
-  return column.kind == ColumnKind::date ? Cell::date : Cell::number;
+// The shortest text of the finite x that reads back as x, as std::to_chars
+// of the double gives it, at out; the end of the text.  A whole number of
+// five digits or fewer (the equinox) takes the integer conversion, which
+// gives the same text at a small part of the cost; -0 keeps its sign.
+inline char* write_number(char* out, double x) {
+  if (x > -kShortIntegerBound && x < kShortIntegerBound) {
+    const auto whole = static_cast<std::int32_t>(x);
+    if (static_cast<double>(whole) == x && (whole != 0 || !std::signbit(x))) {
+      return std::to_chars(out, out + kNumberRoom, whole).ptr;
+    }
+  }
+  return std::to_chars(out, out + kNumberRoom, x).ptr;
+}
+
+// "00" to "99", two characters each.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> digits{};
+  for (int k = 0; k < 100; ++k) {
+    digits[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+    digits[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+  }
+  return digits;
+}();
+
+char* write_two_digits(char* out, std::int64_t value) {
+  const char* digits = kTwoDigits.data() + 2 * value;
+  out[0] = digits[0];
+  out[1] = digits[1];
+  return out + 2;
+}
+
+// The size of the pieces the constant texts of a row are copied in.
+constexpr std::size_t kLeadChunk = 16;
+
+// Room for a date's text and its quotes: the day's three fields of up to 11
+// characters each, their separators and the time of day.
+constexpr std::size_t kDateRoom = 64;
+
+// "HH:MM:SS.sss" of ms milliseconds since midnight (0 to 86399999).
+constexpr std::size_t kTimeOfDayLength = 12;
+char* write_time_of_day(char* out, std::int64_t ms) {
+  out = write_two_digits(out, ms / kMillisecondsPerHour);
+  *out++ = ':';
+  out = write_two_digits(out, ms % kMillisecondsPerHour / kMillisecondsPerMinute);
+  *out++ = ':';
+  out = write_two_digits(out, ms % kMillisecondsPerMinute / kMillisecondsPerSecond);
+  *out++ = '.';
+  const std::int64_t fraction = ms % kMillisecondsPerSecond;
+  *out++ = static_cast<char>('0' + fraction / 100);
+  return write_two_digits(out, fraction % 100);
+}
+
+// The constant texts of a row are short (a comma; a JSON key), so they are
+// copied in chunks of a fixed size, which the compiler does in a move or
+// two: the writer's texts and its buffer have a chunk's room past their ends.
+char* write_lead(char* out, const char* from, std::size_t size) {
+  for (std::size_t done = 0; done < size; done += kLeadChunk) {
+    std::memcpy(out + done, from + done, kLeadChunk);
+  }
+  return out + size;
+}
+
+char* write_text(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
 
 void append_number(std::string& out, double x) {
   if (!std::isfinite(x)) return;
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), x);
-  out.append(text.data(), result.ptr);
+  std::array<char, kNumberRoom> text;
+  out.append(text.data(), write_number(text.data(), x));
 }
 
 DateParts date_parts(double jd) {
@@ -124,13 +186,8 @@ void append_day(std::string& out, const DateParts& date) {
 }
 
 void append_time_of_day(std::string& out, std::int64_t ms) {
-  append_integer(out, ms / kMillisecondsPerHour, 2);
-  out.push_back(':');
-  append_integer(out, ms % kMillisecondsPerHour / kMillisecondsPerMinute, 2);
-  out.push_back(':');
-  append_integer(out, ms % kMillisecondsPerMinute / kMillisecondsPerSecond, 2);
-  out.push_back('.');
-  append_integer(out, ms % kMillisecondsPerSecond, 3);
+  std::array<char, kTimeOfDayLength> text{};
+  out.append(text.data(), write_time_of_day(text.data(), ms));
 }
 
 }  // namespace
@@ -196,77 +253,110 @@ void append_csv_header(std::string& out, std::span<const Column> columns) {
 
 RowWriter::RowWriter(Format format, std::span<const Column> columns, std::string_view name)
     : format_(format), columns_(columns.begin(), columns.end()) {
-  if (format_ == Format::json) {
-    append_json_text(name_cell_, name);
-    for (std::size_t k = 0; k < columns_.size(); ++k) {
-      std::string key(1, k == 0 ? '{' : ',');
-      append_json_text(key, columns_[k].key);
-      key.push_back(':');
-      json_keys_.push_back(std::move(key));
-    }
+  const bool json = format_ == Format::json;
+  std::string name_cell;
+  if (json) {
+    append_json_text(name_cell, name);
   } else {
-    append_csv_text(name_cell_, name);
+    append_csv_text(name_cell, name);
   }
+  // The constant text before each value gathers the separators, the keys
+  // and the names since the value before it.
+  std::string lead;
+  std::size_t room = 0;
+  for (std::size_t k = 0; k < columns_.size(); ++k) {
+    const Column& column = columns_[k];
+    if (json) {
+      lead.push_back(k == 0 ? '{' : ',');
+      append_json_text(lead, column.key);
+      lead.push_back(':');
+    } else if (k > 0) {
+      lead.push_back(',');
+    }
+    if (column.kind == ColumnKind::name) {
+      lead += name_cell;
+      continue;
+    }
+    cells_.push_back({column.kind, column.value, leads_.size(), leads_.size() + lead.size()});
+    leads_ += lead;
+    lead.clear();
+    room += column.kind == ColumnKind::date ? kDateRoom : kNumberRoom;
+  }
+  if (json && columns_.empty()) lead.push_back('{');
+  if (json) lead.push_back('}');
+  tail_begin_ = leads_.size();
+  leads_ += lead;
+  buffer_.resize(leads_.size() + room + kLeadChunk);
+  leads_.append(kLeadChunk, '\0');
 }
 
 void RowWriter::append_header(std::string& out) const {
   if (format_ == Format::csv) append_csv_header(out, columns_);
 }
 
-void RowWriter::append_date(std::string& out, double jd) {
+char* RowWriter::write_date(char* out, double jd) {
   const double shifted = jd + 0.5;
   const double day = std::floor(shifted);
-  const auto ms = static_cast<std::int64_t>(std::round((shifted - day) * kMillisecondsPerDay));
+  std::int64_t ms = static_cast<std::int64_t>(std::round((shifted - day) * kMillisecondsPerDay));
   if (ms >= static_cast<std::int64_t>(kMillisecondsPerDay) || day != day_of_date_) {
     // A new day (or one a rounding short of the next): its date afresh.
     const DateParts date = date_parts(jd);
     date_of_day_.clear();
     append_day(date_of_day_, date);
-    day_of_date_ = ms >= static_cast<std::int64_t>(kMillisecondsPerDay) ? -1.0 : day;
-    out += date_of_day_;
-    append_time_of_day(out, date.milliseconds);
-    return;
+    day_text_size_ = date_of_day_.size();
+    date_of_day_.append(kLeadChunk, '\0');
+    day_of_date_ = ms >= static_cast<std::int64_t>(kMillisecondsPerDay)
+                       ? std::numeric_limits<double>::quiet_NaN()
+                       : day;
+    ms = date.milliseconds;
   }
-  out += date_of_day_;
-  append_time_of_day(out, ms);
+  return write_time_of_day(write_lead(out, date_of_day_.data(), day_text_size_), ms);
+}
+
+template <bool kJson>
+void RowWriter::write_cells(std::string& line, const FullRow& row) {
+  const char* const leads = leads_.data();
+  char* const begin = buffer_.data();
+  char* out = begin;
+  for (const ValueCell& cell : cells_) {
+    out = write_lead(out, leads + cell.lead_begin, cell.lead_end - cell.lead_begin);
+    if (cell.kind == ColumnKind::event) {
+      // A text of the row's own: what the buffer holds goes to the line,
+      // then the text as its format writes it.
+      if (row.event.empty()) {
+        if (kJson) out = write_text(out, "null");
+        continue;
+      }
+      line.append(begin, out);
+      out = begin;
+      if (kJson) {
+        append_json_text(line, row.event);
+      } else {
+        append_csv_text(line, row.event);
+      }
+      continue;
+    }
+    const std::optional<double> value = cell.value ? cell.value(row) : std::nullopt;
+    if (!value || !std::isfinite(*value)) {
+      if (kJson) out = write_text(out, "null");
+    } else if (cell.kind == ColumnKind::date) {
+      if (kJson) *out++ = '"';
+      out = write_date(out, *value);
+      if (kJson) *out++ = '"';
+    } else {
+      out = write_number(out, *value);
+    }
+  }
+  out = write_lead(out, leads + tail_begin_, leads_.size() - kLeadChunk - tail_begin_);
+  line.append(begin, out);
 }
 
 void RowWriter::append_row(std::string& out, const FullRow& row) {
-  const bool json = format_ == Format::json;
-  for (std::size_t k = 0; k < columns_.size(); ++k) {
-    const Column& column = columns_[k];
-    if (json) {
-      out += json_keys_[k];
-    } else if (k > 0) {
-      out.push_back(',');
-    }
-    double value = 0.0;
-    switch (cell_of(column, row, value)) {
-      case Cell::name:
-        out += name_cell_;
-        break;
-      case Cell::date:
-        if (json) out.push_back('"');
-        append_date(out, value);
-        if (json) out.push_back('"');
-        break;
-      case Cell::number:
-        append_number(out, value);
-        break;
-      case Cell::event:
-        if (json) {
-          append_json_text(out, row.event);
-        } else {
-          append_csv_text(out, row.event);
-        }
-        break;
-      case Cell::none:
-        if (json) out += "null";
-        break;
-    }
+  if (format_ == Format::json) {
+    write_cells<true>(out, row);
+  } else {
+    write_cells<false>(out, row);
   }
-  if (json && columns_.empty()) out.push_back('{');
-  if (json) out.push_back('}');
 }
 
 void append_csv_row(std::string& out, const FullRow& row, std::string_view name,

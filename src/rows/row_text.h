@@ -16,7 +16,10 @@
 // the backslash and every control character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,9 +60,12 @@ std::string_view shown_name(std::string_view name);
 void append_csv_text(std::string& out, std::string_view text);
 void append_json_text(std::string& out, std::string_view text);
 
-// The writer of one table's rows in one format: the name's text and the
-// JSON keys are formed once, and the date's calendar day once per day, so
-// that a row costs little more than its numbers' conversions.
+// The writer of one table's rows in one format.  What is the same on every
+// row is formed once: the name's text, the JSON keys and the separators,
+// joined into the constant text before each value; the date's calendar day is
+// formed once per day.  A row is then its values written one after the other
+// into a buffer of the writer's and appended to the line at once, so that it
+// costs little more than its numbers' conversions.
 class RowWriter {
  public:
   RowWriter(Format format, std::span<const Column> columns, std::string_view name);
@@ -69,13 +75,30 @@ class RowWriter {
   void append_row(std::string& out, const FullRow& row);
 
  private:
-  void append_date(std::string& out, double jd);
+  // A column with a value (a date, a number or the night's event), and the
+  // constant text written before it: leads_[lead_begin, lead_end).
+  struct ValueCell {
+    ColumnKind kind = ColumnKind::number;
+    std::optional<double> (*value)(const FullRow& row) = nullptr;
+    std::size_t lead_begin = 0;
+    std::size_t lead_end = 0;
+  };
+  template <bool kJson>
+  void write_cells(std::string& line, const FullRow& row);
+  char* write_date(char* out, double jd);
   Format format_;
   std::vector<Column> columns_;
-  std::string name_cell_;               // the name as a CSV field or a JSON string
-  std::vector<std::string> json_keys_;  // "{\"key\":" or ",\"key\":"
-  double day_of_date_ = -1.0;           // the day whose date text is held
-  std::string date_of_day_;             // "YYYY-MM-DDT" of that day
+  std::vector<ValueCell> cells_;
+  // The constant texts, one after the other, the last the one after the
+  // last value (from tail_begin_ on), then room to copy in whole chunks.
+  std::string leads_;
+  std::size_t tail_begin_ = 0;
+  std::vector<char> buffer_;  // room for the longest row
+  // The day whose date text is held (none yet: NaN), and "YYYY-MM-DDT" of
+  // that day, followed by a chunk's room to copy it as the leads are copied.
+  double day_of_date_ = std::numeric_limits<double>::quiet_NaN();
+  std::string date_of_day_;
+  std::size_t day_text_size_ = 0;
 };
 
 // The CSV header line and one CSV row; one JSON Lines row.

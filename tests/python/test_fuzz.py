@@ -68,3 +68,38 @@ def test_random_text_into_every_entry_point(seed):
         call(lambda: mpeph.ephemerides([mutated(rng, MPC), random_text(rng)], start, stop, step,
                                        errors=rng.choice(["raise", "skip"]), threads=2,
                                        **options))
+
+
+def random_value(rng, usual):
+    """A keyword value near the usual one, or far from any: out of range, not
+    finite, huge, tiny, of another kind, or left out."""
+    return rng.choice([usual, usual * rng.uniform(-2.0, 2.0), rng.uniform(-1e3, 1e3),
+                       rng.choice([0.0, -0.0, 1.0, 360.0, 180.0, 3.0, 1e300, -1e-300]),
+                       float("nan"), float("inf"), None, random_text(rng)])
+
+
+@pytest.mark.parametrize("seed", range(4))
+def test_random_keyword_values(seed):
+    rng = random.Random(seed)
+    minor_planet = dict(M=153.07893, peri=31.43821, node=87.95243, i=22.80320, e=0.8270057,
+                        a=1.0780378, H=16.53, G=0.15)
+    comet = dict(q=0.979463, e=0.962634, peri=153.2308, node=139.5093, i=113.3770, M1=4.0,
+                 n=6.0)
+    for _ in range(200):
+        usual, designation = rng.choice([(minor_planet, "(1566) Icarus"),
+                                         (comet, "109P/Swift-Tuttle")])
+        values = {k: random_value(rng, v) if rng.randrange(10) == 0 else v
+                  for k, v in usual.items()}
+        date = rng.choice(["2025-11-21"] * 4 + [mutated(rng, "2025-11-21"), 2461000.5,
+                           rng.uniform(-1e7, 1e7), float("nan"), random_text(rng)])
+        values["epoch"] = date
+        if usual is comet:
+            values["T"] = rng.choice(["1992-12-19.8047", mutated(rng, "1992-12-19.8047"),
+                                      2448976.3047, date])
+        name = rng.choice([designation] * 3 + [mutated(rng, designation), random_text(rng)])
+
+        def table():
+            elements = mpeph.Elements(name, **values)
+            mpeph.table_text(elements, 2461000.5, 2461002.5, 1)
+            mpeph.ephemeris(elements, 2461000.5, 2461002.5, 1)
+        call(table)

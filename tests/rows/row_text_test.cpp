@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,7 +112,32 @@ TEST(RowText, NumbersAreTheShortestTextThatReadsBackExactly) {
     EXPECT_LE(text.size(), 24u) << text;
   }
   EXPECT_EQ(number(std::numeric_limits<double>::infinity()), "");
+  EXPECT_EQ(number(-std::numeric_limits<double>::infinity()), "");
   EXPECT_EQ(number(std::numeric_limits<double>::quiet_NaN()), "");
+}
+
+// Whole numbers of a few digits take the integer conversion; their text is
+// still the double's own, and so is that of their neighbours and of the
+// whole numbers just past that range.
+TEST(RowText, WholeNumbersAreWrittenAsTheDoublesConversionWritesThem) {
+  const auto double_text = [](double x) {
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), x);
+    return std::string(text.data(), result.ptr);
+  };
+  for (int k = -100001; k <= 100001; ++k) {
+    const double x = k;
+    ASSERT_EQ(number(x), double_text(x)) << k;
+    ASSERT_EQ(number(std::nextafter(x, 1e9)), double_text(std::nextafter(x, 1e9))) << k;
+  }
+  for (const double x : {-0.0, 0.5, -0.5, 1e5, -1e5, 99999.5, 1e6, 1950.0000000000002, 2e9, 1e300,
+                         4294967296.0, -2147483649.0}) {
+    EXPECT_EQ(number(x), double_text(x)) << x;
+  }
+  EXPECT_EQ(number(-0.0), "-0");
+  EXPECT_EQ(number(1e5), "1e+05");
+  EXPECT_EQ(number(10000.0), "10000");
+  EXPECT_EQ(number(1950.0), "1950");
 }
 
 TEST(RowText, DatesAreIsoTextToTheMillisecondInTheTablesCalendar) {
@@ -137,7 +165,7 @@ TEST(RowText, DatesAreIsoTextToTheMillisecondInTheTablesCalendar) {
 
 // The writer of a table holds the date of the last day it wrote; every
 // date is still the ISO text of its own Julian Date, across days, back in
-// time and a rounding short of midnight.
+// time, a rounding short of midnight, and on every day a fresh writer meets.
 TEST(RowText, TheWritersDatesAreThoseOfEachRow) {
   const std::vector<Column> columns = {all_columns()[1]};  // date_tt alone
   ASSERT_EQ(columns[0].kind, ColumnKind::date);
@@ -145,9 +173,13 @@ TEST(RowText, TheWritersDatesAreThoseOfEachRow) {
   RowWriter json(Format::json, columns, "x");
   const double day = 2447800.5;
   for (const double jd : {day, day + 0.5, day + 1.0 - 1e-9, day + 1.0, day + 0.25, day - 31.0,
-                          day - 31.0 + 0.999999, day + 366.75}) {
+                          day - 31.0 + 0.999999, day + 366.75, -1.0, -1.25, day}) {
     FullRow row;
     row.jd = jd;
+    // Each date on a fresh writer too: it holds no day yet.
+    std::string first;
+    RowWriter(Format::csv, columns, "x").append_row(first, row);
+    EXPECT_EQ(first, iso(jd)) << jd;
     std::string line;
     csv.append_row(line, row);
     EXPECT_EQ(line, iso(jd)) << jd;
@@ -219,6 +251,113 @@ TEST(RowText, CsvAndJsonRowsCarryEveryColumnInOrderAndLeaveMissingValuesEmpty) {
   EXPECT_NE(json.find("\"delta_au\":null,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"v_mag\":null,"), std::string::npos) << json;
   EXPECT_EQ(json.substr(json.size() - 14), "\"pa_deg\":null}") << json;
+}
+
+// The writer joins what is the same on every row (separators, keys, the
+// name) into the text before each value and copies it in pieces of a fixed
+// size; a row is still every column's cell in order, whatever the columns,
+// their order and the length of the name, row after row, appended to what
+// the line held.
+TEST(RowText, TheWritersRowsAreEachColumnsCellInOrder) {
+  const std::span<const Column> all = all_columns();
+  const std::vector<Column> classic = columns_for(RowModel{});
+  std::vector<Column> name_last(classic.begin() + 1, classic.end());
+  name_last.push_back(classic.front());
+  const Column event = all.back();
+  ASSERT_EQ(event.kind, ColumnKind::event);
+  const std::vector<std::vector<Column>> column_lists = {
+      classic,
+      name_last,
+      {all[0]},
+      {all[0], all[0], all[5]},
+      {},
+      std::vector<Column>(all.begin(), all.end()),
+      {event, all[1], event, all[0], all[5], event},
+  };
+  const std::vector<std::string> names = {"",
+                                          "x",
+                                          "00001",
+                                          "a,b",
+                                          std::string(15, 'n'),
+                                          std::string(16, 'n'),
+                                          std::string(17, '"'),
+                                          std::string(40, '\\'),
+                                          "Bo\xc5\xbe"
+                                          "ena \x01\xff"};
+  FullRow row = sample_row();
+  // A column's value in the row; NaN where it has none.
+  const auto value_of = [&row](const Column& c) {
+    const std::optional<double> value = c.value ? c.value(row) : std::nullopt;
+    return value.value_or(std::numeric_limits<double>::quiet_NaN());
+  };
+  const auto csv_reference = [&row, &value_of](const std::vector<Column>& columns,
+                                               std::string_view name) {
+    std::string out;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (k > 0) out.push_back(',');
+      const Column& c = columns[k];
+      const double value = value_of(c);
+      if (c.kind == ColumnKind::name) {
+        append_csv_text(out, name);
+      } else if (c.kind == ColumnKind::event) {
+        append_csv_text(out, row.event);
+      } else if (std::isfinite(value) && c.kind == ColumnKind::date) {
+        append_iso_date(out, value);
+      } else {
+        append_number(out, value);
+      }
+    }
+    return out;
+  };
+  const auto json_reference = [&row, &value_of](const std::vector<Column>& columns,
+                                                std::string_view name) {
+    std::string out = "{";
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (k > 0) out.push_back(',');
+      const Column& c = columns[k];
+      append_json_text(out, c.key);
+      out.push_back(':');
+      const double value = value_of(c);
+      if (c.kind == ColumnKind::name) {
+        append_json_text(out, name);
+      } else if (c.kind == ColumnKind::event && !row.event.empty()) {
+        append_json_text(out, row.event);
+      } else if (!std::isfinite(value)) {
+        out += "null";
+      } else if (c.kind == ColumnKind::date) {
+        out.push_back('"');
+        append_iso_date(out, value);
+        out.push_back('"');
+      } else {
+        append_number(out, value);
+      }
+    }
+    return out + "}";
+  };
+  for (const std::vector<Column>& columns : column_lists) {
+    for (const std::string& name : names) {
+      RowWriter csv(Format::csv, columns, name);
+      RowWriter json(Format::json, columns, name);
+      for (int k = 0; k < 4; ++k) {
+        // The night's event: none, a name, and a text longer than a row's
+        // room that its format has to quote.
+        const std::string event = k == 1   ? "well_placed_start"
+                                  : k == 3 ? std::string(300, '"') + ",\n"
+                                           : "";
+        row.event = event;
+        row.jd = 2447800.5 + 0.3 * k;
+        row.ra_deg = 91.5 + 1.0 / 3.0 * k;
+        row.v_mag = k == 1 ? std::nullopt : std::optional<double>(8.5);
+        row.delta_au = k == 2 ? std::numeric_limits<double>::quiet_NaN() : 2.5;
+        std::string line = "kept|";
+        csv.append_row(line, row);
+        EXPECT_EQ(line, "kept|" + csv_reference(columns, name)) << name << " " << columns.size();
+        line.clear();
+        json.append_row(line, row);
+        EXPECT_EQ(line, json_reference(columns, name)) << name << " " << columns.size();
+      }
+    }
+  }
 }
 
 TEST(RowColumns, TheDateColumnsFollowTheTimeScaleAndEveryKeyIsUnique) {
