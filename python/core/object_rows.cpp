@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "driver/night_rows.h"
 #include "driver/observables.h"
 #include "driver/perturbed_motion.h"
 #include "driver/run.h"
@@ -36,6 +37,7 @@ TablePlan table_plan(const driver::RunOptions& options) {
   plan.model = driver::row_model(options);
   plan.columns = rows::columns_for(plan.model);
   plan.perturbed = options.perturbed;
+  plan.night = options.night;
   driver::for_each_table_date(
       plan.span, [&plan](double date, std::size_t /*row_number*/) { plan.dates.push_back(date); });
   return plan;
@@ -63,17 +65,26 @@ std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const 
     }
     const rows::RowObject object =
         driver::row_object(set.elements, geometry, model, plan.interrupt);
-    result.rows.reserve(last - first);
-    for (std::size_t k = first; k < last; ++k) {
-      const double date = plan.dates[k];
+    const auto row_at = [&](double date, std::string_view event) {
       ends::poll(plan.interrupt);
       try {
         result.rows.push_back(rows::full_row(date, object, model));
+        result.rows.back().event = event;
       } catch (ends::RunEnd& end) {
         if (end.cause.during.empty()) end.cause.during = driver::table_date_words(date);
         throw;
       }
+    };
+    if (plan.night) {
+      // The night's dates and its events, as --night --format csv writes them.
+      const std::vector<driver::NightInstant> events = driver::night_instants(
+          *plan.night,
+          driver::object_night_events(*plan.night, model.air, geometry, model, plan.interrupt));
+      driver::for_each_row_instant(plan.span, events, row_at);
+      return result;
     }
+    result.rows.reserve(last - first);
+    for (std::size_t k = first; k < last; ++k) row_at(plan.dates[k], {});
   } catch (const ends::RunEnd& end) {
     return error_of(end);
   }
@@ -119,7 +130,7 @@ std::vector<std::variant<ObjectRows, RequestError>> objects_rows(
   // An integrated motion runs once through an object's dates, from its
   // epoch: its rows are not cut in parts.
   const std::size_t parts_per_object =
-      sets.empty() || sets.size() >= threads || plan.perturbed
+      sets.empty() || sets.size() >= threads || plan.perturbed || plan.night
           ? 1
           : std::clamp<std::size_t>(dates / kRowsPerPart, 1, threads / sets.size() + 1);
   const std::size_t part_dates =

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -30,6 +31,10 @@ struct TablePlan {
   // its epoch through the dates in their order, the Earth from the planets'
   // theory.
   bool perturbed = false;
+  // The night of --night: its rows are the table's dates and, for each
+  // object, a row at each of its events (driver/night_rows.h), its dates not
+  // cut in parts.
+  std::optional<driver::NightRequest> night;
   // Tells whether the caller asks the rows to stop (its signals): every
   // object's rows then end at once, as interrupted (status 128 + the
   // signal's number).  Null: nothing asks.

@@ -30,11 +30,17 @@ std::string step_text(const StepArgument& step) {
   return fixed_text(std::get<double>(step));
 }
 
+bool is_julian_date(const std::optional<DateArgument>& date) {
+  return date && std::holds_alternative<double>(*date);
+}
+
 // The text of a date for the command line; a Julian Date stands in as the
 // other date's text, so that the two make no mistake between them.
-std::string date_text(const DateArgument& date, const DateArgument& other) {
+std::string date_text(const DateArgument& date, const std::optional<DateArgument>& other) {
   if (const std::string* text = std::get_if<std::string>(&date)) return *text;
-  if (const std::string* text = std::get_if<std::string>(&other)) return *text;
+  if (other) {
+    if (const std::string* text = std::get_if<std::string>(&*other)) return *text;
+  }
   return std::string(kStandInDate);
 }
 
@@ -46,8 +52,10 @@ std::string date_words(const DateArgument& date) {
                                           : fixed_text(std::get<double>(date))));
 }
 
-std::optional<RequestError> julian_date_error(const char* option, const DateArgument& date) {
-  if (!std::holds_alternative<double>(date)) return std::nullopt;
+std::optional<RequestError> julian_date_error(const char* option,
+                                              const std::optional<DateArgument>& given) {
+  if (!is_julian_date(given)) return std::nullopt;
+  const DateArgument& date = *given;
   const double jd = std::get<double>(date);
   static const double first = time::calendar_to_jd(kFirstYear, 1, time::kFirstDay);
   static const double after_last = time::calendar_to_jd(kYearAfterLast, 1, time::kFirstDay);
@@ -77,37 +85,47 @@ std::string fixed_text(double value) {
 }
 
 std::variant<driver::RunOptions, RequestError> run_options(const TableRequest& request) {
-  const std::array<std::string, 5> texts = {
-      date_text(request.start, request.stop), date_text(request.stop, request.start),
-      step_text(request.step), request.equinox, request.site.value_or(std::string())};
-  std::vector<std::string_view> arguments = {"--from", texts[0], "--to",      texts[1],
-                                             "--step", texts[2], "--equinox", texts[3]};
-  if (request.ut) arguments.push_back("--ut");
-  if (request.perturbed) arguments.push_back("--perturbed");
-  if (request.rows) {
-    arguments.push_back("--format");
-    arguments.push_back("csv");
-  }
-  if (request.site) {
-    arguments.push_back("--site");
-    arguments.push_back(texts[4]);
-  }
+  // The options' words, then the command line of them.
+  std::vector<std::string> words;
+  const auto option = [&words](const char* name, const std::optional<std::string>& value) {
+    if (!value) return;
+    words.emplace_back(name);
+    words.push_back(*value);
+  };
+  const auto flag = [&words](const char* name, bool given) {
+    if (given) words.emplace_back(name);
+  };
+  if (request.start) option("--from", date_text(*request.start, request.stop));
+  if (request.stop) option("--to", date_text(*request.stop, request.start));
+  const std::optional<std::string> step =
+      request.step ? std::optional(step_text(*request.step)) : std::nullopt;
+  option("--step", step);
+  if (request.equinox != "1950") option("--equinox", request.equinox);
+  flag("--ut", request.ut);
+  flag("--perturbed", request.perturbed);
+  if (request.rows) option("--format", "csv");
+  option("--site", request.site);
+  const SkyRequest& sky = request.sky;
+  flag("--apparent", sky.apparent);
+  option("--night", sky.night);
+  option("--pressure", sky.pressure);
+  option("--temperature", sky.temperature);
+  option("--min-altitude", sky.min_altitude);
+  option("--twilight", sky.twilight);
+  const std::vector<std::string_view> arguments(words.begin(), words.end());
   if (auto error = julian_date_error("--from", request.start)) return *error;
   if (auto error = julian_date_error("--to", request.stop)) return *error;
   driver::CommandLine line = driver::parse_command_line(arguments);
   if (line.kind == driver::CommandLine::Kind::error) return command_line_error(line.error);
-  if (std::holds_alternative<std::string>(request.start) &&
-      std::holds_alternative<std::string>(request.stop)) {
-    return line.options;
-  }
-  // Julian Dates: the span the command line would have formed from them.
+  if (!is_julian_date(request.start) && !is_julian_date(request.stop)) return line.options;
+  // Julian Dates: the span the command line would have formed from them
+  // (the command line has both dates, or it was refused).
   driver::TableSpan& span = *line.options.span;
-  if (std::holds_alternative<double>(request.start))
-    span.start_jd = std::get<double>(request.start);
-  if (std::holds_alternative<double>(request.stop)) span.end_jd = std::get<double>(request.stop);
+  if (is_julian_date(request.start)) span.start_jd = std::get<double>(*request.start);
+  if (is_julian_date(request.stop)) span.end_jd = std::get<double>(*request.stop);
   if (span.start_jd > span.end_jd) {
     return RequestError{
-        "--from " + date_words(request.start) + " is after --to " + date_words(request.stop),
+        "--from " + date_words(*request.start) + " is after --to " + date_words(*request.stop),
         driver::kExitErrorReport};
   }
   if (request.perturbed) {
@@ -116,7 +134,7 @@ std::variant<driver::RunOptions, RequestError> run_options(const TableRequest& r
     }
   }
   if ((span.end_jd - span.start_jd) / span.step_days >= driver::kMaxTableRows) {
-    return RequestError{"--step " + ends::quoted(ends::printable(texts[2])) +
+    return RequestError{"--step " + ends::quoted(ends::printable(step.value_or(std::string()))) +
                             ": the table would have more than 10000000 rows",
                         driver::kExitErrorReport};
   }

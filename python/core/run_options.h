@@ -18,15 +18,28 @@ using DateArgument = std::variant<std::string, double>;
 // A step: text as --step takes it ("5", "6h", "30m"), or a number of days.
 using StepArgument = std::variant<std::string, double>;
 
+// The observer's sky of a request, each as the option of its name takes it
+// (the numbers as their text): --apparent, --night DATE, --pressure,
+// --temperature, --min-altitude, --twilight.
+struct SkyRequest {
+  bool apparent = false;
+  std::optional<std::string> night;  // YYYY-MM-DD
+  std::optional<std::string> pressure;
+  std::optional<std::string> temperature;
+  std::optional<std::string> min_altitude;
+  std::optional<std::string> twilight;
+};
+
 struct TableRequest {
-  DateArgument start;
-  DateArgument stop;
-  StepArgument step = 10.0;
-  std::string equinox = "1950";  // "1950" or "2000"
+  std::optional<DateArgument> start;  // none under a night, which sets the dates
+  std::optional<DateArgument> stop;
+  std::optional<StepArgument> step = 10.0;  // none: the program's (10 days, a night's 10 minutes)
+  std::string equinox = "1950";             // "1950" (the default) or "2000"
   bool ut = false;
   std::optional<std::string> site;  // "LAT,LON[,HEIGHT]"
   bool perturbed = false;           // the planets' pull (--perturbed)
   bool rows = false;                // the rows for programs (--format csv), not the text
+  SkyRequest sky{};
 };
 
 // A mistake in the settings: the words of the line the program would write
@@ -41,7 +54,9 @@ struct RequestError {
 std::string words_of_line(std::string_view line);
 
 // The run options of a request, read as the command line
-// "--from START --to STOP --step STEP --equinox E [--ut] [--site S]" would be.
+// "--from START --to STOP --step STEP [--equinox E] [--ut] [--site S] ..."
+// would be (each option that the request leaves out left out, and the
+// default equinox 1950 too, which --apparent refuses when given).
 // Numbers become the text that reads back as the same double.  A Julian Date
 // needs no reading; it is held to the same rules as a typed date (not after
 // the final date, a finite number, no more rows than a table may have).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "classic_text.h"
@@ -114,16 +115,30 @@ py::tuple element_sets(const std::vector<std::string>& lines, bool mpc, const st
   return py::make_tuple(made, failures);
 }
 
-TableRequest request_of(const DateArgument& start, const DateArgument& stop,
-                        const StepArgument& step, const std::string& equinox, bool ut,
-                        const std::optional<std::string>& site, bool perturbed, bool rows) {
-  return TableRequest{start, stop, step, equinox, ut, site, perturbed, rows};
+// A date or step the package may leave out (None).
+using Date = std::optional<DateArgument>;
+using Step = std::optional<StepArgument>;
+// The sky's settings as the package gives them: (apparent, night, pressure,
+// temperature, min_altitude, twilight), each but the first text or None.
+using Sky =
+    std::tuple<bool, std::optional<std::string>, std::optional<std::string>,
+               std::optional<std::string>, std::optional<std::string>, std::optional<std::string>>;
+
+TableRequest request_of(const Date& start, const Date& stop, const Step& step,
+                        const std::string& equinox, bool ut, const std::optional<std::string>& site,
+                        bool perturbed, const Sky& sky, bool rows) {
+  const auto& [apparent, night, pressure, temperature, min_altitude, twilight] = sky;
+  return TableRequest{
+      start,     stop, step,
+      equinox,   ut,   site,
+      perturbed, rows, SkyRequest{apparent, night, pressure, temperature, min_altitude, twilight}};
 }
 
-std::string table_text(const ElementSet& set, const DateArgument& start, const DateArgument& stop,
-                       const StepArgument& step, const std::string& equinox, bool ut,
-                       const std::optional<std::string>& site, bool perturbed, bool console) {
-  const TableRequest request = request_of(start, stop, step, equinox, ut, site, perturbed, false);
+std::string table_text(const ElementSet& set, const Date& start, const Date& stop, const Step& step,
+                       const std::string& equinox, bool ut, const std::optional<std::string>& site,
+                       bool perturbed, const Sky& sky, bool console) {
+  const TableRequest request =
+      request_of(start, stop, step, equinox, ut, site, perturbed, sky, false);
   const mpeph::driver::RunOptions options = value_or_raise(run_options(request));
   std::variant<ClassicText, RequestError> text;
   SignalWatch watch;
@@ -135,13 +150,14 @@ std::string table_text(const ElementSet& set, const DateArgument& start, const D
 
 // The rows of the objects' tables as arrays (rows_arrays.h), on `threads`
 // threads without the interpreter's lock.
-py::tuple table_rows(const py::list& sets, const DateArgument& start, const DateArgument& stop,
-                     const StepArgument& step, const std::string& equinox, bool ut,
-                     const std::optional<std::string>& site, bool perturbed, unsigned threads) {
+py::tuple table_rows(const py::list& sets, const Date& start, const Date& stop, const Step& step,
+                     const std::string& equinox, bool ut, const std::optional<std::string>& site,
+                     bool perturbed, const Sky& sky, unsigned threads) {
   std::vector<const ElementSet*> objects;
   objects.reserve(sets.size());
   for (const py::handle set : sets) objects.push_back(&set.cast<const ElementSet&>());
-  const TableRequest request = request_of(start, stop, step, equinox, ut, site, perturbed, true);
+  const TableRequest request =
+      request_of(start, stop, step, equinox, ut, site, perturbed, sky, true);
   const mpeph::driver::RunOptions options = value_or_raise(run_options(request));
   std::optional<TablePlan> plan;
   std::vector<std::variant<ObjectRows, RequestError>> rows;
@@ -227,11 +243,11 @@ PYBIND11_MODULE(_mpeph, m) {
         py::arg("numbers"), py::arg("threads"), "Element sets of many lines: (sets, failures).");
   m.def("table_text", &table_text, py::arg("elements"), py::arg("start"), py::arg("stop"),
         py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("perturbed"),
-        py::arg("console"),
+        py::arg("sky"), py::arg("console"),
         "The classic table from the program's own run, as EPH.OUT or the console holds it.");
   m.def("table_rows", &table_rows, py::arg("sets"), py::arg("start"), py::arg("stop"),
         py::arg("step"), py::arg("equinox"), py::arg("ut"), py::arg("site"), py::arg("perturbed"),
-        py::arg("threads"),
+        py::arg("sky"), py::arg("threads"),
         "The complete rows of the objects' tables as columns: (keys, columns, names, counts, "
         "failures).");
 }

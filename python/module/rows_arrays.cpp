@@ -17,16 +17,10 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-// The ISO text of each table date, as fixed-width bytes.
-py::array date_texts(const TablePlan& plan) {
-  std::vector<std::string> texts;
+// Texts as a numpy array of fixed-width bytes.
+py::array bytes_array(const std::vector<std::string>& texts) {
   std::size_t width = 1;
-  for (const double date : plan.dates) {
-    std::string text;
-    rows::append_iso_date(text, date);
-    width = std::max(width, text.size());
-    texts.push_back(std::move(text));
-  }
+  for (const std::string& text : texts) width = std::max(width, text.size());
   const std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(texts.size())};
   py::array array(py::dtype("S" + std::to_string(width)), shape);
   char* cells = static_cast<char*>(array.mutable_data());
@@ -35,6 +29,38 @@ py::array date_texts(const TablePlan& plan) {
     std::memcpy(cells + k * width, texts[k].data(), texts[k].size());
   }
   return array;
+}
+
+// The ISO text of each table date; under a night, whose rows differ from
+// object to object (its events), of each row.
+py::array date_texts(const TablePlan& plan,
+                     const std::vector<std::variant<ObjectRows, RequestError>>& objects) {
+  std::vector<std::string> texts;
+  const auto add = [&texts](double date) {
+    std::string text;
+    rows::append_iso_date(text, date);
+    texts.push_back(std::move(text));
+  };
+  if (!plan.night) {
+    for (const double date : plan.dates) add(date);
+  }
+  for (const auto& object : objects) {
+    const ObjectRows* rows = plan.night ? std::get_if<ObjectRows>(&object) : nullptr;
+    if (rows == nullptr) continue;
+    for (const rows::FullRow& row : rows->rows) add(row.jd);
+  }
+  return bytes_array(texts);
+}
+
+// The night's event of each row (empty on the rows of the table's dates).
+py::array event_texts(const std::vector<std::variant<ObjectRows, RequestError>>& objects) {
+  std::vector<std::string> texts;
+  for (const auto& object : objects) {
+    const ObjectRows* rows = std::get_if<ObjectRows>(&object);
+    if (rows == nullptr) continue;
+    for (const rows::FullRow& row : rows->rows) texts.emplace_back(row.event);
+  }
+  return bytes_array(texts);
 }
 
 }  // namespace
@@ -61,7 +87,11 @@ py::tuple rows_arrays(const TablePlan& plan,
     const py::str key(std::string(column.key));
     keys.append(key);
     if (column.kind == rows::ColumnKind::date) {
-      columns[key] = date_texts(plan);
+      columns[key] = date_texts(plan, objects);
+      continue;
+    }
+    if (column.kind == rows::ColumnKind::event) {
+      columns[key] = event_texts(objects);
       continue;
     }
     if (column.kind != rows::ColumnKind::number) continue;

@@ -24,6 +24,12 @@ table_text() the classic table byte for byte; ephemerides() the rows of a
 whole catalogue (MPCORB.DAT as published, or a list of lines) on every core,
 in chunks; dask_ephemerides() the same spread over a Dask cluster.
 
+The observer's sky is asked for as the program asks for it: site= (the
+sky's columns: altitude, azimuth, hour angle, air mass, the Sun's and the
+Moon's altitude, the Moon's distance and illumination), pressure= and
+temperature= (the air), apparent=True (the place of date), night= (a
+night's rows and its events, with min_altitude= and twilight=).
+
 Dates are text in the program's date grammar ("2025-11-01",
 "2025-11-01.5", "2025-11-01T18:00"; Julian calendar before 1582-10-15),
 Julian Dates (numbers), numpy.datetime64 or datetime values (proleptic
@@ -172,11 +178,17 @@ def _element_set(elements):
                     "or an ELS.IN line")
 
 
-def _request(start, stop, step, equinox, ut, site, perturbed):
+def _request(start, stop, step, equinox, ut, site, perturbed, apparent=False, night=None,
+             pressure=None, temperature=None, min_altitude=None, twilight=None):
+    if night is None and (start is None or stop is None):
+        raise TypeError("start and stop: the first and last dates of the table are needed "
+                        "(or night=DATE with a site)")
     return (_arguments.date_argument(start, "start"), _arguments.date_argument(stop, "stop"),
             _arguments.step_argument(step), _arguments.equinox_argument(equinox),
             _arguments.flag_argument(ut, "ut"), _arguments.site_argument(site),
-            _arguments.flag_argument(perturbed, "perturbed"))
+            _arguments.flag_argument(perturbed, "perturbed"),
+            _arguments.sky_argument(apparent, night, pressure, temperature, min_altitude,
+                                    twilight))
 
 
 def _table_of(keys, columns, names, counts):
@@ -187,22 +199,27 @@ def _table_of(keys, columns, names, counts):
             texts = numpy.array([_arguments.name_text(n) for n in names], dtype=str)
             out[key] = numpy.repeat(texts, counts)
         elif columns[key].dtype.kind == "S":
-            out[key] = numpy.tile(columns[key].astype(str), len(names))
+            # The texts of every row, or of the dates every object shares.
+            texts = columns[key].astype(str)
+            shared = len(texts) != int(numpy.sum(counts))
+            out[key] = numpy.tile(texts, len(names)) if shared else texts
         else:
             out[key] = columns[key]
     return Table(out)
 
 
-def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
-              perturbed=False,
-              threads=None, dataframe=False):
+def ephemeris(elements, start=None, stop=None, step=None, *, equinox=1950, ut=False, site=None,
+              perturbed=False, apparent=False, night=None, pressure=None, temperature=None,
+              min_altitude=None, twilight=None, threads=None, dataframe=False):
     """The rows of one object's table as numpy arrays, named as the CSV's columns.
 
     elements: mpeph.Elements, or an ELS.IN line.
     start, stop: the first and last date of the table: text in the program's
-        date grammar, a Julian Date, a numpy.datetime64 or a datetime.
+        date grammar, a Julian Date, a numpy.datetime64 or a datetime (left
+        out under night, which sets the dates).
     step: days (a number), text as the program's --step takes it ("6h",
-        "30m"), a numpy.timedelta64 or a timedelta.
+        "30m"), a numpy.timedelta64 or a timedelta; by default 10 days, or
+        10 minutes under night.
     equinox: 1950 (the default) or 2000.
     ut: the dates are Universal Time.
     site: "LAT,LON[,HEIGHT]" or (latitude, longitude[, height]): the places
@@ -212,17 +229,38 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
         --perturbed: each object integrated from the epoch of its elements
         (which must osculate there) through the dates, the Earth from the
         planets' theory; dates of 1800-2200.
+    apparent: the rows also carry the apparent place of each row's date, as
+        the program's --apparent: ra_app_deg, dec_app_deg (degrees, true
+        equator and equinox of date) beside the mean place ra_deg, dec_deg.
+    night: with a site, the table of the night that begins on that day
+        ("YYYY-MM-DD", a datetime.date or a numpy.datetime64), as the
+        program's --night: rows from sunset to sunrise, and a row at each of
+        the night's events, named in the column "event" ("sunset",
+        "dark_start", "rise", "transit", "set", "well_placed_start",
+        "well_placed_end", "dark_end", "sunrise"; "" on the table's rows).
+    pressure, temperature: with a site, the air that refracts (hPa, 0 for no
+        refraction; degrees Celsius); by default the standard atmosphere at
+        the site's height, as the program's --pressure and --temperature.
+    min_altitude, twilight: under night, the least altitude of the
+        well-placed span (degrees, default 30) and the twilight the sky is
+        dark after ("civil", "nautical", the default, or "astronomical").
     threads: the threads a long table's dates are shared out on (default:
         every core); the rows are the same whatever the threads.
     dataframe: a pandas DataFrame instead of an mpeph.Table.
 
     The rows are those of `mpeph --format csv` with the same arguments: the
     same dates, columns and values (each float the double the CSV's digits
-    give; NaN where the CSV field is empty).  Raises mpeph.Error with the
-    program's words (and exit status) where the program would not finish.
+    give; NaN where the CSV field is empty).  Under a site the sky's columns
+    follow: altitude_deg, azimuth_deg (north through east), hour_angle_h,
+    airmass (NaN below the horizon), sun_altitude_deg, moon_altitude_deg,
+    moon_distance_deg and moon_illuminated (0 to 1).  Raises mpeph.Error
+    with the program's words (and exit status) where the program would not
+    finish.
     """
     keys, columns, names, counts, failures = _mpeph.table_rows(
-        [_element_set(elements)], *_request(start, stop, step, equinox, ut, site, perturbed),
+        [_element_set(elements)],
+        *_request(start, stop, step, equinox, ut, site, perturbed, apparent, night, pressure,
+                  temperature, min_altitude, twilight),
         _threads(threads))
     if failures:
         _raise(failures[0][1], failures[0][2])
@@ -230,13 +268,15 @@ def ephemeris(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=
     return table.to_pandas() if dataframe else table
 
 
-def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
-               perturbed=False,
-               console=False):
+def table_text(elements, start=None, stop=None, step=None, *, equinox=1950, ut=False, site=None,
+               perturbed=False, apparent=False, night=None, pressure=None, temperature=None,
+               min_altitude=None, twilight=None, console=False):
     """The classic table, byte for byte as the program writes it.
 
-    The arguments are those of ephemeris(); console=True gives the console's text
-    instead of the table file's.
+    The arguments are those of ephemeris() (apparent=True: the places of
+    date, headed "(date)"; night: the night's table and its lines after the
+    rows); console=True gives the console's text instead of the table
+    file's.
 
     Returns what `mpeph --elements FILE --from START --to STOP --step STEP
     ...` writes to EPH.OUT (lines ending CR LF, one Ctrl-Z at the end), or
@@ -245,7 +285,8 @@ def table_text(elements, start, stop, step=10.0, *, equinox=1950, ut=False, site
     than with the table's last row.
     """
     return _mpeph.table_text(_element_set(elements),
-                             *_request(start, stop, step, equinox, ut, site, perturbed),
+                             *_request(start, stop, step, equinox, ut, site, perturbed, apparent,
+                                       night, pressure, temperature, min_altitude, twilight),
                              _arguments.flag_argument(console, "console"))
 
 
@@ -275,16 +316,18 @@ def _chunk_table(records, file, request, threads, errors):
     return table
 
 
-def ephemeris_chunks(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
-                     perturbed=False,
-                     threads=None, chunk=2000, errors="raise"):
+def ephemeris_chunks(catalogue, start=None, stop=None, step=None, *, equinox=1950, ut=False,
+                     site=None, perturbed=False, apparent=False, night=None, pressure=None,
+                     temperature=None, min_altitude=None, twilight=None, threads=None,
+                     chunk=2000, errors="raise"):
     """The rows of a catalogue's objects, a Table per chunk of objects.
 
     The arguments are those of ephemerides(); each Table holds the rows of
     up to `chunk` objects in the catalogue's order, so that a catalogue of
     any size is read and tabled in bounded memory.
     """
-    request = _request(start, stop, step, equinox, ut, site, perturbed)
+    request = _request(start, stop, step, equinox, ut, site, perturbed, apparent, night, pressure,
+                       temperature, min_altitude, twilight)
     threads = _threads(threads)
     if errors not in ("raise", "skip"):
         raise ValueError(f"errors: {errors!r} is not 'raise' or 'skip'")
@@ -295,16 +338,19 @@ def ephemeris_chunks(catalogue, start, stop, step=10.0, *, equinox=1950, ut=Fals
         yield _chunk_table(records, file, request, threads, errors)
 
 
-def ephemerides(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, site=None,
-                perturbed=False,
-                threads=None, chunk=2000, errors="raise", dataframe=False):
+def ephemerides(catalogue, start=None, stop=None, step=None, *, equinox=1950, ut=False,
+                site=None, perturbed=False, apparent=False, night=None, pressure=None,
+                temperature=None, min_altitude=None, twilight=None, threads=None, chunk=2000,
+                errors="raise", dataframe=False):
     """The rows of every object of a catalogue, as one Table.
 
     catalogue: a file of the MPC's MPCORB.DAT or CometEls.txt as published
         (a path, or an open text file: its header up to the line of dashes
         and blank lines are passed over), or a list (any iterable) of MPC
         lines, mpeph.Elements, or ("els", line) for an ELS.IN line.
-    start, stop, step, equinox, ut, site: as for ephemeris().
+    start, stop, step, equinox, ut, site, perturbed, apparent, night,
+        pressure, temperature, min_altitude, twilight: as for ephemeris()
+        (under night each object has the rows of its own events).
     threads: the threads to compute on (default: every core); the
         interpreter's lock is released meanwhile.
     chunk: the objects read and tabled at a time (memory stays bounded by a
@@ -318,15 +364,19 @@ def ephemerides(catalogue, start, stop, step=10.0, *, equinox=1950, ut=False, si
     object after the other in the catalogue's order, whatever the threads.
     """
     chunks = list(ephemeris_chunks(catalogue, start, stop, step, equinox=equinox, ut=ut,
-                                   site=site, perturbed=perturbed, threads=threads, chunk=chunk,
-                                   errors=errors))
+                                   site=site, perturbed=perturbed, apparent=apparent, night=night,
+                                   pressure=pressure, temperature=temperature,
+                                   min_altitude=min_altitude, twilight=twilight, threads=threads,
+                                   chunk=chunk, errors=errors))
     table = concatenate(chunks)
     table.skipped = [failure for part in chunks for failure in part.skipped]
     return table.to_pandas() if dataframe else table
 
 
-def dask_ephemerides(client, catalogue, start, stop, step=10.0, *, equinox=1950, ut=False,
-                     site=None, perturbed=False, chunk=2000, errors="raise", gather=True):
+def dask_ephemerides(client, catalogue, start=None, stop=None, step=None, *, equinox=1950,
+                     ut=False, site=None, perturbed=False, apparent=False, night=None,
+                     pressure=None, temperature=None, min_altitude=None, twilight=None,
+                     chunk=2000, errors="raise", gather=True):
     """ephemerides() spread over a Dask cluster, a task per chunk of objects.
 
     client: a dask.distributed Client: of a LocalCluster, or of a scheduler
@@ -338,7 +388,8 @@ def dask_ephemerides(client, catalogue, start, stop, step=10.0, *, equinox=1950,
     futures of the chunks' Tables, in the catalogue's order, for work that
     keeps them on the cluster.
     """
-    request = _request(start, stop, step, equinox, ut, site, perturbed)
+    request = _request(start, stop, step, equinox, ut, site, perturbed, apparent, night, pressure,
+                       temperature, min_altitude, twilight)
     if errors not in ("raise", "skip"):
         raise ValueError(f"errors: {errors!r} is not 'raise' or 'skip'")
     file = _catalogue.name_of(catalogue)

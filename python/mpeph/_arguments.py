@@ -36,8 +36,9 @@ def julian_date_of_datetime64(value):
 
 
 def date_argument(value, what):
-    """A date as text of the program's grammar, or as a Julian Date (float)."""
-    if type(value) in (str, float):
+    """A date as text of the program's grammar, or as a Julian Date (float);
+    None for None (a date left out)."""
+    if value is None or type(value) in (str, float):
         return value
     if isinstance(value, str):
         return value
@@ -56,8 +57,9 @@ def date_argument(value, what):
 
 
 def step_argument(value):
-    """A step as text of --step, or as a number of days (float)."""
-    if isinstance(value, str):
+    """A step as text of --step, or as a number of days (float); None for
+    None (the program's step)."""
+    if value is None or isinstance(value, str):
         return value
     if isinstance(value, numpy.timedelta64):
         return float(value / numpy.timedelta64(1, "us")) / 86400e6
@@ -90,6 +92,38 @@ def site_argument(value):
     if isinstance(value, (tuple, list)) and all(_is_number(v) for v in value):
         return ",".join(plain_number(v) for v in value)
     _refuse("site", value, "'LAT,LON[,HEIGHT]' or a tuple (latitude, longitude[, height])")
+
+
+def _option_number(value, what, expected):
+    """A number of an option as its text (or the text given), or None."""
+    if value is None or isinstance(value, str):
+        return value
+    if _is_number(value):
+        return plain_number(value)
+    _refuse(what, value, expected)
+
+
+def night_argument(value):
+    """The date of --night, 'YYYY-MM-DD', or None."""
+    if value is None or isinstance(value, str):
+        return value
+    if isinstance(value, numpy.datetime64):
+        return str(value.astype("datetime64[D]"))
+    if isinstance(value, datetime.date) and not isinstance(value, datetime.datetime):
+        return value.isoformat()
+    _refuse("night", value, "a day ('YYYY-MM-DD', a datetime.date or a numpy.datetime64)")
+
+
+def sky_argument(apparent, night, pressure, temperature, min_altitude, twilight):
+    """The sky's settings as the core takes them: (apparent, night, pressure,
+    temperature, min_altitude, twilight), each but the first the text of its
+    option or None."""
+    if twilight is not None and not isinstance(twilight, str):
+        _refuse("twilight", twilight, "'civil', 'nautical' or 'astronomical'")
+    return (flag_argument(apparent, "apparent"), night_argument(night),
+            _option_number(pressure, "pressure", "a pressure in hPa"),
+            _option_number(temperature, "temperature", "a temperature in degrees Celsius"),
+            _option_number(min_altitude, "min_altitude", "an altitude in degrees"), twilight)
 
 
 def flag_argument(value, what):

@@ -1,10 +1,14 @@
 """Shared fixtures of the module's tests: the sample element files and the
 mpeph program of the same build, run as a user runs it."""
 
+import csv
+import io
+import math
 import os
 import pathlib
 import subprocess
 
+import numpy
 import pytest
 
 SOURCE = pathlib.Path(os.environ.get("MPEPH_SOURCE", pathlib.Path(__file__).parents[2]))
@@ -21,7 +25,33 @@ REQUESTS = [
      ["--site", "-33.934,18.477,20"]),
     ("1582-10-01", "1582-10-20", "3", {"equinox": "2000", "ut": True},
      ["--equinox", "2000", "--ut"]),
+    ("1990-01-01", "1990-01-02", "3h",
+     {"site": (-33.934, 18.477, 20), "apparent": True, "pressure": 700, "temperature": -5.5},
+     ["--site", "-33.934,18.477,20", "--apparent", "--pressure", "700", "--temperature", "-5.5"]),
+    ("1990-01-01", "1990-01-03", "12h", {"apparent": True, "equinox": 1950}, ["--apparent"]),
 ]
+
+
+def csv_columns(text):
+    """The CSV's columns: name -> list of its fields as text."""
+    rows = list(csv.reader(io.StringIO(text)))
+    return {key: [row[k] for row in rows[1:]] for k, key in enumerate(rows[0])}
+
+
+def assert_table_is_csv(table, text):
+    """The table's columns are the CSV's: the same names in the same order,
+    every number the double the field's digits give (NaN for an empty
+    field), every text the field's."""
+    expected = csv_columns(text)
+    assert table.columns == list(expected)
+    for key, fields in expected.items():
+        values = table[key]
+        assert len(values) == len(fields), key
+        if values.dtype.kind == "f":
+            want = numpy.array([float(f) if f else math.nan for f in fields])
+            assert numpy.array_equal(values, want, equal_nan=True), key
+        else:
+            assert list(values) == fields, key
 
 
 def sample_line(name):

@@ -75,6 +75,11 @@ def test_the_first_and_last_julian_dates_of_the_years_0000_to_9999():
     assert text(5373483.5, 5373484.0, 0.25).startswith("00001")
 
 
+def test_no_step_is_the_programs_step():
+    # The program's default: 10 days (a night's: 10 minutes).
+    assert text("1989-10-01", "1989-12-01", None) == text("1989-10-01", "1989-12-01", 10)
+
+
 def test_not_a_time_is_refused():
     with pytest.raises(ValueError, match="NaT"):
         text(numpy.datetime64("NaT"), 2447820.5, 1)
@@ -84,7 +89,7 @@ def test_not_a_time_is_refused():
     lambda: text(None, "1989-10-21", 1),
     lambda: text(True, "1989-10-21", 1),
     lambda: text("1989-10-01", b"1989-10-21", 1),
-    lambda: text("1989-10-01", "1989-10-21", None),
+    lambda: text("1989-10-01", "1989-10-21", [1]),
     lambda: text("1989-10-01", "1989-10-21", 1, equinox=None),
     lambda: text("1989-10-01", "1989-10-21", 1, site=(1, "2")),
     lambda: text("1989-10-01", "1989-10-21", 1, site=object()),

@@ -30,3 +30,10 @@ def test_help_shows_the_module_and_its_names():
     for name in mpeph.__all__:
         assert name in text
     assert "the program's date grammar" in text
+
+
+def test_every_argument_of_the_tables_is_documented():
+    for function in (mpeph.ephemeris, mpeph.ephemerides):
+        doc = inspect.getdoc(function)
+        for name in inspect.signature(function).parameters:
+            assert name in doc, f"{function.__name__}: {name}"

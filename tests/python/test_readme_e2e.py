@@ -31,6 +31,7 @@ def plain_lines(text):
 @pytest.mark.parametrize("example_block,output_block", [
     ("python-example", "python-output"),
     ("python-keywords", "python-keywords-output"),
+    ("python-night", "python-night-output"),
 ])
 def test_the_python_examples_print_the_readmes_output(example_block, output_block):
     readme = (SOURCE / "README.md").read_text()

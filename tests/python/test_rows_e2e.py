@@ -3,9 +3,6 @@ same columns in the same order, the same dates and names, every number the
 double the CSV's digits give, an empty field NaN; for the samples under each
 option and for random catalogue lines (mpeph --elements FILE)."""
 
-import csv
-import io
-import math
 import random
 
 import numpy
@@ -13,26 +10,7 @@ import pytest
 
 import catalogue_lines
 import mpeph
-from conftest import EXAMPLES, REQUESTS, SAMPLES, sample_line
-
-
-def csv_columns(text):
-    """The CSV's columns: name -> list of its fields as text."""
-    rows = list(csv.reader(io.StringIO(text)))
-    return {key: [row[k] for row in rows[1:]] for k, key in enumerate(rows[0])}
-
-
-def assert_table_is_csv(table, text):
-    expected = csv_columns(text)
-    assert table.columns == list(expected)
-    for key, fields in expected.items():
-        values = table[key]
-        assert len(values) == len(fields), key
-        if values.dtype.kind == "f":
-            want = numpy.array([float(f) if f else math.nan for f in fields])
-            assert numpy.array_equal(values, want, equal_nan=True), key
-        else:
-            assert list(values) == fields, key
+from conftest import EXAMPLES, REQUESTS, SAMPLES, assert_table_is_csv, sample_line
 
 
 @pytest.mark.parametrize("sample", SAMPLES)
