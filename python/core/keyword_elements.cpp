@@ -7,9 +7,11 @@
 #include "astro/constants.h"
 #include "astro/magnitude.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/designation.h"
 #include "catalogue/designation_text.h"
 #include "catalogue/mpc_line.h"
 #include "elements/element_layouts.h"
+#include "elements/element_record.h"
 #include "ends/explain.h"
 #include "fields/format.h"
 #include "text/date_text.h"
@@ -23,6 +25,8 @@ constexpr int kInputRejected = 1;
 constexpr double kMaxInclination = 180.0;
 constexpr double kHalfDay = 0.5;
 constexpr double kQuarterDay = 0.25;
+// The slope parameter G that the MPC takes when none is given.
+constexpr double kStandardSlope = 0.15;
 
 // A field of a catalogue line: its first column (from 1) and width.
 struct Field {
@@ -196,18 +200,41 @@ void put_name(Line& line, const Field& f, const std::string& designation) {
   line.put(f.first, name);
 }
 
-std::string minor_planet_line(const KeywordOrbit& o, const catalogue::Designation& d) {
+// G of the (H, G) law, when given.
+void check_phase_law_slope(const KeywordOrbit& o) {
   check_finite("H", o.abs_magnitude);
   if (o.slope) {
     check_range("G", *o.slope, astro::kLeastPhaseLawSlope, astro::kGreatestPhaseLawSlope, true,
                 ": mpeph's (H, G) law takes no other G");
   }
-  const time::CalendarDate epoch = epoch_date(*o.epoch, kFirstPackedYear, kLastPackedYear);
+}
+
+// An ellipse by a and M at the epoch.
+void check_ellipse(const KeywordOrbit& o) {
   check_range("M", o.mean_anomaly, 0.0, astro::kFullCircleDegrees, false);
-  check_orientation(o);
   check_range("e", o.eccentricity, 0.0, 1.0, false,
               " for an orbit given by a and M; give q and T for e of 1 or more");
   check_positive("a", o.semimajor_axis);
+}
+
+// The slope n of the comet law.
+double comet_slope(const KeywordOrbit& o) {
+  check_finite("M1", o.abs_magnitude);
+  if (!o.slope) refuse("n", "None", "the comet law needs its slope n");
+  check_finite("n", *o.slope);
+  if (*o.slope < astro::kCometLawSlope) {
+    refuse("n", value_text(*o.slope),
+           "the comet law needs a slope n of 2.0 or more (mpeph takes a smaller one as G of the "
+           "minor planets' law)");
+  }
+  return *o.slope;
+}
+
+std::string minor_planet_line(const KeywordOrbit& o, const catalogue::Designation& d) {
+  check_phase_law_slope(o);
+  const time::CalendarDate epoch = epoch_date(*o.epoch, kFirstPackedYear, kLastPackedYear);
+  check_ellipse(o);
+  check_orientation(o);
 
   Line line;
   line.put(1, catalogue::packed_minor_planet_designation(d));
@@ -234,14 +261,7 @@ std::string minor_planet_line(const KeywordOrbit& o, const catalogue::Designatio
 }
 
 std::string comet_line(const KeywordOrbit& o, const catalogue::Designation& d) {
-  check_finite("M1", o.abs_magnitude);
-  if (!o.slope) refuse("n", "None", "the comet law needs its slope n");
-  check_finite("n", *o.slope);
-  if (*o.slope < astro::kCometLawSlope) {
-    refuse("n", value_text(*o.slope),
-           "the comet law needs a slope n of 2.0 or more (mpeph takes a smaller one as G of the "
-           "minor planets' law)");
-  }
+  const double slope = comet_slope(o);
   const double t = julian_date("T", o.perihelion_time);
   const time::CalendarDate passage = calendar_date("T", o.perihelion_time, t, 0, kLastCometYear);
   check_positive("q", o.perihelion_distance);
@@ -283,14 +303,184 @@ std::string comet_line(const KeywordOrbit& o, const catalogue::Designation& d) {
                                                zero_padded(static_cast<int>(epoch->day), 2));
   }
   line.put_real("M1", co(SourceField::abs_magnitude), o.abs_magnitude);
-  line.put_real("n", co(SourceField::slope), *o.slope);
+  line.put_real("n", co(SourceField::slope), slope);
   put_name(line, kCoName, o.designation);
   return line.text;
 }
 
+// The items of the packed layout of ELS.IN, in the order of its format,
+// and the keyword each carries.
+enum PackedItem : std::size_t {
+  kLabel,
+  kH,
+  kMeanAnomaly,
+  kArgPerihelion,
+  kNode,
+  kInclination,
+  kEccentricity,
+  kMeanMotion,
+  kAxis,
+  kSlope,
+  kEpochYear,
+  kEpochMonth,
+  kEpochDay,
+  kPackedItems
+};
+
+// Where an item of the packed layout stands, and the decimals its
+// descriptor gives it.
+struct PackedSpot {
+  std::size_t first = 0;  // from 1
+  int width = 0;
+  int decimals = 0;
+};
+
+PackedSpot packed_spot(std::size_t item) {
+  const fields::FormatText& format = fields::format_of<elements::kPackedFormat>();
+  const fields::ItemColumns c = fields::item_columns(format, item);
+  std::size_t k = 0;
+  for (const fields::Descriptor& d : format.descriptors()) {
+    if (d.kind == fields::Descriptor::Kind::skip) continue;
+    k += static_cast<std::size_t>(d.repeat);
+    if (k > item) return {c.first, static_cast<int>(c.width), d.decimals};
+  }
+  return {c.first, static_cast<int>(c.width), 0};
+}
+
+// G is given with two decimals; its own point lets the F4.1 field hold both.
+constexpr int kSlopeDecimals = 2;
+
+// x edited into the item's field as its descriptor edits it (G with its two
+// decimals); nothing where it does not fit.
+std::optional<std::string> packed_field(std::size_t item, double x) {
+  const PackedSpot spot = packed_spot(item);
+  std::string field;
+  fields::edit_real(field, x, spot.width, item == kSlope ? kSlopeDecimals : spot.decimals);
+  if (field.find('*') != std::string::npos) return std::nullopt;
+  return field;
+}
+
+// The value that an F field of the packed layout reads back.
+double written_value(std::size_t item, double x) {
+  const std::optional<std::string> field = packed_field(item, x);
+  if (!field) return 0.0;
+  const std::string_view t = std::string_view(*field).substr(field->find_first_not_of(' '));
+  double read = 0.0;
+  std::from_chars(t.data(), t.data() + t.size(), read);
+  return read;
+}
+
+// The ELS.IN epoch: 0h of a day of 1900-1999.
+constexpr int kFirstElsYear = elements::kEpochYearBase;
+constexpr int kLastElsYear = elements::kEpochYearBase + 99;
+// The perihelion form of an ellipse in the packed layout: -q in the axis
+// field, whose point stays in column 73.
+constexpr double kPackedPerihelionLimit = 10.0;
+
+std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
+  const char* magnitude = o.comet ? "M1" : "H";
+  double slope = 0.0;
+  double mean_anomaly = 0.0;  // M, or the days from perihelion to the epoch
+  double axis = 0.0;          // a, q or -q
+  double motion = 0.0;        // n of a minor planet (none is read for a comet)
+  time::CalendarDate epoch;
+  if (o.comet) {
+    slope = comet_slope(o);
+    const double t = julian_date("T", o.perihelion_time);
+    check_positive("q", o.perihelion_distance);
+    check_range("e", o.eccentricity, 0.0, elements::kEccentricityLimit, false);
+    const double limit = o.eccentricity < elements::kOpenOrbitEccentricity
+                             ? kPackedPerihelionLimit
+                             : elements::kDistanceLimit;
+    if (o.perihelion_distance >= limit) {
+      refuse("q", value_text(o.perihelion_distance),
+             o.eccentricity < elements::kOpenOrbitEccentricity
+                 ? "an ELS.IN line holds the q of an ellipse below 10 AU only"
+                 : "mpeph accepts q < 100 AU only");
+    }
+    if (o.epoch) {
+      epoch = epoch_date(*o.epoch, kFirstElsYear, kLastElsYear);
+    } else {
+      // Without an epoch, 0h of the day of T.
+      epoch = time::jd_to_calendar(std::floor(t - kHalfDay) + kHalfDay + kQuarterDay);
+      epoch.day = std::floor(epoch.day);
+      if (epoch.year < kFirstElsYear || epoch.year > kLastElsYear) {
+        refuse("T", date_text(o.perihelion_time),
+               "an ELS.IN line holds an epoch of 1900 to 1999 only: give an epoch of those years");
+      }
+    }
+    mean_anomaly = time::calendar_to_jd(epoch.year, epoch.month, epoch.day) - t;
+    axis = o.eccentricity < elements::kOpenOrbitEccentricity ? -o.perihelion_distance
+                                                             : o.perihelion_distance;
+  } else {
+    check_phase_law_slope(o);
+    slope = o.slope.value_or(kStandardSlope);
+    epoch = epoch_date(*o.epoch, kFirstElsYear, kLastElsYear);
+    check_ellipse(o);
+    if (o.semimajor_axis >= elements::kDistanceLimit) {
+      refuse("a", value_text(o.semimajor_axis), "an ELS.IN line holds a below 100 AU only");
+    }
+    mean_anomaly = o.mean_anomaly;
+    axis = o.semimajor_axis;
+    const double written_axis = written_value(kAxis, axis);
+    if (!(written_axis > 0.0)) {
+      refuse("a", value_text(axis), "reads as 0 from the line's columns");
+    }
+    motion = elements::mean_motion_of_axis(written_axis);
+  }
+  check_orientation(o);
+  const std::string label = catalogue::heading_label(d).field;
+  std::string line(elements::kRecordLength, ' ');
+  line.replace(packed_spot(kLabel).first - 1, label.size(), label);
+  const struct {
+    PackedItem item;
+    const char* keyword;
+    double value;
+  } reals[] = {
+      {kH, magnitude, o.abs_magnitude},
+      {kMeanAnomaly, o.comet ? "T" : "M", mean_anomaly},
+      {kArgPerihelion, "peri", o.arg_perihelion},
+      {kNode, "node", o.node},
+      {kInclination, "i", o.inclination},
+      {kEccentricity, "e", o.eccentricity},
+      {kMeanMotion, "a", motion},
+      {kAxis, o.comet ? "q" : "a", axis},
+      {kSlope, o.comet ? "n" : "G", slope},
+  };
+  for (const auto& r : reals) {
+    std::optional<std::string> field = packed_field(r.item, r.value);
+    // An angle whose text would read as 360 is the same angle as 0.
+    if (field && (r.item == kArgPerihelion || r.item == kNode) &&
+        written_value(r.item, r.value) >= astro::kFullCircleDegrees) {
+      field = packed_field(r.item, 0.0);
+    }
+    const std::string columns = std::to_string(packed_spot(r.item).width);
+    if (!field && o.comet && r.item == kMeanAnomaly) {
+      refuse("T", date_text(o.perihelion_time),
+             "the " + value_text(r.value) + " days from T to the epoch are more than the " +
+                 columns + " columns of ELS.IN's field hold: give an epoch nearer T");
+    }
+    if (!field) {
+      refuse(r.keyword, value_text(r.value),
+             "more than the " + columns + " columns of ELS.IN's field hold");
+    }
+    line.replace(packed_spot(r.item).first - 1, field->size(), *field);
+  }
+  // The epoch as two digits each, "891001", as the circulars' lines write it.
+  line.replace(packed_spot(kEpochYear).first - 1, 2,
+               zero_padded(epoch.year - elements::kEpochYearBase, 2));
+  line.replace(packed_spot(kEpochMonth).first - 1, 2, zero_padded(epoch.month, 2));
+  line.replace(packed_spot(kEpochDay).first - 1, 2, zero_padded(static_cast<int>(epoch.day), 2));
+  // The perihelion form needs the axis field's point in column 73.
+  if (line[72] != elements::kPackedLayoutMark) {
+    refuse(o.comet ? "q" : "a", value_text(axis), "does not fit the packed layout's axis field");
+  }
+  return line;
+}
+
 }  // namespace
 
-std::variant<std::string, RequestError> catalogue_line_of(const KeywordOrbit& orbit) {
+std::variant<std::string, RequestError> element_line_of(const KeywordOrbit& orbit) {
   try {
     const std::optional<catalogue::Designation> d = catalogue::read_designation(orbit.designation);
     if (!d) {
@@ -303,6 +493,7 @@ std::variant<std::string, RequestError> catalogue_line_of(const KeywordOrbit& or
              orbit.comet ? "a minor planet's, but the elements are a comet's (q and T)"
                          : "a comet's, but the elements are a minor planet's (a and M)");
     }
+    if (orbit.b1950) return els_line(orbit, *d);
     return orbit.comet ? comet_line(orbit, *d) : minor_planet_line(orbit, *d);
   } catch (const Refusal& refusal) {
     return RequestError{refusal.words, kInputRejected};

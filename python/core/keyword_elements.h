@@ -7,6 +7,9 @@
 // reads a catalogue's object, so the table from keywords is the table of
 // that line, byte for byte.
 //
+// Angles of 1950.0, as the circulars of the 1980s give them, make the
+// program's own ELS.IN line instead, which the classic run reads as it is.
+//
 // Frame and units: the angles (argument of perihelion, node, inclination;
 // the mean anomaly) in degrees, referred to the ecliptic and equinox of
 // J2000.0 as today's catalogues give them; distances in AU; the epoch and
@@ -28,6 +31,7 @@ namespace mpeph::python {
 struct KeywordOrbit {
   std::string designation;      // as written: "(433) Eros", "2004 MN4", "C/1995 O1 (Hale-Bopp)"
   bool comet = false;           // q and T (the comet format) instead of a and M
+  bool b1950 = false;           // angles of 1950.0: an ELS.IN line instead
   double abs_magnitude = 0.0;   // H, or a comet's total magnitude M1
   std::optional<double> slope;  // G (none: the MPC's 0.15), or the comet law's n
   std::optional<DateArgument> epoch;  // a minor planet's, at 0h; a comet's may be absent
@@ -41,9 +45,13 @@ struct KeywordOrbit {
   double perihelion_distance = 0.0;    // comets: q, AU
 };
 
-// The catalogue line of the orbit, or the words that name the value it
+// The line of the orbit: its catalogue line, or for angles of 1950.0 its
+// ELS.IN line in the packed layout (written with the layout's own format
+// through the field engine: the fields an older circular gives, the mean
+// motion Kepler's of the written a, a comet in the perihelion forms with
+// the days from T to the epoch, the epoch a day of 1900-1999); or the words that name the value it
 // cannot take (the keyword, the value and why: "e=1.2: must lie in 0 to 1
 // (not included) ...") and status 1, as for a line the program refuses.
-std::variant<std::string, RequestError> catalogue_line_of(const KeywordOrbit& orbit);
+std::variant<std::string, RequestError> element_line_of(const KeywordOrbit& orbit);
 
 }  // namespace mpeph::python

@@ -80,10 +80,11 @@ ElementSet from_mpc(const std::string& line) {
   return value_or_raise(element_set_of_mpc_line(line, std::string(kCatalogueName), 1));
 }
 
-// The set of elements given by keywords: read from the catalogue line they
-// make (keyword_elements.h).
+// The set of elements given by keywords: read from the catalogue line or
+// the ELS.IN line they make (keyword_elements.h).
 ElementSet from_keywords(const KeywordOrbit& orbit) {
-  const std::string line = value_or_raise(catalogue_line_of(orbit));
+  const std::string line = value_or_raise(element_line_of(orbit));
+  if (orbit.b1950) return value_or_raise(element_set_of_els_line(line));
   return value_or_raise(element_set_of_mpc_line(line, std::string(kCatalogueName), 1));
 }
 
@@ -227,18 +228,20 @@ PYBIND11_MODULE(_mpeph, m) {
         "The elements of a line of MPCORB.DAT or CometEls.txt, at their own epoch.");
   m.def(
       "from_keywords",
-      [](const std::string& designation, bool comet, double abs_magnitude,
+      [](const std::string& designation, bool comet, bool b1950, double abs_magnitude,
          std::optional<double> slope, std::optional<DateArgument> epoch, double arg_perihelion,
          double node, double inclination, double eccentricity, double mean_anomaly,
          double semimajor_axis, const DateArgument& perihelion_time, double perihelion_distance) {
-        return from_keywords(KeywordOrbit{
-            designation, comet, abs_magnitude, slope, epoch, arg_perihelion, node, inclination,
-            eccentricity, mean_anomaly, semimajor_axis, perihelion_time, perihelion_distance});
+        return from_keywords(KeywordOrbit{designation, comet, b1950, abs_magnitude, slope, epoch,
+                                          arg_perihelion, node, inclination, eccentricity,
+                                          mean_anomaly, semimajor_axis, perihelion_time,
+                                          perihelion_distance});
       },
-      py::arg("designation"), py::arg("comet"), py::arg("H"), py::arg("slope"), py::arg("epoch"),
-      py::arg("peri"), py::arg("node"), py::arg("i"), py::arg("e"), py::arg("M"), py::arg("a"),
-      py::arg("T"), py::arg("q"),
-      "The elements given by keywords, read from the catalogue line they make.");
+      py::arg("designation"), py::arg("comet"), py::arg("b1950"), py::arg("H"), py::arg("slope"),
+      py::arg("epoch"), py::arg("peri"), py::arg("node"), py::arg("i"), py::arg("e"), py::arg("M"),
+      py::arg("a"), py::arg("T"), py::arg("q"),
+      "The elements given by keywords, read from the catalogue line (or, of 1950.0, the "
+      "ELS.IN line) they make.");
   m.def("element_sets", &element_sets, py::arg("lines"), py::arg("mpc"), py::arg("file"),
         py::arg("numbers"), py::arg("threads"), "Element sets of many lines: (sets, failures).");
   m.def("table_text", &table_text, py::arg("elements"), py::arg("start"), py::arg("stop"),

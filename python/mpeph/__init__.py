@@ -17,7 +17,8 @@ visual magnitude and the motion on the sky, for a series of dates.
 Elements come from a line of ELS.IN (Elements.from_els), of MPCORB.DAT or
 CometEls.txt (Elements.from_mpc), or from keyword values (Elements(...):
 a minor planet's epoch, M, peri, node, i, e, a, H and G, or a comet's T, q,
-e, peri, node, i, M1 and n, J2000.0 ecliptic, as catalogues give them).
+e, peri, node, i, M1 and n: J2000.0 ecliptic as catalogues give them, or
+with equinox="B1950" of 1950.0).
 ephemeris() gives the rows of `mpeph --format csv` as numpy arrays named as
 its columns (mpeph.Table; a pandas DataFrame with dataframe=True);
 table_text() the classic table byte for byte; ephemerides() the rows of a
@@ -82,14 +83,19 @@ class Elements:
         is n = 4), and the epoch of osculation if there is one.
     The designation as the MPC writes it: "(433) Eros", "433", "2004 MN4",
     "1P/Halley", "C/1995 O1 (Hale-Bopp)".  The angles are referred to the
-    ecliptic and equinox of J2000.0 (equinox="J2000", the only one taken),
-    as today's catalogues give them.  The values are written into the
+    ecliptic and equinox of J2000.0 (equinox="J2000", the default), as
+    today's catalogues give them.  The values are written into the
     catalogue line they make (mpc_line), in as many decimals as its columns
     hold (a minor planet's angles to 1e-5 degree at least, e and a to 1e-7;
     a comet's T to 1e-4 day, q and e to 1e-6, angles to 1e-4 degree, M1 to
     0.1), and read from it as `mpeph --elements FILE` reads a catalogue's
-    object: the table is that line's.  A value out of range, not finite or
-    missing raises mpeph.Error naming the keyword.
+    object: the table is that line's.  equinox="B1950": angles of 1950.0, as
+    the circulars of the 1980s give them, written instead into the ELS.IN
+    line they make (els_line, the packed layout: the epoch a day of
+    1900-1999, the mean motion Kepler's of a, a comet's T by the days from T
+    to its epoch, which is the day of T when none is given).  A value out of
+    range, not finite or missing, or one the line cannot hold, raises
+    mpeph.Error naming the keyword.
 
     Elements.from_els(line): a line of ELS.IN (packed or named layout).
     Elements.from_mpc(line): a line of the MPC's MPCORB.DAT or CometEls.txt,
@@ -147,7 +153,8 @@ class Elements:
     name = property(lambda self: self._set.name,
                     doc="The name field as the table's heading shows it (nine columns).")
     els_line = property(lambda self: self._set.els_line or None,
-                        doc="The ELS.IN line the elements were read from, or None.")
+                        doc="The ELS.IN line the elements were read from (for elements of "
+                            "1950.0 given by keywords, the line they make), or None.")
     mpc_line = property(lambda self: self._set.mpc_line or None,
                         doc="The MPC catalogue line the elements came from (for elements "
                             "given by keywords, the line they make), or None.")

@@ -1,5 +1,6 @@
 """Elements given by keywords: the values checked for a whole set, then
-written by the compiled core into the catalogue line they make."""
+written by the compiled core into the catalogue line they make (of 1950.0:
+the ELS.IN line)."""
 
 import math
 
@@ -15,8 +16,10 @@ COMET_OPTIONAL = ("epoch",)
 _SETS = ("a minor planet's elements are epoch, M, peri, node, i, e, a, H (and G); "
          "a comet's T, q, e, peri, node, i, M1, n (and epoch)")
 
-# The equinoxes the angles may be referred to.
+# The equinoxes the angles may be referred to: catalogues' (J2000.0), or an
+# older circular's (B1950.0), which make an ELS.IN line.
 _J2000 = ("J2000", "J2000.0", "2000", 2000)
+_B1950 = ("B1950", "B1950.0", "1950", 1950)
 
 _INPUT_REJECTED = 1
 
@@ -43,10 +46,9 @@ def element_set(designation, values, equinox):
     if not isinstance(designation, str):
         raise TypeError(f"designation: {type(designation).__name__} {designation!r} is not "
                         "text such as '(433) Eros' or 'C/1995 O1'")
-    if equinox not in _J2000:
-        _refuse(f"equinox={equinox!r}: the elements are taken as catalogues give them, "
-                "referred to the ecliptic and equinox J2000.0 (equinox='J2000'); for "
-                "elements of 1950.0 write an ELS.IN line and use Elements.from_els")
+    if isinstance(equinox, bool) or equinox not in _J2000 + _B1950:
+        _refuse(f"equinox={equinox!r}: 'J2000' (the ecliptic and equinox of J2000.0, as "
+                "catalogues give elements) or 'B1950' (of 1950.0, as older circulars do)")
     given = {k for k, v in values.items() if v is not None}
     comet = bool(given & {"T", "q", "M1", "n"})
     if comet and given & {"M", "a"}:
@@ -64,6 +66,6 @@ def element_set(designation, values, equinox):
     magnitude = number["M1"] if comet else number["H"]
     slope = number.get("n") if comet else number.get("G")
     return _mpeph.from_keywords(
-        designation, comet, magnitude, slope, epoch, number["peri"], number["node"],
+        designation, comet, equinox in _B1950, magnitude, slope, epoch, number["peri"], number["node"],
         number["i"], number["e"], number.get("M", math.nan), number.get("a", math.nan),
         _date("T", values["T"]) if comet else math.nan, number.get("q", math.nan))

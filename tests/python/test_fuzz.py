@@ -90,16 +90,18 @@ def test_random_keyword_values(seed):
                                          (comet, "109P/Swift-Tuttle")])
         values = {k: random_value(rng, v) if rng.randrange(10) == 0 else v
                   for k, v in usual.items()}
-        date = rng.choice(["2025-11-21"] * 4 + [mutated(rng, "2025-11-21"), 2461000.5,
+        equinox = rng.choice(["J2000", "B1950"])
+        usual_date = "2025-11-21" if equinox == "J2000" else "1989-10-01"
+        date = rng.choice([usual_date] * 4 + [mutated(rng, usual_date), 2461000.5,
                            rng.uniform(-1e7, 1e7), float("nan"), random_text(rng)])
         values["epoch"] = date
         if usual is comet:
-            values["T"] = rng.choice(["1992-12-19.8047", mutated(rng, "1992-12-19.8047"),
-                                      2448976.3047, date])
+            values["T"] = rng.choice(["1992-12-19.8047", "1989-10-09.9", date,
+                                      mutated(rng, "1992-12-19.8047"), 2448976.3047])
         name = rng.choice([designation] * 3 + [mutated(rng, designation), random_text(rng)])
 
         def table():
-            elements = mpeph.Elements(name, **values)
+            elements = mpeph.Elements(name, equinox=equinox, **values)
             mpeph.table_text(elements, 2461000.5, 2461002.5, 1)
             mpeph.ephemeris(elements, 2461000.5, 2461002.5, 1)
         call(table)

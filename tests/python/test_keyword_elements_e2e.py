@@ -14,6 +14,7 @@ import pytest
 
 import catalogue_lines
 import mpeph
+from conftest import sample_line
 
 COMETS = pathlib.Path("/usr/share/kstars/cometels.json.gz")
 
@@ -210,8 +211,8 @@ def test_wrong_kinds_of_values_and_equinoxes():
         mpeph.Elements("1566", **dict(ICARUS, e="0.8"))
     with pytest.raises(TypeError, match="designation: int 1566 is not text"):
         mpeph.Elements(1566, **ICARUS)
-    with pytest.raises(mpeph.Error, match="equinox='B1950': .* use Elements.from_els"):
-        mpeph.Elements("1566", equinox="B1950", **ICARUS)
+    with pytest.raises(mpeph.Error, match="equinox='B2000': 'J2000' .* or 'B1950'"):
+        mpeph.Elements("1566", equinox="B2000", **ICARUS)
     same = mpeph.Elements("1566", equinox=2000, **ICARUS)
     assert same.mpc_line == mpeph.Elements("1566", **ICARUS).mpc_line
 
@@ -219,3 +220,80 @@ def test_wrong_kinds_of_values_and_equinoxes():
 def test_angles_that_round_to_a_full_circle_are_written_as_zero():
     given = mpeph.Elements("1566", **dict(ICARUS, node=359.9999999999))
     assert given.mpc_line == mpeph.Elements("1566", **dict(ICARUS, node=0.0)).mpc_line
+
+
+# Elements of 1950.0 as the circulars of their time give them, and the
+# ELS.IN lines of the samples that hold them: the keywords make the same
+# line, field for field.
+B1950_SETS = [
+    ("1", dict(epoch="1989-10-01", M=287.265, peri=71.238647, node=80.038340, i=10.606514,
+               e=0.078, a=2.7685, H=3.32, G=0.11), sample_line("01_ceres.ELS.IN")),
+    ("(433) Eros", dict(epoch=2447892.5, M=172.017914, peri=178.843379, node=303.597391,
+                        i=10.823466, e=0.22258902, a=1.45794, H=11.16, G=0.46),
+     sample_line("06_eros.ELS.IN")),
+    # Austin's parabola, with the comet law's slope n = 4 in the slope field.
+    ("C/1989 X1", dict(T="1990-04-09.9138", q=0.349428, e=1.0, peri=61.5709, node=75.3043,
+                       i=58.9370, M1=6.0, n=4.0, epoch="1990-04-01"),
+     sample_line("16_austin_parabolic.ELS.IN")[:82] + " 4.0" +
+     sample_line("16_austin_parabolic.ELS.IN")[86:]),
+]
+
+
+def _fields(line):
+    """The values of a packed ELS.IN line, field by field."""
+    columns = [(0, 5), (5, 10), (10, 20), (20, 30), (30, 40), (40, 49), (49, 59), (59, 70),
+               (70, 80), (82, 86), (88, 90), (90, 92), (92, 94)]
+    return [line[a:b] if k == 0 else float(line[a:b]) for k, (a, b) in enumerate(columns)]
+
+
+@pytest.mark.parametrize("designation,values,line", B1950_SETS)
+def test_keywords_of_1950_are_the_els_line(run_program, designation, values, line):
+    given = mpeph.Elements(designation, equinox="B1950", **values)
+    assert given.mpc_line is None
+    assert _fields(given.els_line) == _fields(line)
+    published = mpeph.Elements.from_els(line)
+    assert given.name == published.name
+    for start, stop, step, options in [("1989-10-01", "1990-04-30", "5", {}),
+                                       ("1990-01-01", "1990-02-01", "1", {"equinox": 2000}),
+                                       ("1990-01-01", "1990-03-01", "10", {"perturbed": True})]:
+        assert mpeph.table_text(given, start, stop, step, **options) == \
+            mpeph.table_text(published, start, stop, step, **options)
+    rows = mpeph.ephemeris(given, "1989-10-01", "1990-04-30", 5)
+    expected = mpeph.ephemeris(published, "1989-10-01", "1990-04-30", 5)
+    for key in rows:
+        numpy.testing.assert_array_equal(rows[key], expected[key], err_msg=key)
+    program = run_program(given.els_line, "--from", "1989-10-01", "--to", "1990-04-30")
+    assert mpeph.table_text(given, "1989-10-01", "1990-04-30").encode() == program.table_file
+
+
+def test_a_comet_of_1950_without_an_epoch_gets_the_day_of_its_perihelion():
+    values = dict(B1950_SETS[2][1])
+    del values["epoch"]
+    given = mpeph.Elements("C/1989 X1", equinox="B1950", **values)
+    assert given.els_line[87:94] == " 900409"
+    assert given.perihelion_jd == mpeph.Elements(
+        "C/1989 X1", equinox="B1950", **B1950_SETS[2][1]).perihelion_jd
+
+
+REFUSED_1950 = [
+    ("1", {"epoch": "2025-11-21"}, "epoch=\"2025-11-21\": the line holds the years 1900 to 1999"),
+    ("1", {"a": 100.0}, "a=100: an ELS.IN line holds a below 100 AU only"),
+    ("1", {"H": 1234.5}, "H=1234.5: more than the 5 columns of ELS.IN's field hold"),
+    ("C/1989 X1", {"e": 0.9, "q": 12.0}, "q=12: an ELS.IN line holds the q of an ellipse below "
+                                           "10 AU only"),
+    ("C/1989 X1", {"e": 1.2, "q": 100.0}, "q=100: mpeph accepts q < 100 AU only"),
+    ("C/1989 X1", {"epoch": "1999-01-01", "T": "1800-01-01"},
+     "T=\"1800-01-01\": the 72683 days from T to the epoch are more than the 10 columns of "
+     "ELS.IN's field hold: give an epoch nearer T"),
+    ("C/1989 X1", {"epoch": None, "T": "2025-01-01"}, "T=\"2025-01-01\": an ELS.IN line holds an "
+                                                       "epoch of 1900 to 1999 only"),
+]
+
+
+@pytest.mark.parametrize("designation,change,words", REFUSED_1950)
+def test_a_value_an_els_line_cannot_hold_raises_its_words(designation, change, words):
+    values = dict(B1950_SETS[2 if designation.startswith("C/") else 0][1])
+    values.update(change)
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.Elements(designation, equinox="B1950", **values)
+    assert str(raised.value).startswith(words)
