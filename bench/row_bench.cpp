@@ -255,17 +255,21 @@ const std::vector<mpeph::rows::FullRow>& full_rows() {
   return rows;
 }
 
-void BM_FullRow(benchmark::State& state) {
+// The complete row; by_places: its motion from the places either side, as
+// an object with an Earth of its own takes it, instead of the velocities.
+void BM_FullRow(benchmark::State& state, bool by_places) {
   const Object object = ceres();
-  const mpeph::rows::RowObject row_object =
+  mpeph::rows::RowObject row_object =
       mpeph::rows::two_body_object(object.elements, object.geometry);
+  if (by_places) row_object.velocity_at = nullptr;
   double jd = kFirstDate;
   for (auto _ : state) {
     benchmark::DoNotOptimize(mpeph::rows::full_row(jd, row_object, mpeph::rows::RowModel{}));
     jd = jd + kStep;
   }
 }
-BENCHMARK(BM_FullRow);
+BENCHMARK_CAPTURE(BM_FullRow, velocities, false);
+BENCHMARK_CAPTURE(BM_FullRow, places, true);
 
 // One row's CSV or JSON Lines text by the table's writer.
 void BM_RowText(benchmark::State& state) {
