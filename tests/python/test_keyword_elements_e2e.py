@@ -170,8 +170,13 @@ REFUSED = [
     ("1566", {"a": None}, "missing a: a minor planet's elements are epoch, M, peri, node, i, e, "
                           "a, H (and G); a comet's T, q, e, peri, node, i, M1, n (and epoch)"),
     ("1566", {"epoch": None, "H": None}, "missing epoch, H: "),
-    ("1566", {"q": 0.5}, "both a comet's q and T and a minor planet's a and M are given"),
-    ("1566", {"M1": 5.0, "M": None, "a": None}, "G, H not among a comet's elements"),
+    ("1566", {"q": 0.5}, "q of a comet's elements and G, H, M, a of a minor planet's are given: "
+                         "a minor planet's elements are"),
+    ("1566", {"n": 0.88}, "n of a comet's elements and G, H, M, a of a minor planet's are given "
+                          "(n is the comet law's slope: a minor planet's mean motion is Kepler's "
+                          "of a): "),
+    ("1566", {"M1": 5.0, "M": None, "a": None, "H": None, "G": None, "T": "2025-01-01",
+              "q": 1.0}, "missing n: "),
     ("Icarus", {}, "designation=\"Icarus\": not a designation as the MPC writes one"),
     ("1P/Halley", {}, "designation=\"1P/Halley\": a comet's, but the elements are a minor "
                       "planet's (a and M)"),
