@@ -94,21 +94,30 @@ struct Line {
     text.replace(first - 1, field.size(), field);
   }
 
-  // x with the most decimals that fit the field's columns (a field with its
-  // own point may use its whole width); the value read back from them.
+  // x with the fewest decimals, one at least, that give it back exactly
+  // (".46", "4.0", as published but for the zero before the point), or else
+  // with the most that fit the field's columns (a field with its own point
+  // may use its whole width); the value read back.
   double put_real(const char* keyword, const Field& f, double x) {
-    for (int decimals = f.width - 1; decimals >= 0; --decimals) {
+    std::optional<std::string> best;
+    double best_read = 0.0;
+    for (int decimals = 1; decimals < f.width; ++decimals) {
       std::string field;
       fields::edit_real(field, x, f.width, decimals);
       if (field.find('*') != std::string::npos) continue;
-      put(f.first, field);
       double read = 0.0;
       const std::string_view t = std::string_view(field).substr(field.find_first_not_of(' '));
       std::from_chars(t.data(), t.data() + t.size(), read);
-      return read;
+      best = std::move(field);
+      best_read = read;
+      if (read == x) break;
     }
-    refuse(keyword, value_text(x),
-           "more than the " + std::to_string(f.width) + " columns of the line's field hold");
+    if (!best) {
+      refuse(keyword, value_text(x),
+             "more than the " + std::to_string(f.width) + " columns of the line's field hold");
+    }
+    put(f.first, *best);
+    return best_read;
   }
 
   // An angle of [0, 360): one whose text would read as 360 is written as 0.
@@ -141,6 +150,12 @@ void check_positive(const char* keyword, double v) {
 double julian_date(const char* keyword, const DateArgument& date) {
   if (const double* jd = std::get_if<double>(&date)) {
     check_finite(keyword, *jd);
+    // The years the date grammar writes: a calendar date to convert to.
+    static const double first = time::calendar_to_jd(0, 1, time::kFirstDay);
+    static const double after_last = time::calendar_to_jd(10000, 1, time::kFirstDay);
+    if (*jd < first || *jd >= after_last) {
+      refuse(keyword, value_text(*jd), "not a Julian Date of the years 0000 to 9999");
+    }
     return *jd;
   }
   const std::optional<double> jd = text::parse_date(std::get<std::string>(date));

@@ -56,9 +56,12 @@ constexpr std::size_t kLinesPerThread = 64;
 constexpr std::size_t kRowsPerThread = 2048;
 
 // Work that may take longer than a moment: computed on a thread of its own
-// while the caller's thread looks for Ctrl-C (signal_watch.h).
+// while the caller's thread looks for Ctrl-C (signal_watch.h).  The thread
+// costs some 0.8 ms a call (measured at 2048 rows on one thread: 14.2 ms
+// watched beside 13.5 ms); below these a call ends within a tenth of a
+// second or so on one thread, and Ctrl-C is noticed as it returns.
 constexpr std::size_t kWatchedLines = 20000;
-constexpr std::size_t kWatchedRows = 2048;
+constexpr std::size_t kWatchedRows = 16384;
 
 // The rows of the options' table, as its span counts them.
 std::size_t rows_of(const mpeph::driver::RunOptions& options) {
