@@ -150,6 +150,12 @@ void check_positive(const char* keyword, double v) {
 double julian_date(const char* keyword, const DateArgument& date) {
   if (const double* jd = std::get_if<double>(&date)) {
     check_finite(keyword, *jd);
+    // The years the date grammar writes: a calendar date to convert to.
+    static const double first = time::calendar_to_jd(0, 1, time::kFirstDay);
+    static const double after_last = time::calendar_to_jd(10000, 1, time::kFirstDay);
+    if (*jd < first || *jd >= after_last) {
+      refuse(keyword, value_text(*jd), "not a Julian Date of the years 0000 to 9999");
+    }
     return *jd;
   }
   const std::optional<double> jd = text::parse_date(std::get<std::string>(date));

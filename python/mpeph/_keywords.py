@@ -7,11 +7,10 @@ import math
 from . import _arguments
 from . import _mpeph
 
-# The keywords of each kind of set, those a set needs first.
+# The keywords each kind of set needs (a minor planet may leave out G, a
+# comet its epoch).
 MINOR_PLANET = ("epoch", "M", "peri", "node", "i", "e", "a", "H")
-MINOR_PLANET_OPTIONAL = ("G",)
 COMET = ("T", "q", "e", "peri", "node", "i", "M1", "n")
-COMET_OPTIONAL = ("epoch",)
 
 _SETS = ("a minor planet's elements are epoch, M, peri, node, i, e, a, H (and G); "
          "a comet's T, q, e, peri, node, i, M1, n (and epoch)")
@@ -50,14 +49,15 @@ def element_set(designation, values, equinox):
         _refuse(f"equinox={equinox!r}: 'J2000' (the ecliptic and equinox of J2000.0, as "
                 "catalogues give elements) or 'B1950' (of 1950.0, as older circulars do)")
     given = {k for k, v in values.items() if v is not None}
-    comet = bool(given & {"T", "q", "M1", "n"})
-    if comet and given & {"M", "a"}:
-        _refuse("both a comet's q and T and a minor planet's a and M are given: " + _SETS)
-    needed, optional = (COMET, COMET_OPTIONAL) if comet else (MINOR_PLANET, MINOR_PLANET_OPTIONAL)
-    stray = sorted(given - set(needed) - set(optional))
-    if stray:
-        kind = "a comet's" if comet else "a minor planet's"
-        _refuse(f"{', '.join(stray)} not among {kind} elements: " + _SETS)
+    of_comet = sorted(given & {"T", "q", "M1", "n"})
+    of_minor_planet = sorted(given & {"M", "a", "H", "G"})
+    comet = bool(of_comet)
+    if of_comet and of_minor_planet:
+        hint = (" (n is the comet law's slope: a minor planet's mean motion is Kepler's of a)"
+                if of_comet == ["n"] else "")
+        _refuse(f"{', '.join(of_comet)} of a comet's elements and {', '.join(of_minor_planet)} "
+                f"of a minor planet's are given{hint}: " + _SETS)
+    needed = COMET if comet else MINOR_PLANET
     missing = [k for k in needed if k not in given]
     if missing:
         _refuse(f"missing {', '.join(missing)}: " + _SETS)

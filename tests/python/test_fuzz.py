@@ -93,7 +93,8 @@ def test_random_keyword_values(seed):
         equinox = rng.choice(["J2000", "B1950"])
         usual_date = "2025-11-21" if equinox == "J2000" else "1989-10-01"
         date = rng.choice([usual_date] * 4 + [mutated(rng, usual_date), 2461000.5,
-                           rng.uniform(-1e7, 1e7), float("nan"), random_text(rng)])
+                           rng.uniform(-1e7, 1e7), rng.choice([1e300, -1e300, 4e9]),
+                           float("nan"), random_text(rng)])
         values["epoch"] = date
         if usual is comet:
             values["T"] = rng.choice(["1992-12-19.8047", "1989-10-09.9", date,

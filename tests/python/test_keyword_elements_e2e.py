@@ -165,13 +165,20 @@ REFUSED = [
     ("1566", {"a": 1e12}, "a=1e+12: more than the 11 columns of the line's field hold"),
     ("1566", {"epoch": "2025-11-21.5"}, "epoch=\"2025-11-21.5\": not 0h of a day"),
     ("1566", {"epoch": 2461000.0}, "epoch=2461000: not 0h of a day"),
+    ("1566", {"epoch": 1e300}, "epoch=1e+300: not a Julian Date of the years 0000 to 9999"),
+    ("1566", {"epoch": -1e9}, "epoch=-1e+09: not a Julian Date of the years 0000 to 9999"),
     ("1566", {"epoch": "2025-11-31"}, "epoch=\"2025-11-31\": not a date (YYYY-MM-DD"),
     ("1566", {"epoch": "0999-01-01"}, "epoch=\"0999-01-01\": the line holds the years 1000 to 3599"),
     ("1566", {"a": None}, "missing a: a minor planet's elements are epoch, M, peri, node, i, e, "
                           "a, H (and G); a comet's T, q, e, peri, node, i, M1, n (and epoch)"),
     ("1566", {"epoch": None, "H": None}, "missing epoch, H: "),
-    ("1566", {"q": 0.5}, "both a comet's q and T and a minor planet's a and M are given"),
-    ("1566", {"M1": 5.0, "M": None, "a": None}, "G, H not among a comet's elements"),
+    ("1566", {"q": 0.5}, "q of a comet's elements and G, H, M, a of a minor planet's are given: "
+                         "a minor planet's elements are"),
+    ("1566", {"n": 0.88}, "n of a comet's elements and G, H, M, a of a minor planet's are given "
+                          "(n is the comet law's slope: a minor planet's mean motion is Kepler's "
+                          "of a): "),
+    ("1566", {"M1": 5.0, "M": None, "a": None, "H": None, "G": None, "T": "2025-01-01",
+              "q": 1.0}, "missing n: "),
     ("Icarus", {}, "designation=\"Icarus\": not a designation as the MPC writes one"),
     ("1P/Halley", {}, "designation=\"1P/Halley\": a comet's, but the elements are a minor "
                       "planet's (a and M)"),
@@ -187,6 +194,7 @@ REFUSED_COMETS = [
     ("109P", {"q": 1e-9}, "q=1e-09: reads as 0 from the line's columns"),
     ("109P", {"T": "1992-13-01"}, "T=\"1992-13-01\": not a date"),
     ("109P", {"T": math.nan}, "T=nan: not a finite number"),
+    ("109P", {"T": 5e9}, "T=5e+09: not a Julian Date of the years 0000 to 9999"),
     ("109P", {"epoch": "2024-06-29T06:00"}, "epoch=\"2024-06-29T06:00\": not 0h of a day"),
     ("(1566) Icarus", {}, "designation=\"(1566) Icarus\": a minor planet's, but the elements are "
                           "a comet's (q and T)"),
