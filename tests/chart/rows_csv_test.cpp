@@ -156,5 +156,21 @@ TEST(ReadRowsCsv, FaultsNameTheirLine) {
   }
 }
 
+// The JSON Lines of the same rows are named as what they are, not taken for
+// a printed table whose name line is too long.
+TEST(ReadRowsCsv, JsonLinesAreNamedAndRefused) {
+  const auto json = testing::run_mpeph(
+      {.els_in = testing::sample_file("01_ceres"),
+       .arguments = {"--from", "1989-10-01", "--to", "1989-10-21", "--format", "json"}});
+  ASSERT_EQ(json.exit_status, 0) << json.error_stream;
+  const auto result = read_table(json.eph_out.value_or(""), kMaxTableRows);
+  const auto* e = std::get_if<TableError>(&result);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->line, 1);
+  EXPECT_EQ(e->message,
+            "the JSON Lines of mpeph --format json, which mpeph-chart does not read: give it the "
+            "table of --format csv or the printed table");
+}
+
 }  // namespace
 }  // namespace mpeph::chart

@@ -160,6 +160,11 @@ bool is_rows_csv(std::string_view text) {
   return text.substr(0, first.size()) == first;
 }
 
+bool is_rows_json(std::string_view text) {
+  const std::string first = "{\"" + std::string(rows::key::kName) + "\":";
+  return text.substr(0, first.size()) == first;
+}
+
 std::variant<Table, TableError> read_rows_csv(std::string_view text, std::size_t max_rows) {
   Table table;
   Columns columns;

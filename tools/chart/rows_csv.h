@@ -16,6 +16,10 @@ namespace mpeph::chart {
 // is the object's name.
 bool is_rows_csv(std::string_view text);
 
+// Whether text starts as mpeph's JSON Lines do (--format json), which the
+// chart does not read: its first object's first key is the object's name.
+bool is_rows_json(std::string_view text);
+
 // Reads the CSV (RFC 4180: fields separated by commas, quoted where they
 // hold a comma, a quote or a line break; lines ending with LF or CR LF).
 // The columns are found by name in the header, in any order; those the chart
