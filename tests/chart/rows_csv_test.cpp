@@ -156,6 +156,19 @@ TEST(ReadRowsCsv, FaultsNameTheirLine) {
   }
 }
 
+// A night's CSV has a row at each of its events besides the table's dates:
+// the chart draws the table's rows, those of the printed night.
+TEST(RowsCsvChart, ANightsEventsArePassedOver) {
+  const Pair p = run_both("01_ceres", {"--night", "1989-12-20", "--site", "28.7606,-17.8816,2326"});
+  ASSERT_FALSE(p.printed.rows.empty());
+  ASSERT_EQ(p.csv.rows.size(), p.printed.rows.size());
+  for (std::size_t i = 0; i < p.csv.rows.size(); ++i) {
+    EXPECT_NEAR(p.csv.rows[i].jd, p.printed.rows[i].jd, 0.005) << i;
+  }
+  // Each row keeps its own line of the file, the events' lines among them.
+  EXPECT_GT(p.csv.rows.back().line, static_cast<int>(p.csv.rows.size()) + 1);
+}
+
 // The JSON Lines of the same rows are named as what they are, not taken for
 // a printed table whose name line is too long.
 TEST(ReadRowsCsv, JsonLinesAreNamedAndRefused) {
