@@ -7,6 +7,7 @@
 
 #include "driver/run.h"
 #include "ends/explain.h"
+#include "rows/row_text.h"
 #include "time/calendar.h"
 
 namespace mpeph::python {
@@ -45,11 +46,15 @@ std::string date_text(const DateArgument& date, const std::optional<DateArgument
 }
 
 // The words that name a date of the request: the text given, or the Julian
-// Date as a number.
+// Date as its shortest number ("1e+300", not three hundred digits).
 std::string date_words(const DateArgument& date) {
-  return ends::quoted(ends::printable(std::holds_alternative<std::string>(date)
-                                          ? std::get<std::string>(date)
-                                          : fixed_text(std::get<double>(date))));
+  if (const std::string* text = std::get_if<std::string>(&date)) {
+    return ends::quoted(ends::printable(*text));
+  }
+  const double jd = std::get<double>(date);
+  std::string number;
+  rows::append_number(number, jd);
+  return ends::quoted(std::isfinite(jd) ? number : fixed_text(jd));
 }
 
 std::optional<RequestError> julian_date_error(const char* option,

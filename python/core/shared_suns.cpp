@@ -18,25 +18,36 @@ SharedSuns::SharedSuns(const std::vector<double>& dates, const rows::RowModel& m
     checked::clear_float_flags();
     try {
       const astro::SolarMotion sun = astro::solar_motion(jd_tt);
-      if (std::fetestexcept(checked::kFailureFlags) == 0) places_.emplace_back(jd_tt, sun);
+      const astro::SolarMotion main = astro::solar_motion(jd_tt, astro::SolarVelocity::main_terms);
+      if (std::fetestexcept(checked::kFailureFlags) == 0) {
+        places_.push_back(Held{jd_tt, sun, main.velocity});
+      }
     } catch (const ends::RunEnd&) {
     }
   }
   std::sort(places_.begin(), places_.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+            [](const Held& a, const Held& b) { return a.jd_tt < b.jd_tt; });
+}
+
+const SharedSuns::Held* SharedSuns::held_at(double jd_tt) const {
+  const auto found = std::lower_bound(places_.begin(), places_.end(), jd_tt,
+                                      [](const Held& place, double t) { return place.jd_tt < t; });
+  if (found == places_.end() || found->jd_tt != jd_tt) return nullptr;
+  return &*found;
 }
 
 std::optional<astro::Vector3> SharedSuns::at(double jd_tt) const {
-  const std::optional<astro::SolarMotion> held = motion_at(jd_tt);
-  if (!held) return std::nullopt;
-  return held->position;
+  const Held* held = held_at(jd_tt);
+  if (held == nullptr) return std::nullopt;
+  return held->full.position;
 }
 
-std::optional<astro::SolarMotion> SharedSuns::motion_at(double jd_tt) const {
-  const auto found = std::lower_bound(places_.begin(), places_.end(), jd_tt,
-                                      [](const auto& place, double t) { return place.first < t; });
-  if (found == places_.end() || found->first != jd_tt) return std::nullopt;
-  return found->second;
+std::optional<astro::SolarMotion> SharedSuns::motion_at(double jd_tt,
+                                                        astro::SolarVelocity velocity) const {
+  const Held* held = held_at(jd_tt);
+  if (held == nullptr) return std::nullopt;
+  if (velocity == astro::SolarVelocity::full) return held->full;
+  return astro::SolarMotion{held->full.position, held->main_terms_velocity};
 }
 
 }  // namespace mpeph::python

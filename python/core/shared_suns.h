@@ -1,7 +1,7 @@
 // The Sun's places that the objects of a batch share: every object of a
-// table has the same dates, so the Sun and its velocity at each table date
-// (what a row of two-body motion asks for) are computed once for all of
-// them.
+// table has the same dates, so the Sun and its velocity (of either kind,
+// astro::SolarVelocity) at each table date, what a row of two-body motion
+// asks for, are computed once for all of them.
 #pragma once
 
 #include <optional>
@@ -19,10 +19,17 @@ class SharedSuns final : public rows::SunPlaces {
   // Read only once made: threads may share it.
   SharedSuns(const std::vector<double>& dates, const rows::RowModel& model);
   std::optional<astro::Vector3> at(double jd_tt) const override;
-  std::optional<astro::SolarMotion> motion_at(double jd_tt) const override;
+  std::optional<astro::SolarMotion> motion_at(double jd_tt,
+                                              astro::SolarVelocity velocity) const override;
 
  private:
-  std::vector<std::pair<double, astro::SolarMotion>> places_;  // sorted by instant
+  struct Held {
+    double jd_tt;
+    astro::SolarMotion full;
+    astro::Vector3 main_terms_velocity;
+  };
+  const Held* held_at(double jd_tt) const;
+  std::vector<Held> places_;  // sorted by instant
 };
 
 }  // namespace mpeph::python

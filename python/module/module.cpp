@@ -32,9 +32,11 @@ constexpr const char* kErrorDoc =
     "A request the program refuses or a table it cannot finish.\n"
     "\n"
     "A ValueError.  str(error) is the line the mpeph program writes on standard\n"
-    "error for the same input (without its leading 'mpeph: '); `status` is the\n"
-    "program's exit status for it (1 input rejected, 2 error report or a wrong\n"
-    "argument, 3 orbit solution failed).";
+    "error for the same input (without its leading 'mpeph: '; where it says to\n"
+    "convert a catalogue's line with mpeph-els, it adds that\n"
+    "mpeph.Elements.from_mpc reads it); `status` is the program's exit status\n"
+    "for it (1 input rejected, 2 error report or a wrong argument, 3 orbit\n"
+    "solution failed).";
 
 [[noreturn]] void raise_error(const RequestError& error) {
   py::object type = py::reinterpret_borrow<py::object>(g_error_type);

@@ -339,8 +339,9 @@ double mean_obliquity_rate(double t) {
          kCenturiesPerDay;
 }
 
-// The theory; with Rates, `rate` gets the rates per day of the coordinates.
-template <bool Rates>
+// The theory; with Rates, `rate` gets the rates per day of the coordinates,
+// with PlanetaryRates those of the planetary terms among them.
+template <bool Rates, bool PlanetaryRates = Rates>
 SolarCoordinatesOfDate coordinates_of_date(double jd, SolarCoordinatesOfDate& rate) {
   const TimeArguments time = time_arguments(jd);
   const double sun_longitude = horner(kSunMeanLongitude, time.t);
@@ -369,7 +370,7 @@ SolarCoordinatesOfDate coordinates_of_date(double jd, SolarCoordinatesOfDate& ra
   const EllipticTerms elliptic = elliptic_terms<Rates>(time.t, g, g_rate, elliptic_rate);
   const double elliptic_radius = checked::checked_pow(10.0, elliptic.log_radius * kLogRadiusUnit,
                                                       ends::place::kEllipticRadius);
-  add_planetary_perturbations<Rates>(planets, g, planets_rate, g_rate, s, s_rate);
+  add_planetary_perturbations<PlanetaryRates>(planets, g, planets_rate, g_rate, s, s_rate);
 
   SolarCoordinatesOfDate out;
   out.radius =
@@ -446,16 +447,19 @@ Vector3 solar_position(double jd) {
   return precess_to_1950(jd, of_date<false>(solar_coordinates_of_date(jd), unused, no_velocity));
 }
 
-SolarMotion solar_motion(double jd) {
+SolarMotion solar_motion(double jd, SolarVelocity velocity) {
   SolarCoordinatesOfDate rate;
-  const SolarCoordinatesOfDate sun = coordinates_of_date<true>(jd, rate);
+  const bool full = velocity == SolarVelocity::full;
+  const SolarCoordinatesOfDate sun =
+      full ? coordinates_of_date<true>(jd, rate) : coordinates_of_date<true, false>(jd, rate);
   Vector3 velocity_of_date;
   const Vector3 position_of_date = of_date<true>(sun, rate, velocity_of_date);
-  // The velocity in the axes of 1950.0: that of date turned, and the turning
-  // of the axes of date themselves (the precession, 50" a year).
   const PrecessionTo1950 rotation = precession_to_1950(jd);
   const Vector3 position = precess_to_1950(rotation, position_of_date);
   const Vector3 turned = precess_to_1950(rotation, velocity_of_date);
+  if (!full) return SolarMotion{position, turned};
+  // The velocity in the axes of 1950.0: that of date turned, and the turning
+  // of the axes of date themselves (the precession, 50" a year).
   const Vector3 later = precess_to_1950(jd + kPrecessionRateDays, position_of_date);
   return SolarMotion{position, Vector3{turned.x + (later.x - position.x) / kPrecessionRateDays,
                                        turned.y + (later.y - position.y) / kPrecessionRateDays,

@@ -45,6 +45,17 @@ struct SolarMotion {
   Vector3 velocity;  // its derivative with respect to jd, AU per day, the same axes
 };
 
+// What the velocity of solar_motion takes in.
+enum class SolarVelocity {
+  // Every term's rate and the precession's turning of the axes of date.
+  full,
+  // Without the rates of the planetary terms and the turning of the axes:
+  // the Earth's velocity to 2.5e-6 AU a day (1.5e-4 of it; the largest
+  // difference from full over 1600-2400), which moves the direction to an
+  // object 0.2 AU or more away by less than 0.002"/min.
+  main_terms,
+};
+
 // The same place with its velocity, the derivative of the same theory: each
 // term's sine and cosine (computed for the place in any case) times the rate
 // of its argument, and the polynomial coefficients' own rates; the rates of
@@ -57,6 +68,6 @@ struct SolarMotion {
 // to 1e-11 AU per day, a millionth of the Earth's speed.
 //   jd: Julian Date (ephemeris time)
 // Failures: those of solar_position.
-SolarMotion solar_motion(double jd);
+SolarMotion solar_motion(double jd, SolarVelocity velocity = SolarVelocity::full);
 
 }  // namespace mpeph::astro

@@ -38,6 +38,13 @@ constexpr double kShortestStep = 0x1p-20;
 // From this distance from the Earth and from the Sun on the two places
 // either side of the date suffice.
 constexpr double kTwoPlacesFrom = 0.1;
+// From this least distance from the Earth on, the Earth's velocity of the
+// main terms of the Sun's theory (off by 2.5e-6 AU a day) moves the
+// direction by less than 0.002"/min.
+constexpr double kMainTermsFrom = 0.2;
+// The largest distance of the Earth's centre from the Sun (its aphelion,
+// 1.0167 AU, with the Moon's pull and a margin).
+constexpr double kFarthestEarth = 1.02;
 
 // The place of one instant: the vector from the observer to the object in
 // the model's axes, and what the row's other values need.
@@ -63,9 +70,14 @@ Seen seen_at(double jd, const RowObject& object, const RowModel& model, double& 
   if (object.sun_at) {
     sun = object.sun_at(tt.jd);
   } else if (with_motion) {
+    // The Earth's velocity of the main terms does for an object that never
+    // comes near (rows/row_model.h).
+    const astro::SolarVelocity velocity = object.least_distance_au >= kMainTermsFrom
+                                              ? astro::SolarVelocity::main_terms
+                                              : astro::SolarVelocity::full;
     const std::optional<astro::SolarMotion> held =
-        model.suns ? model.suns->motion_at(tt.jd) : std::nullopt;
-    const astro::SolarMotion moving = held ? *held : astro::solar_motion(tt.jd);
+        model.suns ? model.suns->motion_at(tt.jd, velocity) : std::nullopt;
+    const astro::SolarMotion moving = held ? *held : astro::solar_motion(tt.jd, velocity);
     sun = moving.position;
     seen.sun_velocity = moving.velocity;
   } else {
@@ -244,6 +256,7 @@ RowObject two_body_object(const elements::OrbitElements& elements,
     return astro::two_body_velocity(orbit.q, orbit.e, position, orbit.orientation.p,
                                     orbit.orientation.q, astro::kGaussK);
   };
+  object.least_distance_au = std::max(0.0, orbit.q - kFarthestEarth);
   object.abs_magnitude = elements.abs_magnitude;
   object.slope = elements.slope;
   return object;

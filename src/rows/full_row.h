@@ -18,8 +18,10 @@
 // Sun's theory it is formed from the velocities of the row's own place
 // (astro::observed_velocity): the object's on its conic at the light
 // instant, the Earth's from the derivative of the Sun's theory
-// (astro::solar_motion), the site's from the Earth's rotation, with the
-// light time's own rate; no further place is computed.  Left out, as a few
+// (astro::solar_motion; for an object whose perihelion keeps it 0.2 AU or
+// more from the Earth, its main terms, within 0.002"/min), the site's from
+// the Earth's rotation, with the light time's own rate; no further place is
+// computed.  Left out, as a few
 // parts in 1e8 of the rate: the change of Delta T under UT dates, the
 // precession's turning of the site.  An object that brings an Earth of its
 // own (an integrated motion with the planets' theory) takes the difference

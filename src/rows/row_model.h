@@ -26,7 +26,8 @@ class SunPlaces {
   virtual ~SunPlaces() = default;
   virtual std::optional<astro::Vector3> at(double jd_tt) const = 0;
   // The place with its velocity (astro::solar_motion's), where held.
-  virtual std::optional<astro::SolarMotion> motion_at(double jd_tt) const = 0;
+  virtual std::optional<astro::SolarMotion> motion_at(double jd_tt,
+                                                      astro::SolarVelocity velocity) const = 0;
 };
 
 struct RowModel {
@@ -76,6 +77,10 @@ struct RowObject {
   PlaceAt place_at;
   SunAt sun_at;
   VelocityAt velocity_at;
+  // The least distance from the Earth's centre the object's motion can take
+  // it to, AU (0: none known).  From 0.2 AU on the Earth's velocity leaves
+  // out the planetary terms' rates (astro::SolarVelocity::main_terms).
+  double least_distance_au = 0.0;
   double abs_magnitude = 0.0;
   double slope = 0.0;
 };

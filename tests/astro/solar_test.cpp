@@ -147,5 +147,24 @@ TEST(SolarMotion, ItsVelocityIsTheDerivativeOfThePlaces) {
   RecordProperty("largest_difference_au_per_day", std::to_string(largest));
 }
 
+// The velocity of the main terms leaves out the planetary terms' rates and
+// the turning of the axes: the same place to the bit, a velocity within
+// 2.5e-6 AU a day of the full one (the bound the rows rely on) over
+// 1600-2400, and truly without them (off by more than 5e-7 somewhere).
+TEST(SolarMotion, TheMainTermsVelocityStaysWithinItsBound) {
+  double largest = 0.0;
+  for (double jd = 2305447.5; jd < 2488069.5; jd += 3.37) {
+    const SolarMotion full = solar_motion(jd);
+    const SolarMotion main = solar_motion(jd, SolarVelocity::main_terms);
+    ASSERT_EQ(main.position.x, full.position.x) << jd;
+    ASSERT_EQ(main.position.z, full.position.z) << jd;
+    const Vector3 d{main.velocity.x - full.velocity.x, main.velocity.y - full.velocity.y,
+                    main.velocity.z - full.velocity.z};
+    largest = std::max(largest, length(d));
+  }
+  EXPECT_LT(largest, 2.5e-6);
+  EXPECT_GT(largest, 5e-7);
+}
+
 }  // namespace
 }  // namespace mpeph::astro

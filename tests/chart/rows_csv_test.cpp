@@ -156,5 +156,34 @@ TEST(ReadRowsCsv, FaultsNameTheirLine) {
   }
 }
 
+// A night's CSV has a row at each of its events besides the table's dates:
+// the chart draws the table's rows, those of the printed night.
+TEST(RowsCsvChart, ANightsEventsArePassedOver) {
+  const Pair p = run_both("01_ceres", {"--night", "1989-12-20", "--site", "28.7606,-17.8816,2326"});
+  ASSERT_FALSE(p.printed.rows.empty());
+  ASSERT_EQ(p.csv.rows.size(), p.printed.rows.size());
+  for (std::size_t i = 0; i < p.csv.rows.size(); ++i) {
+    EXPECT_NEAR(p.csv.rows[i].jd, p.printed.rows[i].jd, 0.005) << i;
+  }
+  // Each row keeps its own line of the file, the events' lines among them.
+  EXPECT_GT(p.csv.rows.back().line, static_cast<int>(p.csv.rows.size()) + 1);
+}
+
+// The JSON Lines of the same rows are named as what they are, not taken for
+// a printed table whose name line is too long.
+TEST(ReadRowsCsv, JsonLinesAreNamedAndRefused) {
+  const auto json = testing::run_mpeph(
+      {.els_in = testing::sample_file("01_ceres"),
+       .arguments = {"--from", "1989-10-01", "--to", "1989-10-21", "--format", "json"}});
+  ASSERT_EQ(json.exit_status, 0) << json.error_stream;
+  const auto result = read_table(json.eph_out.value_or(""), kMaxTableRows);
+  const auto* e = std::get_if<TableError>(&result);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->line, 1);
+  EXPECT_EQ(e->message,
+            "the JSON Lines of mpeph --format json, which mpeph-chart does not read: give it the "
+            "table of --format csv or the printed table");
+}
+
 }  // namespace
 }  // namespace mpeph::chart

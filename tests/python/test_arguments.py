@@ -57,7 +57,8 @@ def test_equinox_as_a_number_or_text():
 @pytest.mark.parametrize("start,stop,words", [
     (float("nan"), 2447820.5, r'^--from "nan": not a Julian Date of the years 0000 to 9999$'),
     (2447800.5, float("inf"), r'^--to "inf": not a Julian Date of the years 0000 to 9999$'),
-    (1e300, 1e300, r"^--from .*: not a Julian Date of the years 0000 to 9999$"),
+    (1e300, 1e300, r'^--from "1e\+300": not a Julian Date of the years 0000 to 9999$'),
+    (-2.5e-7, 2447800.5, r'^--from "-2.5e-07": not a Julian Date of the years 0000 to 9999$'),
     (1721057.0, 1721058.5, r'^--from "1721057": not a Julian Date of the years 0000 to 9999$'),
     (2447820.5, 2447800.5, r'^--from "2447820.5" is after --to "2447800.5"$'),
     (2447800.5, "1989-09-01", r'^--from "2447800.5" is after --to "1989-09-01"$'),

@@ -87,6 +87,33 @@ def test_a_refused_catalogue_line_raises_the_programs_words(run_program, line, n
     assert raised.value.status == 1
 
 
+# A catalogue's line where an ELS.IN line is wanted: the program's words, which
+# say to convert it with mpeph-els, and what reads it from Python.
+@pytest.mark.parametrize("line", [ICARUS, HALE_BOPP])
+@pytest.mark.parametrize("call", [
+    lambda line: mpeph.Elements.from_els(line),
+    lambda line: mpeph.ephemeris(line, "2025-11-01", "2025-11-02"),
+    lambda line: mpeph.ephemerides([("els", line)], "2025-11-01", "2025-11-02"),
+])
+def test_a_catalogue_line_as_an_els_line_names_from_mpc(run_program, line, call):
+    program = run_program(line, "--from", "2025-11-01", "--to", "2025-11-02")
+    words = program.stderr.decode().strip().splitlines()[-1].removeprefix("mpeph: ")
+    assert "convert it with mpeph-els" in words
+    with pytest.raises(mpeph.Error) as raised:
+        call(line)
+    assert str(raised.value).removesuffix(
+        "; from Python, mpeph.Elements.from_mpc(line) reads it") in (words, "catalogue line 1: " + words)
+    assert str(raised.value).endswith("mpeph.Elements.from_mpc(line) reads it")
+    assert raised.value.status == program.status
+    mpeph.Elements.from_mpc(line)  # which does
+
+
+def test_an_els_line_that_is_not_a_catalogues_has_the_programs_words_alone():
+    with pytest.raises(mpeph.Error) as raised:
+        mpeph.Elements.from_els(BAD_LINES[1])
+    assert "from_mpc" not in str(raised.value)
+
+
 @pytest.mark.parametrize("line,name", [(ICARUS, "1566"), (HALE_BOPP, "C/1995 O1")])
 def test_a_catalogue_line_tables_as_the_programs_catalogue(run_program, line, name):
     options = ["--from", "1997-01-01", "--to", "1997-06-01", "--step", "5", "--equinox", "2000"]

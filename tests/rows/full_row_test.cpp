@@ -276,6 +276,32 @@ TEST(FullRow, RandomOrbitsKeepTheirRangesThePrintedValuesAndTheRates) {
   EXPECT_GT(rows, 250);
 }
 
+// An object that never comes within 0.2 AU of the Earth takes the Earth's
+// velocity of the main terms: Ceres (q = 2.55 AU) does, Eros (q = 1.13 AU)
+// does not; its motion stays within 0.002"/min of that with the full
+// velocity (the same object with no least distance known).
+TEST(FullRow, AnObjectThatNeverComesNearTakesTheMainTermsOfTheEarthsVelocity) {
+  for (const Sample& s : samples()) {
+    const RowObject object = two_body_object(s.elements, s.orbit);
+    EXPECT_EQ(object.least_distance_au, std::max(0.0, s.elements.orbit.q - 1.02)) << s.name;
+    RowObject full = object;
+    full.least_distance_au = 0.0;
+    for (const NamedModel& m : models()) {
+      for (const double jd : s.dates) {
+        const std::string where = s.name + " " + m.name + " " + std::to_string(jd);
+        const FullRow row = full_row(jd, object, m.model);
+        const FullRow other = full_row(jd, full, m.model);
+        EXPECT_EQ(row.ra_deg, other.ra_deg) << where;
+        EXPECT_NEAR(row.ra_rate_arcsec_min, other.ra_rate_arcsec_min, 0.002) << where;
+        EXPECT_NEAR(row.dec_rate_arcsec_min, other.dec_rate_arcsec_min, 0.002) << where;
+        if (object.least_distance_au < 0.2) {
+          EXPECT_EQ(row.ra_rate_arcsec_min, other.ra_rate_arcsec_min) << where;
+        }
+      }
+    }
+  }
+}
+
 // The object of two-body motion without its velocity: the motion from the
 // difference of places, as an object with an Earth of its own takes it.
 RowObject by_places(const Sample& s) {

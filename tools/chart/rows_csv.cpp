@@ -68,6 +68,8 @@ bool next_record(std::string_view text, std::size_t& at, std::vector<std::string
 // The columns the chart reads, by their index in the header.
 struct Columns {
   std::optional<std::size_t> name, jd, ra, dec, equinox, delta, r, elongation, phase, magnitude;
+  // Under --night: the night's event at a row of its own instant.
+  std::optional<std::size_t> event;
 };
 
 std::optional<double> number_of(const std::string& text) {
@@ -142,6 +144,7 @@ std::optional<TableError> read_header(const std::vector<std::string>& header, Co
       if (header[i] == key) *index = i;
     }
     if (header[i] == rows::key::kMagnitude) columns.magnitude = i;
+    if (header[i] == rows::key::kEvent) columns.event = i;
     if (header[i] == rows::key::kJdUt) table.time_scale = table::TimeScale::universal;
   }
   if (!columns.jd || !columns.ra || !columns.dec) {
@@ -157,6 +160,11 @@ std::optional<TableError> read_header(const std::vector<std::string>& header, Co
 
 bool is_rows_csv(std::string_view text) {
   const std::string first = std::string(rows::key::kName) + ",";
+  return text.substr(0, first.size()) == first;
+}
+
+bool is_rows_json(std::string_view text) {
+  const std::string first = "{\"" + std::string(rows::key::kName) + "\":";
   return text.substr(0, first.size()) == first;
 }
 
@@ -186,6 +194,10 @@ std::variant<Table, TableError> read_rows_csv(std::string_view text, std::size_t
       return TableError{record_line, "not a row: " + std::to_string(fields.size()) +
                                          " fields where the header has " + std::to_string(width)};
     }
+    // A night's event (its sunset, the object's rising) has a row of its own
+    // at its instant; the chart draws the rows of the table's dates, so that
+    // its caption's step and count of dates are the table's.
+    if (columns.event && !fields[*columns.event].empty()) continue;
     TableRow row;
     row.line = record_line;
     if (const std::string bad = read_row(fields, columns, row); !bad.empty()) {

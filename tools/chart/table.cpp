@@ -526,6 +526,11 @@ std::optional<TableError> add_row(std::string_view line, int number, std::size_t
 
 std::variant<Table, TableError> read_table(std::string_view text, std::size_t max_rows) {
   if (is_rows_csv(text)) return read_rows_csv(text, max_rows);
+  if (is_rows_json(text)) {
+    return TableError{1,
+                      "the JSON Lines of mpeph --format json, which mpeph-chart does not read: "
+                      "give it the table of --format csv or the printed table"};
+  }
   const std::size_t stop = text.find(kEndOfFile);
   if (stop != std::string_view::npos) text = text.substr(0, stop);
 
