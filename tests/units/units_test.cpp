@@ -312,8 +312,8 @@ TEST(TableFileOpening, TheElementFileIsRefusedAndTheWordsSayHow) {
             "EPH.OUT is the same file as ELS.IN (through a link); it is left as it is, and no "
             "table is written");
   EXPECT_EQ(table_refusal_words(table, "x.els", "x.els"),
-            "x.els is named as both the element file and the table file; it is left as it is, "
-            "and no table is written");
+            "x.els is the same file as the element file (the same name twice); it is left as it "
+            "is, and no table is written");
   if (table.fd >= 0) ::close(table.fd);
   ::close(input);
   char kept[8] = {};
