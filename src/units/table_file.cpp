@@ -100,6 +100,11 @@ std::string table_refusal_words(const TableFile& table, std::string_view name,
              (table.holder > 0 ? " (process " + std::to_string(table.holder) + ")" : "") +
              "; it is left as that run writes it";
     case TableOpening::same_as_input:
+      // The same name given twice (--elements and --output) is no link.
+      if (name == input_name) {
+        return file + " is the same file as the element file (the same name twice); it is left " +
+               "as it is, and no table is written";
+      }
       return file + " is the same file as " + std::string(input_name) +
              " (through a link); it is left as it is, and no table is written";
   }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,37 @@ TEST(TableFileOpening, DeviceIsTakenWithoutItsLock) {
   if (table.fd >= 0) ::close(table.fd);
   ::close(input);
   ::close(other);
+}
+
+// The element file opened again as the table file: by a link under another
+// name, or by the same name given twice.
+TEST(TableFileOpening, TheElementFileIsRefusedAndTheWordsSayHow) {
+  char folder[] = "/tmp/mpeph-units-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/x.els";
+  const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(made, 0);
+  ASSERT_EQ(::write(made, "line\r\n", 6), 6);
+  ::close(made);
+  const int input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(input, 0);
+  const TableFile table = open_table_file(path, input);
+  EXPECT_EQ(table.outcome, TableOpening::same_as_input);
+  EXPECT_EQ(table_refusal_words(table, "EPH.OUT", "ELS.IN"),
+            "EPH.OUT is the same file as ELS.IN (through a link); it is left as it is, and no "
+            "table is written");
+  EXPECT_EQ(table_refusal_words(table, "x.els", "x.els"),
+            "x.els is the same file as the element file (the same name twice); it is left as it "
+            "is, and no table is written");
+  if (table.fd >= 0) ::close(table.fd);
+  ::close(input);
+  char kept[8] = {};
+  const int again = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(::read(again, kept, sizeof kept), 6);
+  ::close(again);
+  ::unlink(path.c_str());
+  ::rmdir(folder);
 }
 
 }  // namespace
