@@ -10,6 +10,9 @@ time (time.perf_counter), on the same machine in the same process:
   a catalogue  10,000 objects of an MPCORB.DAT (tests/python/catalogue_lines
                writes it from kstars-data's asteroids) over 30 dates, mpeph
                on one thread and on every core, PyEphem on one;
+  the pull     2,000 such objects (200 with --quick) over 30 dates under
+               the planets' pull (perturbed=True), on one thread and on
+               every core, beside the same objects of two-body motion;
   one row      the time of a call that tables one date: the per-call cost.
 A PyEphem row is the object's compute() for the date and reading the values
 an mpeph row has (astrometric R.A. and Decl., distances from the Earth and
@@ -137,6 +140,22 @@ def catalogue():
           f"{every / theirs:.1f} times on {cores} cores")
 
 
+def perturbed_catalogue():
+    objects = 200 if QUICK else 2000
+    dates = 30
+    lines = catalogue_lines.mpcorb_lines(objects)
+    stop = START_JD + (dates - 1)
+    rows = objects * dates
+    cores = os.cpu_count()
+    print(f"the planets' pull: {objects} objects of an MPCORB.DAT, {dates} dates a day apart")
+    for threads in (1, cores):
+        report(f"perturbed=True, {threads} thread{'s' if threads > 1 else ''}", rows, best_of(
+            REPEATS, lambda: mpeph.ephemerides(lines, START_JD, stop, 1, perturbed=True,
+                                               threads=threads)))
+    report(f"two-body, {cores} threads", rows, best_of(
+        REPEATS, lambda: mpeph.ephemerides(lines, START_JD, stop, 1, threads=cores)))
+
+
 def one_row():
     calls = 2000 if QUICK else 20000
     line = catalogue_lines.mpcorb_lines(1)[0]
@@ -155,4 +174,5 @@ if __name__ == "__main__":
     print(f"numpy {numpy.__version__}, PyEphem {ephem.__version__}, {os.cpu_count()} cores")
     one_object()
     catalogue()
+    perturbed_catalogue()
     one_row()

@@ -47,8 +47,9 @@ std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const 
   return object_rows(set, plan, 0, plan.dates.size());
 }
 
-std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const TablePlan& plan,
-                                                   std::size_t first, std::size_t last) {
+std::variant<ObjectRows, RequestError> object_rows(
+    const ElementSet& set, const TablePlan& plan, std::size_t first, std::size_t last,
+    const std::shared_ptr<planets::PlanetCache>& planets) {
   ObjectRows result;
   result.name = std::string(rows::shown_name(set.elements.name));
   try {
@@ -61,7 +62,7 @@ std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const 
     const astro::OrbitGeometry geometry = driver::geometry_of(set.elements);
     if (plan.perturbed) {
       model.perturbed = std::make_shared<driver::PerturbedMotion>(geometry, set.elements.epoch_jd,
-                                                                  nullptr, plan.interrupt);
+                                                                  planets, plan.interrupt);
     }
     const rows::RowObject object =
         driver::row_object(set.elements, geometry, model, plan.interrupt);
@@ -92,13 +93,18 @@ std::variant<ObjectRows, RequestError> object_rows(const ElementSet& set, const 
 }
 
 void on_threads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+  on_threads(count, threads, [&work](std::size_t k, std::size_t /*worker*/) { work(k); });
+}
+
+void on_threads(std::size_t count, unsigned threads,
+                const std::function<void(std::size_t, std::size_t)>& work) {
   std::atomic<std::size_t> next{0};
   std::exception_ptr failure;
   std::mutex failure_lock;
-  const auto worker = [&] {
+  const auto worker = [&](std::size_t number) {
     for (std::size_t k = next++; k < count; k = next++) {
       try {
-        work(k);
+        work(k, number);
       } catch (...) {
         const std::lock_guard<std::mutex> hold(failure_lock);
         if (!failure) failure = std::current_exception();
@@ -108,8 +114,8 @@ void on_threads(std::size_t count, unsigned threads, const std::function<void(st
   };
   const std::size_t helpers = std::min<std::size_t>(threads == 0 ? 1 : threads, count);
   std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < helpers; ++t) pool.emplace_back(worker);
-  worker();
+  for (std::size_t t = 1; t < helpers; ++t) pool.emplace_back(worker, t);
+  worker(0);
   for (std::thread& thread : pool) thread.join();
   if (failure) std::rethrow_exception(failure);
 }
@@ -136,10 +142,16 @@ std::vector<std::variant<ObjectRows, RequestError>> objects_rows(
   const std::size_t part_dates =
       (dates + parts_per_object - 1) / std::max<std::size_t>(1, parts_per_object);
   std::vector<std::variant<ObjectRows, RequestError>> parts(sets.size() * parts_per_object);
-  on_threads(parts.size(), threads, [&](std::size_t k) {
+  // Each thread's planets' places, made when it first tables a perturbed
+  // object and used by that thread alone.
+  std::vector<std::shared_ptr<planets::PlanetCache>> planets(
+      std::max<std::size_t>(1, std::min<std::size_t>(threads, parts.size())));
+  on_threads(parts.size(), threads, [&](std::size_t k, std::size_t worker) {
+    std::shared_ptr<planets::PlanetCache>& mine = planets.at(worker);
+    if (plan.perturbed && !mine) mine = std::make_shared<planets::PlanetCache>();
     const std::size_t first = std::min(dates, (k % parts_per_object) * part_dates);
     parts[k] = object_rows(*sets[k / parts_per_object], shared, first,
-                           std::min(dates, first + part_dates));
+                           std::min(dates, first + part_dates), mine);
   });
   // An object's rows are its parts' in order; its first part that fails is
   // its end, as the program's table ends at its first row that fails.

@@ -36,6 +36,24 @@ def test_every_object_as_ephemeris_gives_it(lines, threads, chunk):
     assert list(table["name"][::11]) == [str(k) for k in range(1, 61)]
 
 
+@pytest.mark.parametrize("threads", [1, 3])
+def test_perturbed_objects_sharing_a_threads_planets_give_their_own_tables(threads):
+    # The objects of a thread share its planets' places: objects of epochs
+    # before, among and after the dates, each integrating over its own span
+    # of segments (some filled by objects before it, some not), table as
+    # each alone does.
+    if not catalogue_lines.ASTEROIDS.exists():
+        pytest.skip(catalogue_lines.MISSING)
+    objects = catalogue_lines.asteroids()[:36]
+    lines = [catalogue_lines._line(k + 1, h, g, mjd + 47.0 * (k % 12 - 6), m, w, node, i, e, a)
+             for k, (h, g, mjd, m, w, node, i, e, a) in enumerate(objects)]
+    args = ("2022-06-01", "2022-12-01", 9)
+    table = mpeph.ephemerides(lines, *args, perturbed=True, threads=threads, chunk=12)
+    assert table == one_by_one(lines, *args, perturbed=True)
+    assert len(table) == 36 * 21
+    assert table != mpeph.ephemerides(lines, *args, threads=threads)  # the pull is in it
+
+
 def test_a_long_table_in_parts_on_threads_is_the_one_thread_table():
     line = sample_line("06_eros.ELS.IN")
     alone = mpeph.ephemeris(line, "1974-01-01", "1976-01-01", "2h", site="52,0", threads=1)
