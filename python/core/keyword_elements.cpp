@@ -366,13 +366,19 @@ PackedSpot packed_spot(std::size_t item) {
 constexpr int kSlopeDecimals = 2;
 
 // x edited into the item's field as its descriptor edits it (G with its two
-// decimals); nothing where it does not fit.
+// decimals); nothing where it does not fit.  An inclination of 100 degrees
+// or more (a retrograde orbit) takes one decimal less, as mpeph-els writes
+// it: the nine columns of F9.6 hold "162.19176", read by its own point.
 std::optional<std::string> packed_field(std::size_t item, double x) {
   const PackedSpot spot = packed_spot(item);
-  std::string field;
-  fields::edit_real(field, x, spot.width, item == kSlope ? kSlopeDecimals : spot.decimals);
-  if (field.find('*') != std::string::npos) return std::nullopt;
-  return field;
+  const int most = item == kSlope ? kSlopeDecimals : spot.decimals;
+  const int least = item == kInclination ? most - 1 : most;
+  for (int decimals = most; decimals >= least; --decimals) {
+    std::string field;
+    fields::edit_real(field, x, spot.width, decimals);
+    if (field.find('*') == std::string::npos) return field;
+  }
+  return std::nullopt;
 }
 
 // The value that an F field of the packed layout reads back.
