@@ -28,6 +28,8 @@ constexpr std::size_t kNameLength = 9;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // Value of one base-62 character (0-9, A-Z, a-z), or -1.
 int base62_value(char c) {
@@ -105,8 +107,7 @@ std::optional<Designation> unpack_provisional(std::string_view s, bool comet) {
   }
   if (!comet || !(s[6] == '0' || is_lower(s[6]))) return std::nullopt;
   d.number = *count;
-  d.fragment =
-      s[6] == '0' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(s[6])));
+  if (s[6] != '0') d.fragment = upper(s[6]);
   return d;
 }
 
@@ -161,7 +162,22 @@ std::string two_digits(int v) {
 }
 
 std::string fragment_suffix(const Designation& d) {
-  return d.fragment == ' ' ? std::string() : std::string("-") + d.fragment;
+  return d.fragment.empty() ? std::string() : "-" + d.fragment;
+}
+
+// A numbered comet's columns 6-12: blank, or its fragment in lower case, one
+// letter in column 12 or two in columns 11-12 ("      b", "     bu").  The
+// fragment in upper case, "" for none; nullopt for other text.
+std::optional<std::string> numbered_comet_fragment(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string();
+  if (first < s.size() - kMostFragmentLetters) return std::nullopt;
+  std::string fragment;
+  for (char c : s.substr(first)) {
+    if (!is_lower(c)) return std::nullopt;
+    fragment.push_back(upper(c));
+  }
+  return fragment;
 }
 
 }  // namespace
@@ -196,9 +212,9 @@ std::optional<Designation> unpack_comet_designation(std::string_view columns) {
     d.kind = Designation::Kind::comet_numbered;
     d.number = digits_value(number.substr(first));
     d.orbit_type = type;
-    if (all_blank(provisional.substr(0, 6)) && is_lower(provisional[6])) {
-      d.fragment = static_cast<char>(std::toupper(static_cast<unsigned char>(provisional[6])));
-    }
+    auto fragment = numbered_comet_fragment(provisional);
+    if (!fragment) return std::nullopt;
+    d.fragment = std::move(*fragment);
     return d;
   }
   auto d = unpack_provisional(provisional, true);
@@ -210,9 +226,7 @@ namespace {
 
 // A letter that mpeph would read as a survey code in column 5 (P, S, T) is
 // written in lower case there.
-char fifth_letter(char c) {
-  return c == 'P' || c == 'S' || c == 'T' ? static_cast<char>(std::tolower(c)) : c;
-}
+char fifth_letter(char c) { return c == 'P' || c == 'S' || c == 'T' ? lower(c) : c; }
 
 char century_letter(int year) {
   return static_cast<char>('A' + (year / kYearsPerCentury - kCenturyLetterBase));
@@ -261,18 +275,21 @@ HeadingLabel survey_label(const Designation& d) {
 }
 
 HeadingLabel comet_numbered_label(const Designation& d) {
-  const char fragment = d.fragment == ' ' ? ' ' : static_cast<char>(std::tolower(d.fragment));
   if (d.number <= kMaxPackedCometNumber) {
-    return {fixed_number(d.number, "%3d") + d.orbit_type + fragment, d.fragment == ' '};
+    // Two letters of a fragment take the orbit type's column.
+    std::string label = fixed_number(d.number, "%3d");
+    if (d.fragment.size() < kMostFragmentLetters) label += d.orbit_type;
+    for (char c : d.fragment) label += lower(c);
+    if (d.fragment.empty()) label += ' ';
+    return {label, d.fragment.empty()};
   }
-  return {fixed_number(d.number % (kLastPackedSurveyNumber + 1), "%04d") +
-              static_cast<char>(std::tolower(d.orbit_type)),
+  return {fixed_number(d.number % (kLastPackedSurveyNumber + 1), "%04d") + lower(d.orbit_type),
           false};
 }
 
 HeadingLabel comet_provisional_label(const Designation& d) {
   const bool packed_year = d.year >= kFirstPackedYear && d.year <= kLastPackedYear;
-  if (packed_year && d.second_letter == ' ' && d.fragment == ' ' && d.number >= 1 &&
+  if (packed_year && d.second_letter == ' ' && d.fragment.empty() && d.number >= 1 &&
       d.number <= kMaxPackedCometOrder) {
     return {two_digits(d.year) + d.half_month + static_cast<char>('0' + d.number) + ' ', false};
   }

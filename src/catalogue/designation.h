@@ -25,7 +25,9 @@ struct Designation {
   char half_month = ' ';
   char second_letter = ' ';  // ' ' for the comet style
   std::int32_t cycle = 0;
-  char fragment = ' ';    // comet fragment letter (upper case), ' ' for none
+  // A comet's fragment in upper case: "B", or two letters ("BU") for a
+  // numbered comet's; empty for none.
+  std::string fragment;
   char orbit_type = ' ';  // comets: C, P, D, X, I, A
   std::string survey;     // "P-L", "T-1", "T-2", "T-3"
 };
@@ -36,8 +38,12 @@ struct Designation {
 std::optional<Designation> unpack_minor_planet_designation(std::string_view packed);
 
 // Unpacks the designation of a comet line from columns 1-12 (number, orbit
-// type, packed provisional designation).  Returns nullopt for text that is
-// none of the packed forms.
+// type, packed provisional designation).  A numbered comet's fragment is one
+// lower-case letter in column 12 ("0073P      b", 73P-B) or two in columns
+// 11-12 ("0073P     bu", 73P-BU); a provisional designation's is the one
+// letter of its last column ("    PJ93F02b").  Returns nullopt for text that
+// is none of the packed forms (other characters in a numbered comet's columns
+// 6-12 among them).
 std::optional<Designation> unpack_comet_designation(std::string_view columns_1_to_12);
 
 // The five characters written in the packed field of ELS.IN, which mpeph
@@ -61,7 +67,9 @@ std::optional<Designation> unpack_comet_designation(std::string_view columns_1_t
 //                           ("C23A3" for C/2023 A3, "+" for an order above 9,
 //                           a minor-planet style second letter as above), a
 //                           numbered comet's fragment as a lower-case letter
-//                           (" 73Pb" for 73P-B).
+//                           (" 73Pb" for 73P-B), a fragment of two letters
+//                           after the number in place of the orbit type
+//                           (" 73bu" for 73P-BU).
 struct HeadingLabel {
   std::string field;
   bool faithful = false;
@@ -69,7 +77,7 @@ struct HeadingLabel {
 HeadingLabel heading_label(const Designation& d);
 
 // The designation as it is usually written: "1566", "1989 AB1", "2040 P-L",
-// "109P", "C/1989 X1", "P/1993 F2-B".
+// "109P", "73P-BU", "C/1989 X1", "P/1993 F2-B".
 std::string readable_designation(const Designation& d);
 
 // The nine-character name of the named layout: the readable designation,

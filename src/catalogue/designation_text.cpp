@@ -24,6 +24,7 @@ constexpr std::size_t kMostDigits = 8;  // more cannot be a designation's number
 constexpr std::size_t kMinorPlanetColumns = 7;
 constexpr std::size_t kCometColumns = 12;
 constexpr int kSurveyDigits = 10000;
+constexpr std::size_t kProvisionalFragmentLetters = 1;  // the last column of the packed form
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -109,11 +110,16 @@ std::optional<Designation> parenthesised_number(std::string_view t) {
   return n ? numbered(*n) : std::nullopt;
 }
 
-// The fragment "-B" after a comet's designation: its letter, ' ' for none.
-std::optional<char> fragment_of(std::string_view rest) {
-  if (rest.empty()) return ' ';
-  if (rest.size() == 2 && rest[0] == '-' && is_upper(rest[1])) return rest[1];
-  return std::nullopt;
+// The fragment after a comet's designation, up to `most` letters ("-B",
+// "-BU"): its letters, "" for none.
+std::optional<std::string> fragment_of(std::string_view rest, std::size_t most) {
+  if (rest.empty()) return std::string();
+  if (rest.size() < 2 || rest.size() > most + 1 || rest[0] != '-') return std::nullopt;
+  rest.remove_prefix(1);
+  for (char c : rest) {
+    if (!is_upper(c)) return std::nullopt;
+  }
+  return std::string(rest);
 }
 
 bool year_fits(int year) { return year >= kFirstCenturyYear && year < kYearAfterCenturies; }
@@ -178,7 +184,7 @@ std::optional<Designation> survey(std::string_view t) {
   return d;
 }
 
-// "109P", "1P/Halley", "73P-B".
+// "109P", "1P/Halley", "73P-B", "73P-BU".
 std::optional<Designation> numbered_comet(std::string_view t) {
   const auto n = digits_number(take_digits(t));
   if (!n || *n < 1 || *n >= kSurveyDigits || t.empty() ||
@@ -191,9 +197,9 @@ std::optional<Designation> numbered_comet(std::string_view t) {
   d.orbit_type = t[0];
   t.remove_prefix(1);
   t = t.substr(0, t.find('/'));  // the comet's name follows its designation
-  const auto fragment = fragment_of(t);
+  auto fragment = fragment_of(t, kMostFragmentLetters);
   if (!fragment) return std::nullopt;
-  d.fragment = *fragment;
+  d.fragment = std::move(*fragment);
   return d;
 }
 
@@ -218,10 +224,10 @@ std::optional<Designation> provisional_comet(std::string_view t) {
   t.remove_prefix(1);
   const std::string_view digits = take_digits(t);
   const auto order = digits_number(digits);
-  const auto fragment = fragment_of(t);
+  auto fragment = fragment_of(t, kProvisionalFragmentLetters);
   if (!order || digits.front() == '0' || *order > kMaxCount || !fragment) return std::nullopt;
   d.number = *order;
-  d.fragment = *fragment;
+  d.fragment = std::move(*fragment);
   return d;
 }
 
@@ -301,9 +307,9 @@ std::string packed_comet_designation(const Designation& d) {
   if (d.kind == Designation::Kind::comet_numbered) {
     text = four_digits(d.number);
     text.push_back(d.orbit_type);
-    text.append(6, ' ');
-    text.push_back(d.fragment == ' ' ? ' ' : lower(d.fragment));
-    return text;
+    text.resize(kCometColumns - d.fragment.size(), ' ');
+    for (char c : d.fragment) text.push_back(lower(c));
+    return padded(std::move(text), kCometColumns);
   }
   text.assign(4, ' ');
   text.push_back(d.orbit_type);
@@ -314,7 +320,7 @@ std::string packed_comet_designation(const Designation& d) {
     text.push_back(d.second_letter);
   } else {
     text.append(packed_count(d.number));
-    text.push_back(d.fragment == ' ' ? '0' : lower(d.fragment));
+    text.push_back(d.fragment.empty() ? '0' : lower(d.fragment[0]));
   }
   return padded(std::move(text), kCometColumns);
 }

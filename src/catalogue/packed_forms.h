@@ -2,6 +2,7 @@
 // unpacks and designation_text.cpp packs.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace mpeph::catalogue::packed {
@@ -13,6 +14,9 @@ inline constexpr int kLastLetterNumber = 619999;  // "z9999": the last number wi
 inline constexpr int kTildeNumberBase = 620000;   // "~" numbers: 620000 + four base-62 digits
 inline constexpr int kBase62 = 62;
 inline constexpr int kYearsPerCentury = 100;
+// A numbered comet's fragment has one or two letters (73P-B, 73P-BU: columns
+// 12 or 11-12 of CometEls), a provisional designation's one (P/1993 F2-B).
+inline constexpr std::size_t kMostFragmentLetters = 2;
 // Extended provisional designations "_QC0000": a year letter (A = 2010), the
 // half-month and four base-62 digits counting designations from cycle 620,
 // 25 to a cycle (the second letters A-Z without I).

@@ -84,6 +84,13 @@ TEST(CatalogueNames, ALineWithoutTheReadableColumnsIsNamedByItsUnpackedDesignati
   EXPECT_FALSE(names_object(kIcarusFields, "Icarus"));
   const std::string provisional = "J89A01B" + kIcarusFields.substr(7);
   EXPECT_TRUE(names_object(provisional, "1989 AB1"));
+  // Fragments of one and two letters are told apart.
+  const std::string fragment = "0073P     bu" + kSwiftTuttle.substr(12, 88);
+  EXPECT_TRUE(names_object(fragment, "73P-BU"));
+  EXPECT_TRUE(names_object(fragment, "73p-bu"));
+  EXPECT_FALSE(names_object(fragment, "73P"));
+  EXPECT_FALSE(names_object(fragment, "73P-B"));
+  EXPECT_FALSE(names_object("0073P      b" + kSwiftTuttle.substr(12, 88), "73P-BU"));
   EXPECT_EQ(written_designation(kIcarusFields), "01566");
   EXPECT_EQ(written_designation(kIcarus), "(1566) Icarus");
   EXPECT_EQ(written_designation(kHaleBopp), "C/1995 O1 (Hale-Bopp)");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/designation_text.h"
 #include "elements/packed_name.h"
 
 namespace {
@@ -71,6 +72,8 @@ TEST(Designation, EveryKindGetsAFieldThatMpephShowsAsDocumented) {
       {"0109P       ", "109P", "109P ", "109P     ", true},
       {"0002P       ", "2P", "  2P ", "  2P     ", true},
       {"0073P      b", "73P-B", " 73Pb", " 73Pb    ", false},
+      {"0073P     bu", "73P-BU", " 73bu", " 73bu    ", false},  // two letters: no orbit type
+      {"0141P     bu", "141P-BU", "141bu", "141bu    ", false},
       {"0001I       ", "1I", "  1I ", "  1I     ", true},
       {"    CJ89X010", "C/1989 X1", "89X1 ", "1989 X1  ", false},
       {"    CK23A030", "C/2023 A3", "C23A3", "C23A3    ", false},
@@ -80,6 +83,46 @@ TEST(Designation, EveryKindGetsAFieldThatMpephShowsAsDocumented) {
       {"    PK19L02D", "P/2019 LD2", "P19LD", "P19LD    ", false},  // minor-planet style
   };
   for (const auto& c : comets) check_label(c, unpack_comet_designation(c.packed));
+}
+
+// A numbered comet's fragment in columns 6-12 of CometEls: one lower-case
+// letter in column 12, two in columns 11-12 (73P-BU and 73P-BV of the 2022
+// elements); anything else there is no packed form.  Each fragment read
+// packs back to the same columns and names the named layout's line.
+TEST(Designation, NumberedCometFragmentsOfOneOrTwoLetters) {
+  const struct {
+    const char* packed;    // columns 1-12
+    const char* readable;  // nullptr: refused
+  } cases[] = {
+      {"0073P       ", "73P"},    {"0073P      b", "73P-B"},
+      {"0073P     bu", "73P-BU"}, {"0073P     bv", "73P-BV"},
+      {"0051P      a", "51P-A"},  {"0332P     zz", "332P-ZZ"},
+      {"0073P     b1", nullptr},  // a digit after the letter
+      {"0073P     1b", nullptr},  // a digit before it
+      {"0073P      B", nullptr},  // upper case
+      {"0073P     Bu", nullptr},  {"0073P     bU", nullptr},
+      {"0073P    bua", nullptr},  // three letters
+      {"0073P     b ", nullptr},  // not in the last column
+      {"0073P b     ", nullptr},  {"0073P    b u", nullptr},
+      {"0073PJ94P01b", nullptr},  // a provisional designation beside the number
+      {"    PJ94P0bu", nullptr},  // a provisional designation holds one letter
+  };
+  for (const auto& c : cases) {
+    const auto d = unpack_comet_designation(c.packed);
+    if (c.readable == nullptr) {
+      EXPECT_FALSE(d) << '"' << c.packed << '"';
+      continue;
+    }
+    ASSERT_TRUE(d) << c.packed;
+    EXPECT_EQ(readable_designation(*d), c.readable) << c.packed;
+    const auto read = mpeph::catalogue::read_designation(c.readable);
+    ASSERT_TRUE(read) << c.readable;
+    EXPECT_EQ(mpeph::catalogue::packed_comet_designation(*read), c.packed) << c.readable;
+    std::string name = c.readable;
+    name.resize(9, ' ');
+    EXPECT_EQ(mpeph::catalogue::els_name(*d).name, name) << c.packed;
+    EXPECT_FALSE(mpeph::catalogue::els_name(*d).shortened) << c.packed;
+  }
 }
 
 TEST(Designation, NamedLayoutNamesFitNineColumns) {

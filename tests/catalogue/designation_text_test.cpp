@@ -33,9 +33,9 @@ TEST(DesignationText, ReadableDesignationsPackBackToTheirPackedForm) {
     EXPECT_EQ(packed_minor_planet_designation(*read), packed) << readable_designation(*d);
   }
   const char* comets[] = {
-      "0109P       ", "0002P       ", "0073P      b", "0001I       ", "9999D       ",
-      "    CJ89X010", "    CK23A030", "    CJ97J100", "    PJ93F02b", "    AK17U010",
-      "    PK19L02D", "    CK25Az90", "    XI99Y010",
+      "0109P       ", "0002P       ", "0073P      b", "0073P     bu", "0001I       ",
+      "9999D       ", "    CJ89X010", "    CK23A030", "    CJ97J100", "    PJ93F02b",
+      "    AK17U010", "    PK19L02D", "    CK25Az90", "    XI99Y010",
   };
   for (const char* packed : comets) {
     const auto d = unpack_comet_designation(packed);
@@ -63,6 +63,7 @@ TEST(DesignationText, NamesAfterTheDesignationAreLeftOut) {
       {"C/1995 O1 (Hale-Bopp)", "    CJ95O010"},
       {"1I/'Oumuamua", "0001I       "},
       {"73P-B/Schwassmann-Wachmann", "0073P      b"},
+      {"73P-BU/Schwassmann-Wachmann", "0073P     bu"},
       {" 2004 MN4 ", "K04M04N"},
   };
   for (const auto& c : cases) {
@@ -104,13 +105,18 @@ TEST(DesignationText, TextOfNoDesignationIsRefused) {
       "10000P",
       "1Q",
       "73P-b",
-      "73P-BC",
+      "73P-Bu",
+      "73P-BCD",
+      "73P-",
+      "73P-B-C",
+      "73P-B1",
       "C/1995",
       "C/1995 O",
       "C/1995 O0",
       "C/1995 O01",
       "C/1995 O620",
       "C/1995 O1-b",
+      "C/1995 O1-BC",  // the provisional form holds a fragment of one letter
       "Q/1995 O1",
       "C/1995 O1 (Hale-Bopp",
       "123456789",

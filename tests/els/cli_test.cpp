@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "els/binaries.h"
+#include "support/run_mpeph.h"
 
 namespace {
 
@@ -180,6 +182,80 @@ TEST_F(Cli, HeadingLabelIsNamedWhenItDiffersFromTheDesignation) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(0, 5), "A1955");
   EXPECT_NE(r.err.find("the table heading shows 101955 as \"A1955\""), std::string::npos) << r.err;
+}
+
+// Two fragments of 73P as the MPC's CometEls of 2022 August 24 gives them
+// (Debian's kstars-data): their two letters in columns 11-12.  Each is an
+// object of its own: its own label and name in ELS.IN, picked by its
+// designation from the file, shown by it in the heading, and its table that
+// of its converted line.
+TEST_F(Cli, FragmentsOfTwoLettersAreObjectsOfTheirOwn) {
+  const std::string lines[] = {
+      "0073P     bu  2022 08 24.8786  0.960384  0.666060  199.8749   70.6770   11.0695  20220824"
+      "  19.0  4.0  73P-BU/Schwassmann-Wachmann                              MPEC 2022",
+      "0073P     bv  2022 08 24.9551  0.974776  0.692300  199.3240   69.4536   11.2463  20220824"
+      "  19.0  4.0  73P-BV/Schwassmann-Wachmann                              MPEC 2022",
+  };
+  const std::string file = lines[0] + "\n" + lines[1] + "\n";
+  const struct {
+    const char* object;
+    const char* label;    // of the packed layout, and the heading mpeph shows for it
+    const char* warning;  // mpeph-els's on the heading
+    const char* name;     // of the named layout
+  } fragments[] = {
+      {"73P-BU", " 73bu", "line 1: warning: the table heading shows 73P-BU as \"73bu\"",
+       "73P-BU   "},
+      {"73P-BV", " 73bv", "line 2: warning: the table heading shows 73P-BV as \"73bv\"",
+       "73P-BV   "},
+  };
+  const Outcome packed = run_els("", file);
+  const Outcome named = run_els("--named", file);
+  EXPECT_EQ(packed.status, 0) << packed.err;
+  EXPECT_EQ(named.status, 0) << named.err;
+  ASSERT_EQ(packed.out.size(), 2 * 96u);
+  const std::size_t named_line = named.out.find("\r\n") + 2;
+  ASSERT_EQ(named.out.size(), 2 * named_line);
+  const std::vector<std::string> dates = {"--from",     "2022-08-01", "--to",
+                                          "2022-10-30", "--step",     "10"};
+  std::vector<std::string> rows[2];
+  for (std::size_t k = 0; k < 2; ++k) {
+    const auto& f = fragments[k];
+    const std::string els_line = packed.out.substr(k * 96, 96);
+    EXPECT_EQ(els_line.substr(0, 5), f.label) << f.object;
+    EXPECT_NE(packed.err.find(f.warning), std::string::npos) << packed.err;
+    EXPECT_EQ(named.out.substr(k * named_line, 9), f.name) << f.object;
+
+    std::vector<std::string> arguments = {"--elements", "cat.txt", "--object", f.object};
+    arguments.insert(arguments.end(), dates.begin(), dates.end());
+    const auto picked =
+        mpeph::testing::run_mpeph({.arguments = arguments, .other_files = {{"cat.txt", file}}});
+    ASSERT_EQ(picked.exit_status, 0) << f.object << ": " << picked.error_stream;
+    rows[k] = mpeph::testing::crlf_lines(picked.eph_out.value_or(""));
+    ASSERT_GT(rows[k].size(), 2u) << f.object;
+    EXPECT_EQ(rows[k].front(), f.name) << f.object;
+
+    arguments = {"--elements", "ELS.IN"};
+    arguments.insert(arguments.end(), dates.begin(), dates.end());
+    const auto converted =
+        mpeph::testing::run_mpeph({.arguments = arguments, .other_files = {{"ELS.IN", els_line}}});
+    ASSERT_EQ(converted.exit_status, 0) << f.object << ": " << converted.error_stream;
+    std::vector<std::string> converted_rows =
+        mpeph::testing::crlf_lines(converted.eph_out.value_or(""));
+    ASSERT_FALSE(converted_rows.empty()) << f.object;
+    EXPECT_EQ(converted_rows.front(), std::string(f.label) + "    ") << f.object;
+    EXPECT_EQ(std::vector<std::string>(rows[k].begin() + 1, rows[k].end()),
+              std::vector<std::string>(converted_rows.begin() + 1, converted_rows.end()))
+        << f.object;
+  }
+  EXPECT_NE(rows[0], rows[1]);
+  // The whole comet is neither of its fragments.
+  std::vector<std::string> arguments = {"--elements", "cat.txt", "--object", "73P"};
+  arguments.insert(arguments.end(), dates.begin(), dates.end());
+  const auto whole =
+      mpeph::testing::run_mpeph({.arguments = arguments, .other_files = {{"cat.txt", file}}});
+  EXPECT_EQ(whole.exit_status, 1);
+  EXPECT_NE(whole.error_stream.find("holds no object named \"73P\""), std::string::npos)
+      << whole.error_stream;
 }
 
 // Files saved by other systems' editors: a byte-order mark, CR-only line

@@ -122,9 +122,6 @@ def test_every_comet_of_the_catalogue_as_keywords():
     if not COMETS.exists():
         pytest.skip("kstars-data (/usr/share/kstars/cometels.json.gz) is not installed")
     comets = json.loads(gzip.decompress(COMETS.read_bytes()))
-    # Fragments of two letters (73P-BU) have no designation the elements
-    # take: the catalogue's reader reads their lines as the whole comet's.
-    comets = [c for c in comets if len(c.get("Provisional_packed_desig", "")) != 2]
     assert len(comets) > 900
     for c in comets:
         values = dict(T=f"{c['Year_of_perihelion']:04d}-{c['Month_of_perihelion']:02d}-"
@@ -146,6 +143,28 @@ def test_every_comet_of_the_catalogue_as_keywords():
         t = published.perihelion_jd
         assert mpeph.table_text(given, t - 30, t + 30, 15) == \
             mpeph.table_text(published, t - 30, t + 30, 15), line
+
+
+def test_a_fragment_of_two_letters_is_its_own_object():
+    # 73P-BU as CometEls of 2022 August 24 gives it: "bu" in columns 11-12.
+    line = ("0073P     bu  2022 08 24.8786  0.960384  0.666060  199.8749   70.6770   11.0695  "
+            "20220824  19.0  4.0  73P-BU/Schwassmann-Wachmann")
+    values = dict(T="2022-08-24.8786", q=0.960384, e=0.666060, peri=199.8749, node=70.6770,
+                  i=11.0695, epoch="2022-08-24", M1=19.0, n=4.0)
+    published = mpeph.Elements.from_mpc(line)
+    for designation in ("73P-BU", "73P-BU/Schwassmann-Wachmann"):
+        given = mpeph.Elements(designation, **values)
+        assert given.mpc_line[:12] == "0073P     bu"
+        assert given.name == published.name
+        assert mpeph.table_text(given, "2022-08-01", "2022-09-30", 10) == \
+            mpeph.table_text(published, "2022-08-01", "2022-09-30", 10)
+    assert published.name.strip() == "73P-BU"
+    other = mpeph.Elements.from_mpc(line.replace("     bu", "     bv"))
+    assert other.name.strip() == "73P-BV"
+    whole = mpeph.Elements.from_mpc(line.replace("     bu", "       "))
+    assert whole.name.strip() == "73P"
+    with pytest.raises(mpeph.Error, match="designation=\"73P-BUV\""):
+        mpeph.Elements("73P-BUV", **values)
 
 
 # Sets that the elements refuse: the keywords changed, the words raised.
