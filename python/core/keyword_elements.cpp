@@ -443,6 +443,10 @@ std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
     }
     mean_anomaly = o.mean_anomaly;
     axis = o.semimajor_axis;
+    if (!packed_field(kAxis, axis)) {
+      refuse("a", value_text(axis),
+             "rounds to 100 in the line's columns: an ELS.IN line holds a below 100 AU only");
+    }
     const double written_axis = written_value(kAxis, axis);
     if (!(written_axis > 0.0)) {
       refuse("a", value_text(axis), "reads as 0 from the line's columns");
@@ -481,9 +485,20 @@ std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
              "the " + value_text(r.value) + " days from T to the epoch are more than the " +
                  columns + " columns of ELS.IN's field hold: give an epoch nearer T");
     }
+    if (!field && r.item == kMeanMotion) {
+      refuse("a", value_text(o.semimajor_axis),
+             "its mean motion of " + value_text(r.value) + " degrees a day is more than the " +
+                 columns + " columns of ELS.IN's field hold");
+    }
     if (!field) {
       refuse(r.keyword, value_text(r.value),
              "more than the " + columns + " columns of ELS.IN's field hold");
+    }
+    // An ellipse whose e would read as 1 would be read as an open orbit.
+    if (r.item == kEccentricity && o.eccentricity < elements::kOpenOrbitEccentricity &&
+        written_value(kEccentricity, o.eccentricity) >= elements::kOpenOrbitEccentricity) {
+      refuse("e", value_text(o.eccentricity),
+             "reads as 1 from the line's " + columns + " columns of e");
     }
     line.replace(packed_spot(r.item).first - 1, field->size(), *field);
   }

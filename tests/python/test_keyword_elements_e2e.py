@@ -306,6 +306,11 @@ REFUSED_1950 = [
     ("1", {"epoch": "2025-11-21"}, "epoch=\"2025-11-21\": the line holds the years 1900 to 1999"),
     ("1", {"a": 100.0}, "a=100: an ELS.IN line holds a below 100 AU only"),
     ("1", {"H": 1234.5}, "H=1234.5: more than the 5 columns of ELS.IN's field hold"),
+    ("1", {"a": 99.99999999}, "a=99.99999999: rounds to 100 in the line's columns: an ELS.IN "
+                              "line holds a below 100 AU only"),
+    ("1", {"a": 0.001}, "a=0.001: its mean motion of 31167.65"),
+    ("1", {"e": 0.999999999}, "e=0.999999999: reads as 1 from the line's 10 columns of e"),
+    ("C/1989 X1", {"e": 0.999999999}, "e=0.999999999: reads as 1 from the line's 10 columns of e"),
     ("C/1989 X1", {"e": 0.9, "q": 12.0}, "q=12: an ELS.IN line holds the q of an ellipse below "
                                            "10 AU only"),
     ("C/1989 X1", {"e": 1.2, "q": 100.0}, "q=100: mpeph accepts q < 100 AU only"),
