@@ -366,13 +366,19 @@ PackedSpot packed_spot(std::size_t item) {
 constexpr int kSlopeDecimals = 2;
 
 // x edited into the item's field as its descriptor edits it (G with its two
-// decimals); nothing where it does not fit.
+// decimals); nothing where it does not fit.  An inclination of 100 degrees
+// or more (a retrograde orbit) takes one decimal less, as mpeph-els writes
+// it: the nine columns of F9.6 hold "162.19176", read by its own point.
 std::optional<std::string> packed_field(std::size_t item, double x) {
   const PackedSpot spot = packed_spot(item);
-  std::string field;
-  fields::edit_real(field, x, spot.width, item == kSlope ? kSlopeDecimals : spot.decimals);
-  if (field.find('*') != std::string::npos) return std::nullopt;
-  return field;
+  const int most = item == kSlope ? kSlopeDecimals : spot.decimals;
+  const int least = item == kInclination ? most - 1 : most;
+  for (int decimals = most; decimals >= least; --decimals) {
+    std::string field;
+    fields::edit_real(field, x, spot.width, decimals);
+    if (field.find('*') == std::string::npos) return field;
+  }
+  return std::nullopt;
 }
 
 // The value that an F field of the packed layout reads back.
@@ -437,6 +443,10 @@ std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
     }
     mean_anomaly = o.mean_anomaly;
     axis = o.semimajor_axis;
+    if (!packed_field(kAxis, axis)) {
+      refuse("a", value_text(axis),
+             "rounds to 100 in the line's columns: an ELS.IN line holds a below 100 AU only");
+    }
     const double written_axis = written_value(kAxis, axis);
     if (!(written_axis > 0.0)) {
       refuse("a", value_text(axis), "reads as 0 from the line's columns");
@@ -475,9 +485,20 @@ std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
              "the " + value_text(r.value) + " days from T to the epoch are more than the " +
                  columns + " columns of ELS.IN's field hold: give an epoch nearer T");
     }
+    if (!field && r.item == kMeanMotion) {
+      refuse("a", value_text(o.semimajor_axis),
+             "its mean motion of " + value_text(r.value) + " degrees a day is more than the " +
+                 columns + " columns of ELS.IN's field hold");
+    }
     if (!field) {
       refuse(r.keyword, value_text(r.value),
              "more than the " + columns + " columns of ELS.IN's field hold");
+    }
+    // An ellipse whose e would read as 1 would be read as an open orbit.
+    if (r.item == kEccentricity && o.eccentricity < elements::kOpenOrbitEccentricity &&
+        written_value(kEccentricity, o.eccentricity) >= elements::kOpenOrbitEccentricity) {
+      refuse("e", value_text(o.eccentricity),
+             "reads as 1 from the line's " + columns + " columns of e");
     }
     line.replace(packed_spot(r.item).first - 1, field->size(), *field);
   }

@@ -306,6 +306,11 @@ REFUSED_1950 = [
     ("1", {"epoch": "2025-11-21"}, "epoch=\"2025-11-21\": the line holds the years 1900 to 1999"),
     ("1", {"a": 100.0}, "a=100: an ELS.IN line holds a below 100 AU only"),
     ("1", {"H": 1234.5}, "H=1234.5: more than the 5 columns of ELS.IN's field hold"),
+    ("1", {"a": 99.99999999}, "a=99.99999999: rounds to 100 in the line's columns: an ELS.IN "
+                              "line holds a below 100 AU only"),
+    ("1", {"a": 0.001}, "a=0.001: its mean motion of 31167.65"),
+    ("1", {"e": 0.999999999}, "e=0.999999999: reads as 1 from the line's 10 columns of e"),
+    ("C/1989 X1", {"e": 0.999999999}, "e=0.999999999: reads as 1 from the line's 10 columns of e"),
     ("C/1989 X1", {"e": 0.9, "q": 12.0}, "q=12: an ELS.IN line holds the q of an ellipse below "
                                            "10 AU only"),
     ("C/1989 X1", {"e": 1.2, "q": 100.0}, "q=100: mpeph accepts q < 100 AU only"),
@@ -324,3 +329,20 @@ def test_a_value_an_els_line_cannot_hold_raises_its_words(designation, change, w
     with pytest.raises(mpeph.Error) as raised:
         mpeph.Elements(designation, equinox="B1950", **values)
     assert str(raised.value).startswith(words)
+
+
+# A retrograde orbit: Halley's elements of 1950.0 for its perihelion of 1986
+# (i = 162.2°). The nine columns of the inclination's F9.6 hold it with one
+# decimal less, by its own point, as mpeph-els writes it.
+def test_an_inclination_of_100_degrees_or_more_takes_one_decimal_less(run_program):
+    halley = mpeph.Elements("1P/Halley", equinox="B1950", T="1986-02-09.43867", q=0.5870992,
+                            e=0.9672725, peri=111.84644, node=58.14397, i=162.23932, M1=5.5,
+                            n=4.0)
+    assert halley.els_line[40:49] == "162.23932"
+    assert halley.i == 162.23932
+    program = run_program(halley.els_line, "--from", "1986-01-01", "--to", "1986-04-01")
+    assert program.status == 0, program.stderr
+    assert mpeph.table_text(halley, "1986-01-01", "1986-04-01").encode() == program.table_file
+    for i, field in [(100.0, "100.00000"), (179.999999, "180.00000"), (99.9999994, "99.999999")]:
+        values = dict(B1950_SETS[0][1], i=i)
+        assert mpeph.Elements("1", equinox="B1950", **values).els_line[40:49] == field
