@@ -2,8 +2,9 @@
 
 #include <pybind11/numpy.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -17,39 +18,46 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-// Texts as a numpy array of fixed-width bytes.
-py::array bytes_array(const std::vector<std::string>& texts) {
+// ASCII texts as a numpy array of fixed-width text (numpy's "U", a UCS-4
+// code a character), the array numpy makes of Python's str of them.
+py::array text_array(const std::vector<std::string>& texts) {
   std::size_t width = 1;
   for (const std::string& text : texts) width = std::max(width, text.size());
   const std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(texts.size())};
-  py::array array(py::dtype("S" + std::to_string(width)), shape);
-  char* cells = static_cast<char*>(array.mutable_data());
-  std::memset(cells, 0, texts.size() * width);
+  py::array array(py::dtype("U" + std::to_string(width)), shape);
+  auto* cells = static_cast<std::uint32_t*>(array.mutable_data());
+  std::fill(cells, cells + texts.size() * width, 0u);
   for (std::size_t k = 0; k < texts.size(); ++k) {
-    std::memcpy(cells + k * width, texts[k].data(), texts[k].size());
+    std::copy(texts[k].begin(), texts[k].end(), cells + k * width);
   }
   return array;
 }
 
-// The ISO text of each table date; under a night, whose rows differ from
+// The ISO text of each row's date: the plan's dates for each object that has
+// rows (every object shares them); under a night, whose rows differ from
 // object to object (its events), of each row.
 py::array date_texts(const TablePlan& plan,
                      const std::vector<std::variant<ObjectRows, RequestError>>& objects) {
-  std::vector<std::string> texts;
-  const auto add = [&texts](double date) {
+  std::vector<std::string> dates;
+  const auto iso = [](double date) {
     std::string text;
     rows::append_iso_date(text, date);
-    texts.push_back(std::move(text));
+    return text;
   };
   if (!plan.night) {
-    for (const double date : plan.dates) add(date);
+    for (const double date : plan.dates) dates.push_back(iso(date));
   }
+  std::vector<std::string> texts;
   for (const auto& object : objects) {
-    const ObjectRows* rows = plan.night ? std::get_if<ObjectRows>(&object) : nullptr;
+    const ObjectRows* rows = std::get_if<ObjectRows>(&object);
     if (rows == nullptr) continue;
-    for (const rows::FullRow& row : rows->rows) add(row.jd);
+    if (!plan.night) {
+      texts.insert(texts.end(), dates.begin(), dates.end());
+      continue;
+    }
+    for (const rows::FullRow& row : rows->rows) texts.push_back(iso(row.jd));
   }
-  return bytes_array(texts);
+  return text_array(texts);
 }
 
 // The night's event of each row (empty on the rows of the table's dates).
@@ -60,7 +68,7 @@ py::array event_texts(const std::vector<std::variant<ObjectRows, RequestError>>&
     if (rows == nullptr) continue;
     for (const rows::FullRow& row : rows->rows) texts.emplace_back(row.event);
   }
-  return bytes_array(texts);
+  return text_array(texts);
 }
 
 }  // namespace
@@ -81,6 +89,15 @@ py::tuple rows_arrays(const TablePlan& plan,
       failures.append(py::make_tuple(k, error.words, error.status));
     }
   }
+  // The number columns are the rows of one array (one allocation however
+  // many columns), each handed over as a view of its row.
+  std::size_t numbers = 0;
+  for (const rows::Column& column : plan.columns) {
+    if (column.kind == rows::ColumnKind::number) ++numbers;
+  }
+  py::array_t<double> block({static_cast<py::ssize_t>(numbers), static_cast<py::ssize_t>(total)});
+  double* cell = block.mutable_data();
+  std::size_t number = 0;
   py::list keys;
   py::dict columns;
   for (const rows::Column& column : plan.columns) {
@@ -95,8 +112,6 @@ py::tuple rows_arrays(const TablePlan& plan,
       continue;
     }
     if (column.kind != rows::ColumnKind::number) continue;
-    py::array_t<double> values(static_cast<py::ssize_t>(total));
-    double* cell = values.mutable_data();
     for (const auto& object : objects) {
       const ObjectRows* rows = std::get_if<ObjectRows>(&object);
       if (rows == nullptr) continue;
@@ -105,7 +120,10 @@ py::tuple rows_arrays(const TablePlan& plan,
         *cell++ = value && std::isfinite(*value) ? *value : kMissing;
       }
     }
-    columns[key] = values;
+    const auto row = static_cast<py::ssize_t>(number++);
+    PyObject* view = PySequence_GetItem(block.ptr(), row);
+    if (view == nullptr) throw py::error_already_set();
+    columns[key] = py::reinterpret_steal<py::object>(view);
   }
   return py::make_tuple(keys, columns, names,
                         py::array_t<py::ssize_t>(counts.size(), counts.data()), failures);

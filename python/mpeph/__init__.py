@@ -202,16 +202,11 @@ def _table_of(keys, columns, names, counts):
     """The Table of the core's columns of some objects' rows."""
     out = {}
     for key in keys:
-        if key not in columns:
-            texts = numpy.array([_arguments.name_text(n) for n in names], dtype=str)
-            out[key] = numpy.repeat(texts, counts)
-        elif columns[key].dtype.kind == "S":
-            # The texts of every row, or of the dates every object shares.
-            texts = columns[key].astype(str)
-            shared = len(texts) != int(numpy.sum(counts))
-            out[key] = numpy.tile(texts, len(names)) if shared else texts
-        else:
+        if key in columns:
             out[key] = columns[key]
+        else:
+            texts = numpy.array([_arguments.name_text(n) for n in names], dtype=str)
+            out[key] = texts.repeat(counts)
     return Table(out)
 
 

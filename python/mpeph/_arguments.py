@@ -14,6 +14,8 @@ import numpy
 _UNIX_EPOCH_JD = 2440587.5
 _EPOCH = numpy.datetime64("1970-01-01T00:00:00", "us")
 _ONE_DAY = numpy.timedelta64(1, "D")
+# Integers up to this magnitude are doubles exactly.
+_EXACT_INTEGERS = 2**53
 
 
 def _refuse(what, value, expected):
@@ -73,6 +75,8 @@ def step_argument(value):
 
 def plain_number(value):
     """A number as the plain decimal the program's options read back exactly."""
+    if type(value) is int and -_EXACT_INTEGERS <= value <= _EXACT_INTEGERS:
+        return str(value)  # the same digits, without numpy's formatting
     return numpy.format_float_positional(float(value), trim="-")
 
 
@@ -128,6 +132,8 @@ def sky_argument(apparent, night, pressure, temperature, min_altitude, twilight)
 
 def flag_argument(value, what):
     """A yes or no: True or False (numpy's too)."""
+    if value is False or value is True:
+        return value
     if isinstance(value, (bool, numpy.bool_)):
         return bool(value)
     _refuse(what, value, "True or False")

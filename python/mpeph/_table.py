@@ -27,7 +27,7 @@ class Table:
     def __init__(self, columns):
         self.skipped = []
         self._columns = dict(columns)
-        lengths = {len(values) for values in self._columns.values()}
+        lengths = set(map(len, self._columns.values()))
         if len(lengths) > 1:
             raise ValueError("the columns of a table have one length")
         self._rows = lengths.pop() if lengths else 0
