@@ -1,6 +1,7 @@
 #include "driver/night_rows.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "sky/night.h"
 
@@ -9,7 +10,15 @@ namespace mpeph::driver {
 NightEvents object_night_events(const NightRequest& request, const sky::Atmosphere& air,
                                 const astro::OrbitGeometry& orbit, const RowModel& model,
                                 ends::Interrupt* interrupt) {
-  const auto at = [&](double jd) { return object_horizontal(jd, orbit, model, interrupt); };
+  // The searches for the rising and setting, the transits and the span well
+  // placed sample the same instants and the same place three ways: each
+  // instant's place is computed once.
+  std::unordered_map<double, sky::Horizontal> seen;
+  const auto at = [&](double jd) -> const sky::Horizontal& {
+    const auto found = seen.find(jd);
+    if (found != seen.end()) return found->second;
+    return seen.emplace(jd, object_horizontal(jd, orbit, model, interrupt)).first->second;
+  };
   const ObjectSky object{
       [&](double jd) { return at(jd).unrefracted_altitude_deg; },
       [&](double jd) { return at(jd).altitude_deg; },

@@ -36,7 +36,8 @@ inline constexpr std::string_view kWellPlacedEnd = "well_placed_end";
 }  // namespace event
 
 // The object's events in the night of the request, as the printed lines
-// name them (night_events), its sky from the model (which has the site).
+// name them (night_events), its sky from the model (which has the site):
+// the place of each instant the searches sample computed once.
 NightEvents object_night_events(const NightRequest& request, const sky::Atmosphere& air,
                                 const astro::OrbitGeometry& orbit, const RowModel& model,
                                 ends::Interrupt* interrupt);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "time/delta_t.h"
 
@@ -29,21 +32,47 @@ double refine(const FunctionOfTime& f, double level, double a, double b, double 
   return a + (b - a) / 2.0;
 }
 
-}  // namespace
-
-std::vector<Crossing> crossings(const FunctionOfTime& f, double level, double start, double end,
-                                double scan) {
+// The crossings in time order, up to the first whose direction is `stop_at`
+// (all of them without one).
+std::vector<Crossing> scan_crossings(const FunctionOfTime& f, double level, double start,
+                                     double end, double scan, std::optional<bool> stop_at) {
   std::vector<Crossing> found;
   double a = start;
   double fa = f(a) - level;
   for (long k = 1; a < end; ++k) {
     const double b = std::min(start + static_cast<double>(k) * scan, end);
     const double fb = f(b) - level;
-    if ((fa >= 0.0) != (fb >= 0.0)) found.push_back({refine(f, level, a, b, fa), fb >= 0.0});
+    if ((fa >= 0.0) != (fb >= 0.0)) {
+      found.push_back({refine(f, level, a, b, fa), fb >= 0.0});
+      if (stop_at == found.back().upward) break;
+    }
     a = b;
     fa = fb;
   }
   return found;
+}
+
+}  // namespace
+
+std::vector<Crossing> crossings(const FunctionOfTime& f, double level, double start, double end,
+                                double scan) {
+  return scan_crossings(f, level, start, end, scan, std::nullopt);
+}
+
+FunctionOfTime remembered(FunctionOfTime f) {
+  auto seen = std::make_shared<std::unordered_map<double, double>>();
+  return [f = std::move(f), seen](double jd) {
+    const auto [at, added] = seen->try_emplace(jd, 0.0);
+    if (added) {
+      try {
+        at->second = f(jd);
+      } catch (...) {
+        seen->erase(at);
+        throw;
+      }
+    }
+    return at->second;
+  };
 }
 
 std::vector<Interval> spans_above(const FunctionOfTime& f, double level, double start, double end,
@@ -118,13 +147,17 @@ double twilight_altitude_deg(Twilight twilight) {
   return -12.0;
 }
 
-Night night_after(const FunctionOfTime& sun_altitude, double noon, double sun_horizon_deg,
+Night night_after(const FunctionOfTime& sun_altitude_of, double noon, double sun_horizon_deg,
                   double twilight_deg) {
+  // The rising is searched from the setting on the grid the dark span's
+  // search takes too: each instant's Sun once.  Each search ends at the
+  // crossing it looks for.
+  const FunctionOfTime sun_altitude = remembered(sun_altitude_of);
   Night night;
   night.noon = noon;
   const double next_noon = noon + 1.0;
-  const std::vector<Crossing> day =
-      crossings(sun_altitude, sun_horizon_deg, noon, next_noon, kSunScanDays);
+  const std::vector<Crossing> day = scan_crossings(sun_altitude, sun_horizon_deg, noon, next_noon,
+                                                   kSunScanDays, /*stop_at=*/false);
   const auto setting =
       std::find_if(day.begin(), day.end(), [](const Crossing& c) { return !c.upward; });
   if (setting == day.end()) {
@@ -137,7 +170,8 @@ Night night_after(const FunctionOfTime& sun_altitude, double noon, double sun_ho
   } else {
     night.start = setting->jd_ut;
     const std::vector<Crossing> after =
-        crossings(sun_altitude, sun_horizon_deg, night.start, night.start + 1.0, kSunScanDays);
+        scan_crossings(sun_altitude, sun_horizon_deg, night.start, night.start + 1.0, kSunScanDays,
+                       /*stop_at=*/true);
     const auto rising =
         std::find_if(after.begin(), after.end(), [](const Crossing& c) { return c.upward; });
     night.sun_rises = rising != after.end() && rising->jd_ut <= next_noon;

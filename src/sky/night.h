@@ -7,7 +7,8 @@
 // level, and their common parts.  A crossing and its return within one step
 // of the sampling (a body grazing the horizon for a few minutes) can be
 // missed: the steps the callers take are 5 minutes for the Sun, 10 for a
-// body.
+// body.  The night's searches share what they sample: an instant's Sun (or
+// the object's place, driver/night_rows.h) is computed once.
 // The night that begins on a date at a site runs from the first setting of
 // the Sun after the local mean noon of that date (UT 12h minus the east
 // longitude) to its next rising; without a setting within a day it is a
@@ -52,6 +53,10 @@ inline constexpr double kSunSemidiameterDeg = 16.0 / 60.0;
 // sampled at start, every scan days and at end.
 std::vector<Crossing> crossings(const FunctionOfTime& f, double level, double start, double end,
                                 double scan);
+
+// f, each instant's value computed once: a search that samples an instant
+// again (a second search on the same grid) takes the value found before.
+FunctionOfTime remembered(FunctionOfTime f);
 
 // The spans within [start, end] where f is at or above `level`, in order.
 std::vector<Interval> spans_above(const FunctionOfTime& f, double level, double start, double end,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <stdexcept>
 
 #include "time/calendar.h"
 
@@ -75,6 +77,45 @@ TEST(NightSearch, TransitsAreTheUpperCulminationsOnly) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_NEAR(found[0], 0.5, 0.01 * kSecond);
   EXPECT_NEAR(found[1], 1.5, 0.01 * kSecond);
+}
+
+TEST(NightSearch, RememberedComputesEachInstantOnce) {
+  int calls = 0;
+  bool fail = true;
+  const FunctionOfTime f = remembered([&](double t) {
+    ++calls;
+    if (t < 0.0 && fail) throw std::runtime_error("interrupted");
+    return wave(t);
+  });
+  EXPECT_EQ(f(0.1), wave(0.1));
+  EXPECT_EQ(f(0.2), wave(0.2));
+  EXPECT_EQ(f(0.1), wave(0.1));
+  EXPECT_EQ(calls, 2);
+  // A value that could not be computed is not remembered: asked again, it
+  // is computed again.
+  EXPECT_THROW(f(-0.1), std::runtime_error);
+  fail = false;
+  EXPECT_EQ(f(-0.1), wave(-0.1));
+  EXPECT_EQ(calls, 4);
+}
+
+TEST(Night, TheSunOfEachInstantIsComputedOnce) {
+  // A made-up Sun setting at 0.25 and rising at 0.75 days after noon: the
+  // searches for its setting, its rising and the dark share their instants.
+  std::map<double, int> asked;
+  const auto sun = [&asked](double t) {
+    ++asked[t];
+    return -40.0 * std::sin(2.0 * M_PI * (t - 0.25));
+  };
+  const Night night = night_after(sun, 0.0, -0.8, -12.0);
+  EXPECT_EQ(night.kind, Night::Kind::ordinary);
+  EXPECT_NEAR(night.start, 0.25 + std::asin(0.02) / (2.0 * M_PI), 0.01 * kSecond);
+  ASSERT_TRUE(night.sun_rises);
+  EXPECT_NEAR(night.end, 0.75 - std::asin(0.02) / (2.0 * M_PI), 0.01 * kSecond);
+  ASSERT_EQ(night.dark.size(), 1u);
+  for (const auto& [t, times] : asked) EXPECT_EQ(times, 1) << "t = " << t;
+  // The searches end at what they look for: nothing after the rising.
+  EXPECT_LE(asked.rbegin()->first, night.end + kSunScanDays);
 }
 
 TEST(NightSearch, HorizonRefractionScalesWithTheAir) {
