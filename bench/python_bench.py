@@ -116,13 +116,17 @@ def one_object():
           f"{every / theirs:.1f} times on {cores} cores")
 
 
-def catalogue():
-    objects = 1000 if QUICK else 10000
-    dates = 30
+def catalogue_of(objects, dates, what):
+    """The first lines of the catalogue, the last of `dates` days from START_JD,
+    and the rows of their table, announced as `what`."""
     lines = catalogue_lines.mpcorb_lines(objects)
-    stop = START_JD + (dates - 1)
-    rows = objects * dates
-    print(f"a catalogue: {objects} objects of an MPCORB.DAT, {dates} dates a day apart")
+    print(f"{what}: {objects} objects of an MPCORB.DAT, {dates} dates a day apart")
+    return lines, START_JD + (dates - 1), objects * dates
+
+
+def catalogue():
+    dates = 30
+    lines, stop, rows = catalogue_of(1000 if QUICK else 10000, dates, "a catalogue")
     single = report("mpeph.ephemerides, 1 thread", rows, best_of(
         REPEATS, lambda: mpeph.ephemerides(lines, START_JD, stop, 1, threads=1)))
     cores = os.cpu_count()
@@ -141,13 +145,8 @@ def catalogue():
 
 
 def perturbed_catalogue():
-    objects = 200 if QUICK else 2000
-    dates = 30
-    lines = catalogue_lines.mpcorb_lines(objects)
-    stop = START_JD + (dates - 1)
-    rows = objects * dates
+    lines, stop, rows = catalogue_of(200 if QUICK else 2000, 30, "the planets' pull")
     cores = os.cpu_count()
-    print(f"the planets' pull: {objects} objects of an MPCORB.DAT, {dates} dates a day apart")
     for threads in (1, cores):
         report(f"perturbed=True, {threads} thread{'s' if threads > 1 else ''}", rows, best_of(
             REPEATS, lambda: mpeph.ephemerides(lines, START_JD, stop, 1, perturbed=True,

@@ -66,18 +66,11 @@ struct Refusal {
   std::string words;
 };
 
-// A value as the words show it: the shortest text that reads back as it.
-std::string value_text(double v) {
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-  return ec == std::errc() ? std::string(text, end) : std::string("?");
-}
-
 std::string date_text(const DateArgument& date) {
   if (const std::string* text = std::get_if<std::string>(&date)) {
     return ends::quoted(ends::printable(*text));
   }
-  return value_text(std::get<double>(date));
+  return number_words(std::get<double>(date));
 }
 
 [[noreturn]] void refuse(const std::string& keyword, const std::string& value,
@@ -113,7 +106,7 @@ struct Line {
       if (read == x) break;
     }
     if (!best) {
-      refuse(keyword, value_text(x),
+      refuse(keyword, number_words(x),
              "more than the " + std::to_string(f.width) + " columns of the line's field hold");
     }
     put(f.first, *best);
@@ -127,7 +120,7 @@ struct Line {
 };
 
 void check_finite(const char* keyword, double v) {
-  if (!std::isfinite(v)) refuse(keyword, value_text(v), "not a finite number");
+  if (!std::isfinite(v)) refuse(keyword, number_words(v), "not a finite number");
 }
 
 // lower <= v < upper, or <= upper when it is included.
@@ -135,15 +128,15 @@ void check_range(const char* keyword, double v, double lower, double upper, bool
                  const std::string& more = {}) {
   check_finite(keyword, v);
   if (v < lower || v > upper || (v == upper && !upper_included)) {
-    refuse(keyword, value_text(v),
-           "out of range (" + value_text(lower) + " to " + value_text(upper) +
+    refuse(keyword, number_words(v),
+           "out of range (" + number_words(lower) + " to " + number_words(upper) +
                (upper_included ? "" : ", not included") + ")" + more);
   }
 }
 
 void check_positive(const char* keyword, double v) {
   check_finite(keyword, v);
-  if (!(v > 0.0)) refuse(keyword, value_text(v), "must be greater than 0");
+  if (!(v > 0.0)) refuse(keyword, number_words(v), "must be greater than 0");
 }
 
 // The Julian Date of a date keyword, read in the program's date grammar.
@@ -154,7 +147,7 @@ double julian_date(const char* keyword, const DateArgument& date) {
     static const double first = time::calendar_to_jd(0, 1, time::kFirstDay);
     static const double after_last = time::calendar_to_jd(10000, 1, time::kFirstDay);
     if (*jd < first || *jd >= after_last) {
-      refuse(keyword, value_text(*jd), "not a Julian Date of the years 0000 to 9999");
+      refuse(keyword, number_words(*jd), "not a Julian Date of the years 0000 to 9999");
     }
     return *jd;
   }
@@ -238,7 +231,7 @@ double comet_slope(const KeywordOrbit& o) {
   if (!o.slope) refuse("n", "None", "the comet law needs its slope n");
   check_finite("n", *o.slope);
   if (*o.slope < astro::kCometLawSlope) {
-    refuse("n", value_text(*o.slope),
+    refuse("n", number_words(*o.slope),
            "the comet law needs a slope n of 2.0 or more (mpeph takes a smaller one as G of the "
            "minor planets' law)");
   }
@@ -265,10 +258,10 @@ std::string minor_planet_line(const KeywordOrbit& o, const catalogue::Designatio
   line.put_angle("node", mp(SourceField::node), o.node);
   line.put_real("i", mp(SourceField::inclination), o.inclination);
   if (line.put_real("e", mp(SourceField::eccentricity), o.eccentricity) >= 1.0) {
-    refuse("e", value_text(o.eccentricity), "reads as 1 from the line's 9 columns of e");
+    refuse("e", number_words(o.eccentricity), "reads as 1 from the line's 9 columns of e");
   }
   const double a = line.put_real("a", mp(SourceField::semimajor_axis), o.semimajor_axis);
-  if (!(a > 0.0)) refuse("a", value_text(o.semimajor_axis), "reads as 0 from the line's columns");
+  if (!(a > 0.0)) refuse("a", number_words(o.semimajor_axis), "reads as 0 from the line's columns");
   // n is Kepler's of the written a, as the reader checks it.
   line.put_real("a", mp(SourceField::mean_motion), catalogue::kepler_mean_motion(a));
   put_name(line, kMpName, o.designation);
@@ -302,11 +295,11 @@ std::string comet_line(const KeywordOrbit& o, const catalogue::Designation& d) {
     line.put_real("T", day, next.day);
   }
   if (!(line.put_real("q", co(SourceField::perihelion_distance), o.perihelion_distance) > 0.0)) {
-    refuse("q", value_text(o.perihelion_distance), "reads as 0 from the line's columns");
+    refuse("q", number_words(o.perihelion_distance), "reads as 0 from the line's columns");
   }
   if (line.put_real("e", co(SourceField::eccentricity), o.eccentricity) >=
       elements::kEccentricityLimit) {
-    refuse("e", value_text(o.eccentricity),
+    refuse("e", number_words(o.eccentricity),
            "reads as 3 from the line's columns: " + std::string(elements::kEccentricityRefusal));
   }
   line.put_angle("peri", co(SourceField::arg_perihelion), o.arg_perihelion);
@@ -414,7 +407,7 @@ std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
                              ? kPackedPerihelionLimit
                              : elements::kDistanceLimit;
     if (o.perihelion_distance >= limit) {
-      refuse("q", value_text(o.perihelion_distance),
+      refuse("q", number_words(o.perihelion_distance),
              o.eccentricity < elements::kOpenOrbitEccentricity
                  ? "an ELS.IN line holds the q of an ellipse below 10 AU only"
                  : "mpeph accepts q < 100 AU only");
@@ -439,17 +432,17 @@ std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
     epoch = epoch_date(*o.epoch, kFirstElsYear, kLastElsYear);
     check_ellipse(o);
     if (o.semimajor_axis >= elements::kDistanceLimit) {
-      refuse("a", value_text(o.semimajor_axis), "an ELS.IN line holds a below 100 AU only");
+      refuse("a", number_words(o.semimajor_axis), "an ELS.IN line holds a below 100 AU only");
     }
     mean_anomaly = o.mean_anomaly;
     axis = o.semimajor_axis;
     if (!packed_field(kAxis, axis)) {
-      refuse("a", value_text(axis),
+      refuse("a", number_words(axis),
              "rounds to 100 in the line's columns: an ELS.IN line holds a below 100 AU only");
     }
     const double written_axis = written_value(kAxis, axis);
     if (!(written_axis > 0.0)) {
-      refuse("a", value_text(axis), "reads as 0 from the line's columns");
+      refuse("a", number_words(axis), "reads as 0 from the line's columns");
     }
     motion = elements::mean_motion_of_axis(written_axis);
   }
@@ -482,22 +475,22 @@ std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
     const std::string columns = std::to_string(packed_spot(r.item).width);
     if (!field && o.comet && r.item == kMeanAnomaly) {
       refuse("T", date_text(o.perihelion_time),
-             "the " + value_text(r.value) + " days from T to the epoch are more than the " +
+             "the " + number_words(r.value) + " days from T to the epoch are more than the " +
                  columns + " columns of ELS.IN's field hold: give an epoch nearer T");
     }
     if (!field && r.item == kMeanMotion) {
-      refuse("a", value_text(o.semimajor_axis),
-             "its mean motion of " + value_text(r.value) + " degrees a day is more than the " +
+      refuse("a", number_words(o.semimajor_axis),
+             "its mean motion of " + number_words(r.value) + " degrees a day is more than the " +
                  columns + " columns of ELS.IN's field hold");
     }
     if (!field) {
-      refuse(r.keyword, value_text(r.value),
+      refuse(r.keyword, number_words(r.value),
              "more than the " + columns + " columns of ELS.IN's field hold");
     }
     // An ellipse whose e would read as 1 would be read as an open orbit.
     if (r.item == kEccentricity && o.eccentricity < elements::kOpenOrbitEccentricity &&
         written_value(kEccentricity, o.eccentricity) >= elements::kOpenOrbitEccentricity) {
-      refuse("e", value_text(o.eccentricity),
+      refuse("e", number_words(o.eccentricity),
              "reads as 1 from the line's " + columns + " columns of e");
     }
     line.replace(packed_spot(r.item).first - 1, field->size(), *field);
@@ -509,7 +502,7 @@ std::string els_line(const KeywordOrbit& o, const catalogue::Designation& d) {
   line.replace(packed_spot(kEpochDay).first - 1, 2, zero_padded(static_cast<int>(epoch.day), 2));
   // The perihelion form needs the axis field's point in column 73.
   if (line[72] != elements::kPackedLayoutMark) {
-    refuse(o.comet ? "q" : "a", value_text(axis), "does not fit the packed layout's axis field");
+    refuse(o.comet ? "q" : "a", number_words(axis), "does not fit the packed layout's axis field");
   }
   return line;
 }

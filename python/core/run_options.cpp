@@ -51,10 +51,7 @@ std::string date_words(const DateArgument& date) {
   if (const std::string* text = std::get_if<std::string>(&date)) {
     return ends::quoted(ends::printable(*text));
   }
-  const double jd = std::get<double>(date);
-  std::string number;
-  rows::append_number(number, jd);
-  return ends::quoted(std::isfinite(jd) ? number : fixed_text(jd));
+  return ends::quoted(number_words(std::get<double>(date)));
 }
 
 std::optional<RequestError> julian_date_error(const char* option,
@@ -87,6 +84,13 @@ std::string fixed_text(double value) {
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   if (ec != std::errc()) return "nan";
   return std::string(buffer.data(), end);
+}
+
+std::string number_words(double value) {
+  if (!std::isfinite(value)) return fixed_text(value);
+  std::string text;
+  rows::append_number(text, value);
+  return text;
 }
 
 std::variant<driver::RunOptions, RequestError> run_options(const TableRequest& request) {

@@ -66,4 +66,9 @@ std::variant<driver::RunOptions, RequestError> run_options(const TableRequest& r
 // double: the shortest fixed-point form.
 std::string fixed_text(double value);
 
+// A number as the words of a message show it: the shortest text that reads
+// back as the same double ("1e+300", not three hundred digits), or "nan",
+// "inf", "-inf".
+std::string number_words(double value);
+
 }  // namespace mpeph::python
